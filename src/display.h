@@ -1,0 +1,76 @@
+// Picture model: screen and the two layers, colours, fonts, text, framed boxes, notices,
+// and the game screen (layout, scores, clock, next piece, pause box).
+#pragma once
+#include <SDL/SDL.h>
+#include <SDL/SDL_ttf.h>
+
+#include <cstdint>
+
+#include "grid.h"
+#include "piece.h"
+
+constexpr int SCREEN_W = 640;
+constexpr int SCREEN_H = 480;
+
+extern SDL_Surface* screen;
+extern SDL_Surface* widget_layer;
+extern SDL_Surface* flame_layer;
+
+extern SDL_Color color_white, color_red, color_blue, color_purple;
+extern Uint32 int_black, int_solid_black, int_white, int_grey, int_blue, int_dark_blue,
+    int_purple;
+
+extern TTF_Font* sfont;  // 18 pt
+extern TTF_Font* font;   // 24 pt
+extern TTF_Font* lfont;  // 36 pt
+extern TTF_Font* hfont;  // 96 pt
+
+// draw_string flag bits
+enum : unsigned {
+    DS_CENTER = 0x01,
+    DS_BOTTOM = 0x02,
+    DS_RIGHT = 0x04,
+    DS_UPDATE = 0x08,
+    DS_ERASE = 0x10,
+    DS_HUGE = 0x20,
+    DS_LARGE = 0x40,
+    DS_BOARD_CENTER = 0x80,
+};
+
+void setup_colors(SDL_Surface* screen);
+void setup_layers(SDL_Surface* screen);
+int draw_string(const char* text, SDL_Color colour, int x, int y, unsigned flags);
+int give_notice(const char* message, int offer_quit);  // 1 = Start (quit), 0 = A (go on)
+void draw_bordered_rect(const SDL_Rect* inner, SDL_Rect* outer, int thick);
+void draw_pre_bordered_rect(const SDL_Rect* outer, int thick);
+void clear_screen_to_flame();
+int poll_and_flame(SDL_Event* event);
+
+void clip_to_screen(SDL_Rect* r);
+void checked_blit(SDL_Surface* src, SDL_Rect* srect, SDL_Surface* dst, SDL_Rect* drect);
+void checked_update(SDL_Rect* r);
+
+// ---- game screen -----------------------------------------------------------------
+struct Layout {
+    SDL_Rect board_border[2];
+    SDL_Rect board[2];
+    SDL_Rect score[2];
+    SDL_Rect name[2];
+    SDL_Rect adjust_slot[2][3];
+    SDL_Rect clock;
+    SDL_Rect clock_border;
+    SDL_Rect next_border[2];
+    SDL_Rect next_box[2];
+    SDL_Rect pause_box;
+};
+extern Layout layout;
+extern SDL_Surface* adjust_symbol[3];  // up, medium, down
+
+void load_adjust_symbols();
+void draw_background(SDL_Surface* screen, int blockWidth, Grid* g, const int* level,
+                     const int* my_adj, const int* their_adj, const char* const* names);
+int draw_score(SDL_Surface* screen, int player);
+void draw_next_piece(SDL_Surface* screen, const piece_style* ps, const color_style* cs,
+                     const play_piece* old_piece, const play_piece* new_piece, int player);
+void draw_clock(int seconds);
+void draw_pause(int paused);

@@ -1,0 +1,7 @@
+// The single shared pseudo-random generator; every reproducible sequence derives from a seed.
+#pragma once
+#include <cstdint>
+
+void SeedRandom(uint32_t seed);  // 0 picks a time-based seed
+uint32_t GetRandSeed();
+uint16_t FastRandom(uint16_t range);

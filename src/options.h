@@ -1,0 +1,45 @@
+// Process-wide preferences, scores and game type; the preferences file and command line.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct OptionsRecord {
+    int32_t bpp;
+    int32_t sound_wanted;
+    int32_t full_screen;
+    int32_t flame;
+    int32_t power_pieces;
+    int32_t double_difficulty;
+    int32_t long_settle;
+    int32_t upward_rotation;
+    int32_t key_repeat;
+    int32_t color_style;
+    int32_t sound_style;
+    int32_t piece_style;
+    int32_t game_style;
+};
+
+extern OptionsRecord Options;
+extern int32_t Score[2];
+extern int32_t gametype;
+
+// Game types (values of gametype).
+enum {
+    GAME_SINGLE = 0,
+    GAME_MARATHON = 1,
+    GAME_SINGLE_VS_AI = 2,
+    GAME_TWO_PLAYERS = 3,
+    GAME_NETWORK = 4,
+    GAME_AI_VS_AI = 5,
+    GAME_QUIT = 6,
+    GAME_DEMO = 7,
+};
+
+void set_default_options();
+void load_options(const char* path);
+void save_options(const char* path);
+void parse_options(int argc, char** argv);
+[[noreturn]] void usage();
+
+// "$HOME/.obrixrc"; when HOME is unset the password database's home, else ".".
+std::string preferences_path();

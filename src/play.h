@@ -1,0 +1,96 @@
+// The play loop: per-player state, piece control, the settle cycle and the event loop.
+#pragma once
+#include <SDL/SDL.h>
+
+#include <cstdint>
+
+#include "ai.h"
+#include "grid.h"
+#include "piece.h"
+#include "sound.h"
+
+struct PlayState {
+    int32_t computer;
+    int32_t falling;
+    int32_t fall_step;
+    int32_t controllable;
+    int32_t settle_phase;
+    int32_t done;
+    int32_t opponent_done;
+    int32_t result_sent;
+    int32_t visible;
+    uint32_t settle_deadline;
+    uint32_t blank_end;
+    int32_t blank_length;
+    uint32_t next_fall;
+    int32_t fall_delay;
+    uint32_t next_settle;
+    int32_t settle_interval;
+    uint32_t next_think;
+    uint32_t next_move;
+    int32_t ai_delay;
+    int32_t drop_armed;
+    int32_t rotate_armed;
+    uint32_t piece_seed;
+    play_piece piece;
+    play_piece next_piece;
+    void* ai_state;
+    int32_t rows_now;
+    int32_t rows_total;
+};
+extern PlayState State[2];
+
+struct PiecePos {
+    int32_t x, y, rot;
+    int32_t old_x, old_y, old_rot;
+    int32_t request;  // 0 none, 1 left, 2 right, 3 rotate, 4 drop
+};
+extern PiecePos pos[2];
+
+enum { REQ_NONE = 0, REQ_LEFT = 1, REQ_RIGHT = 2, REQ_ROTATE = 3, REQ_DROP = 4 };
+enum { RESULT_NONE = -1, RESULT_WON = 0, RESULT_NEUTRAL = 1, RESULT_LOST = 2 };
+enum { KIND_NONE = 0, KIND_PERSON = 1, KIND_COMPUTER = 2, KIND_NETWORK = 3 };
+
+// The network peer as the play loop sees it. The network game fills this in; a null
+// pointer means a local game.
+struct PeerLink {
+    virtual ~PeerLink() = default;
+    virtual void send_board(const Grid* g) = 0;
+    virtual void send_score(int score) = 0;
+    virtual void send_garbage() = 0;
+    virtual void send_blank() = 0;
+    virtual void send_pause() = 0;
+    virtual void send_result(int result) = 0;
+    // Receives and acts on every pending message; returns false when the peer has gone.
+    virtual bool receive_all() = 0;
+};
+
+// ---- piece control ---------------------------------------------------------------
+void screen_to_grid_coords(const Grid* g, int blockWidth, int screen_x, int screen_y, int* row,
+                           int* col);
+void screen_to_exact_grid_coords(const Grid* g, int blockWidth, int screen_x, int screen_y,
+                                 int* row, int* col);
+int valid_position(const play_piece* piece, int col, int row, int rot, const Grid* g);
+int valid_screen_position(const play_piece* piece, int blockWidth, const Grid* g, int rot,
+                          int screen_x, int screen_y);
+int place_this_piece(int p, int blockWidth, Grid* grids);
+void paste_on_board(const play_piece* piece, int col, int row, int rot, Grid* g);
+void execute_request(int p, int blockWidth, Grid* grids);
+// Runs one fall tick for player p; returns 1 when the piece landed.
+int fall_step(int p, int blockWidth, Grid* grids, SDL_Surface* screen, const color_style* cs,
+              const sound_style* ss, PeerLink* peer, uint32_t now);
+
+// ---- settle cycle ----------------------------------------------------------------
+int tumblor_event(int32_t* settle_interval, int phase, SDL_Surface* screen,
+                  const piece_style* ps, const color_style* cs, const sound_style* ss, Grid* g,
+                  int level, PeerLink* peer, int visible, int* blank_out, int* garbage_out,
+                  int p);
+
+// ---- event loop ------------------------------------------------------------------
+typedef int (*event_handler)(SDL_Event* ev);
+
+int fall_delay_for_level(int level);
+int event_loop(SDL_Surface* screen, const piece_style* ps, color_style* const* cs,
+               sound_style* const* ss, Grid* grids, const int* levels, PeerLink* peer,
+               int* time_left, int timed, int* adjust, event_handler handle, uint32_t seed,
+               int kind1, int kind2, AI_Player* const* ai);

@@ -1,0 +1,82 @@
+#include "support.h"
+
+#include <SDL/SDL_ttf.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "clock.h"
+#include "display.h"
+
+void init_test_display(int bpp) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_Init(SDL_INIT_VIDEO) < 0) std::abort();
+    }
+    if (!TTF_WasInit()) TTF_Init();
+    if (!screen || screen->format->BitsPerPixel != bpp) {
+        if (widget_layer) SDL_FreeSurface(widget_layer);
+        if (flame_layer) SDL_FreeSurface(flame_layer);
+        widget_layer = flame_layer = nullptr;
+        screen = SDL_SetVideoMode(SCREEN_W, SCREEN_H, bpp, 0);
+        if (!screen) std::abort();
+        setup_colors(screen);
+        setup_layers(screen);
+    }
+    const char* path = "graphics/NewMediumNormal.ttf";
+    if (!font) font = TTF_OpenFont(path, 24);
+    if (!sfont) sfont = TTF_OpenFont(path, 18);
+    if (!lfont) lfont = TTF_OpenFont(path, 36);
+    if (!hfont) hfont = TTF_OpenFont(path, 96);
+}
+
+uint32_t FakeClock::now = 1000;
+long FakeClock::wall = 1700000000;
+
+void FakeClock::install(uint32_t start) {
+    now = start;
+    set_clock_hooks({[]() { return now; }, [](uint32_t ms) { now += ms; },
+                     []() { return wall; }});
+}
+
+void FakeClock::uninstall() { reset_clock_hooks(); }
+
+Uint32 pixel_at(SDL_Surface* s, int x, int y) {
+    SDL_LockSurface(s);
+    Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    Uint32 v = 0;
+    switch (s->format->BytesPerPixel) {
+        case 1: v = *p; break;
+        case 2: v = *reinterpret_cast<Uint16*>(p); break;
+        case 3: v = p[0] | (p[1] << 8) | (p[2] << 16); break;
+        default: v = *reinterpret_cast<Uint32*>(p); break;
+    }
+    SDL_UnlockSurface(s);
+    return v;
+}
+
+void rgb_at(SDL_Surface* s, int x, int y, Uint8* r, Uint8* g, Uint8* b) {
+    SDL_GetRGB(pixel_at(s, x, y), s->format, r, g, b);
+}
+
+std::string make_temp_dir() {
+    char tmpl[] = "/tmp/obrix-test-XXXXXX";
+    char* dir = mkdtemp(tmpl);
+    if (!dir) std::abort();
+    return dir;
+}
+
+std::string write_text_file(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return path;
+}
+
+std::string read_text_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}

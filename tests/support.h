@@ -1,0 +1,29 @@
+// Shared fixtures for tests: a headless 640x480 display and a fake millisecond clock.
+#pragma once
+#include <SDL/SDL.h>
+
+#include <cstdint>
+#include <string>
+
+// Opens SDL's dummy video driver at the given depth, sets the colours, layers and fonts.
+// Safe to call repeatedly; a different depth re-creates the screen and layers.
+void init_test_display(int bpp = 32);
+
+// Fake clock: ticks() returns fake_now; delay_ms() advances it.
+struct FakeClock {
+    static uint32_t now;
+    static long wall;
+    static void install(uint32_t start = 1000);
+    static void uninstall();
+};
+
+// Pixel of `surface` at (x, y) as its raw value.
+Uint32 pixel_at(SDL_Surface* surface, int x, int y);
+// Pixel of `surface` at (x, y) as RGB.
+void rgb_at(SDL_Surface* surface, int x, int y, Uint8* r, Uint8* g, Uint8* b);
+
+// Creates a temporary directory and returns its path (removed by the OS later).
+std::string make_temp_dir();
+// Writes text to a file, returns its path.
+std::string write_text_file(const std::string& path, const std::string& text);
+std::string read_text_file(const std::string& path);
