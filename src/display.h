@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "grid.h"
+#include "input.h"
 #include "piece.h"
 
 constexpr int SCREEN_W = 640;
@@ -40,11 +41,14 @@ enum : unsigned {
 void setup_colors(SDL_Surface* screen);
 void setup_layers(SDL_Surface* screen);
 int draw_string(const char* text, SDL_Color colour, int x, int y, unsigned flags);
-int give_notice(const char* message, int offer_quit);  // 1 = Start (quit), 0 = A (go on)
+// 1 = Start (quit) or a window-manager quit, 0 = A (go on).
+int give_notice(const char* message, int offer_quit);
 void draw_bordered_rect(const SDL_Rect* inner, SDL_Rect* outer, int thick);
 void draw_pre_bordered_rect(const SDL_Rect* outer, int thick);
 void clear_screen_to_flame();
-int poll_and_flame(SDL_Event* event);
+// Waits for the next input event (translated for `ctx`), running the flame meanwhile.
+// A window-manager quit is returned like any other event.
+int poll_and_flame(SDL_Event* event, InputContext ctx = InputContext::Menu);
 
 void clip_to_screen(SDL_Rect* r);
 void checked_blit(SDL_Surface* src, SDL_Rect* srect, SDL_Surface* dst, SDL_Rect* drect);
