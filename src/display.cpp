@@ -1,1 +1,182 @@
-// (in progress)
+// The picture model: screen, widget and flame layers, colours, fonts, text, framed boxes
+// and notices.
+#include "display.h"
+
+#include "log.h"
+
+SDL_Surface* screen = nullptr;
+SDL_Surface* widget_layer = nullptr;
+SDL_Surface* flame_layer = nullptr;
+
+SDL_Color color_white, color_red, color_blue, color_purple;
+Uint32 int_black, int_solid_black, int_white, int_grey, int_blue, int_dark_blue, int_purple;
+
+TTF_Font* sfont = nullptr;
+TTF_Font* font = nullptr;
+TTF_Font* lfont = nullptr;
+TTF_Font* hfont = nullptr;
+
+// Lives here rather than with the game screen because draw_string centres on board 0.
+Layout layout;
+
+namespace {
+SDL_Color make_color(Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Color c;
+    c.r = r;
+    c.g = g;
+    c.b = b;
+    c.unused = 0;
+    return c;
+}
+
+// SDL_FillRect clips the rectangle it is given in place; callers keep theirs.
+void fill(SDL_Surface* surface, const SDL_Rect& r, Uint32 colour) {
+    SDL_Rect copy = r;
+    SDL_FillRect(surface, &copy, colour);
+}
+
+// Flame first, widgets over it: the widget layer's black lets the flame through.
+void recompose(const SDL_Rect& r) {
+    SDL_Rect src = r, dst = r;
+    checked_blit(flame_layer, &src, screen, &dst);
+    src = r;
+    dst = r;
+    checked_blit(widget_layer, &src, screen, &dst);
+}
+}  // namespace
+
+void setup_colors(SDL_Surface* s) {
+    color_white = make_color(255, 255, 255);
+    color_red = make_color(255, 0, 0);
+    color_blue = make_color(0, 0, 255);
+    color_purple = make_color(128, 64, 128);
+
+    // The widget layer keys on pure black, so opaque black must be the darkest grey
+    // that the pixel format keeps apart from it.
+    int_black = SDL_MapRGB(s->format, 0, 0, 0);
+    int m = 1;
+    int_solid_black = SDL_MapRGB(s->format, 1, 1, 1);
+    while (int_solid_black == int_black && m < 255) {
+        ++m;
+        int_solid_black = SDL_MapRGB(s->format, m, m, m);
+    }
+    if (m == 255) {
+        log_line(__func__, "*** Warning: transparency is compromised by RGB format.\n");
+        int_solid_black = SDL_MapRGB(s->format, 1, 1, 1);
+    } else if (m > 1) {
+        log_line(__func__, "*** Note: First non-black color found at magnitude %d.\n", m);
+    }
+
+    int_white = SDL_MapRGB(s->format, 255, 255, 255);
+    int_grey = SDL_MapRGB(s->format, 128, 128, 128);
+    int_blue = SDL_MapRGB(s->format, 0, 0, 255);
+    int_dark_blue = SDL_MapRGB(s->format, 0, 0, 128);
+    int_purple = SDL_MapRGB(s->format, 128, 64, 128);
+}
+
+void setup_layers(SDL_Surface* s) {
+    const Uint32 flags = SDL_HWSURFACE | SDL_SRCCOLORKEY;
+    flame_layer = SDL_CreateRGBSurface(flags, s->w, s->h, 8, 0, 0, 0, 0);
+    OBRIX_ASSERT(flame_layer);
+    const SDL_PixelFormat* f = s->format;
+    widget_layer = SDL_CreateRGBSurface(flags, s->w, s->h, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                        f->Bmask, f->Amask);
+    OBRIX_ASSERT(widget_layer);
+    if (SDL_SetColorKey(widget_layer, SDL_SRCCOLORKEY, SDL_MapRGB(widget_layer->format, 0, 0, 0)) !=
+        0)
+        Panic(__func__, __FILE__, "SDL_SetColorKey failed on the widget layer.");
+
+    if (SDL_MapRGB(widget_layer->format, 0, 0, 0) != int_black)
+        log_line(__func__, "*** Warning: screen and widget layer have different RGB format.\n");
+    if (SDL_MapRGB(flame_layer->format, 0, 0, 0) != int_black)
+        log_line(__func__, "*** Warning: screen and flame layer have different RGB format.\n");
+
+    SDL_FillRect(widget_layer, nullptr, int_black);
+    SDL_FillRect(flame_layer, nullptr, int_solid_black);
+}
+
+void clip_to_screen(SDL_Rect* r) {
+    if (!r) return;
+    if (r->x < 0) r->x = 0;
+    if (r->y < 0) r->y = 0;
+    // A rectangle that starts past the edge keeps nothing (rather than a wrapped size).
+    if (r->x + r->w > SCREEN_W) r->w = r->x < SCREEN_W ? SCREEN_W - r->x : 0;
+    if (r->y + r->h > SCREEN_H) r->h = r->y < SCREEN_H ? SCREEN_H - r->y : 0;
+}
+
+void checked_blit(SDL_Surface* src, SDL_Rect* srect, SDL_Surface* dst, SDL_Rect* drect) {
+    clip_to_screen(srect);
+    clip_to_screen(drect);
+    OBRIX_ASSERT(SDL_BlitSurface(src, srect, dst, drect) == 0);
+}
+
+void checked_update(SDL_Rect* r) {
+    OBRIX_ASSERT(r);
+    clip_to_screen(r);
+    SDL_UpdateRects(screen, 1, r);
+}
+
+int draw_string(const char* text, SDL_Color colour, int x, int y, unsigned flags) {
+    if (flags & DS_BOARD_CENTER) {
+        x = layout.board[0].x + layout.board[0].w / 2;
+        y = layout.board[0].y + layout.board[0].h / 2;
+    }
+    TTF_Font* f = (flags & DS_HUGE) ? hfont : (flags & DS_LARGE) ? lfont : font;
+    SDL_Surface* text_surface = TTF_RenderUTF8_Blended(f, text, colour);
+    OBRIX_ASSERT(text_surface);
+
+    if (flags & DS_CENTER) x -= text_surface->w / 2;
+    if (flags & DS_RIGHT) x -= text_surface->w;
+    if (flags & DS_BOTTOM) y -= text_surface->h;
+    SDL_Rect r;
+    r.x = static_cast<Sint16>(x);
+    r.y = static_cast<Sint16>(y);
+    r.w = static_cast<Uint16>(text_surface->w);
+    r.h = static_cast<Uint16>(text_surface->h);
+
+    if (flags & DS_ERASE) {
+        fill(widget_layer, r, int_black);
+        fill(screen, r, int_black);
+    }
+    // The blit leaves the clipped rectangle actually covered in r.
+    checked_blit(text_surface, nullptr, widget_layer, &r);
+    recompose(r);
+    if (flags & DS_UPDATE) {
+        SDL_Rect u = r;
+        checked_update(&u);
+    }
+    SDL_FreeSurface(text_surface);
+    return r.h;
+}
+
+void draw_pre_bordered_rect(const SDL_Rect* outer, int thick) {
+    OBRIX_ASSERT(thick > 0 && thick < 8);
+    SDL_Rect inner;
+    inner.x = static_cast<Sint16>(outer->x + thick);
+    inner.y = static_cast<Sint16>(outer->y + thick);
+    inner.w = static_cast<Uint16>(outer->w - 2 * thick);
+    inner.h = static_cast<Uint16>(outer->h - 2 * thick);
+    fill(widget_layer, *outer, int_grey);
+    fill(widget_layer, inner, int_solid_black);
+    SDL_Rect src = *outer, dst = *outer;
+    checked_blit(widget_layer, &src, screen, &dst);
+    SDL_Rect u = *outer;
+    checked_update(&u);
+}
+
+void draw_bordered_rect(const SDL_Rect* inner, SDL_Rect* outer, int thick) {
+    OBRIX_ASSERT(thick > 0 && thick < 8);
+    outer->x = static_cast<Sint16>(inner->x - thick);
+    outer->y = static_cast<Sint16>(inner->y - thick);
+    outer->w = static_cast<Uint16>(inner->w + 2 * thick);
+    outer->h = static_cast<Uint16>(inner->h + 2 * thick);
+    draw_pre_bordered_rect(outer, thick);
+}
+
+void clear_screen_to_flame() {
+    SDL_Rect r = {0, 0, static_cast<Uint16>(screen->w), static_cast<Uint16>(screen->h)};
+    fill(widget_layer, r, int_black);
+    fill(screen, r, int_black);
+    checked_blit(flame_layer, nullptr, screen, nullptr);
+    checked_update(&r);
+}
