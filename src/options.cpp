@@ -1,1 +1,192 @@
-// (in progress)
+#include "options.h"
+
+#include <pwd.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "log.h"
+#include "safe_file.h"
+
+OptionsRecord Options;
+int32_t Score[2];
+int32_t gametype;
+
+namespace {
+
+struct OptionKey {
+    const char* key;
+    int32_t OptionsRecord::*field;
+};
+
+// The order in which a preferences line's key is matched.
+const OptionKey option_keys[] = {
+    {"full_screen", &OptionsRecord::full_screen},
+    {"sound_wanted", &OptionsRecord::sound_wanted},
+    {"flame", &OptionsRecord::flame},
+    {"bpp", &OptionsRecord::bpp},
+    {"key_repeat", &OptionsRecord::key_repeat},
+    {"power_pieces", &OptionsRecord::power_pieces},
+    {"double_difficulty", &OptionsRecord::double_difficulty},
+    {"long_settle", &OptionsRecord::long_settle},
+    {"upward_rotation", &OptionsRecord::upward_rotation},
+    {"color_style", &OptionsRecord::color_style},
+    {"sound_style", &OptionsRecord::sound_style},
+    {"piece_style", &OptionsRecord::piece_style},
+    {"game_style", &OptionsRecord::game_style},
+};
+
+int32_t clamp_key_repeat(int32_t v) { return v < 1 ? 1 : (v > 32 ? 32 : v); }
+
+// "-d=16" style arguments: the number after the first '='; false when it is not a number.
+bool value_after_equals(const char* arg, int32_t* value) {
+    const char* eq = std::strchr(arg, '=');
+    int v;
+    if (!eq || std::sscanf(eq + 1, "%d", &v) != 1) return false;
+    *value = v;
+    return true;
+}
+
+bool starts_with(const char* s, const char* prefix) {
+    return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
+}
+
+bool is_any(const char* arg, const char* a, const char* b) {
+    return std::strcmp(arg, a) == 0 || std::strcmp(arg, b) == 0;
+}
+
+}  // namespace
+
+void set_default_options() {
+    Options.bpp = 0;
+    Options.sound_wanted = 1;
+    Options.full_screen = 1;
+    Options.flame = 1;
+    Options.power_pieces = 0;
+    Options.double_difficulty = 0;
+    Options.long_settle = 1;
+    Options.upward_rotation = 1;
+    Options.key_repeat = 8;
+    Options.color_style = -1;
+    Options.sound_style = -1;
+    Options.piece_style = -1;
+    Options.game_style = -1;
+}
+
+void load_options(const char* path) {
+    set_default_options();
+    FILE* in = std::fopen(path, "rt");
+    if (!in) return;
+    char line[1024];
+    char key[1024];
+    // A last line without its newline hits end of file while being read and is dropped.
+    while (std::fgets(line, sizeof line, in) && !std::feof(in)) {
+        if (line[0] == '#' || line[0] == '\n') continue;
+        const OptionKey* found = nullptr;
+        if (std::sscanf(line, "%1023s", key) == 1) {
+            for (const OptionKey& k : option_keys)
+                if (strcasecmp(key, k.key) == 0) found = &k;
+        }
+        if (!found) {
+            log_line(__func__, "Unable to parse configuration line\n%s", line);
+            continue;
+        }
+        int value;
+        if (std::sscanf(line, "%1023s = %d", key, &value) == 2) Options.*(found->field) = value;
+        if (found->field == &OptionsRecord::key_repeat)
+            Options.key_repeat = clamp_key_repeat(Options.key_repeat);
+    }
+    std::fclose(in);
+    log_line(__func__, "Preference file [%s] loaded.\n", path);
+}
+
+void save_options(const char* path) {
+    bool saved = write_file_safely(path, [](FILE* out) {
+        const OptionsRecord& o = Options;
+        std::fprintf(out, "# bpp = 15, 16, 24, 32 or 0 for auto-detect bits per pixel\n");
+        std::fprintf(out, "bpp = %d\n", o.bpp);
+        std::fprintf(out, "# sound_wanted = 0 or 1\n");
+        std::fprintf(out, "sound_wanted = %d\n", o.sound_wanted);
+        std::fprintf(out, "# full_screen = 0 or 1\n");
+        std::fprintf(out, "full_screen = %d\n", o.full_screen);
+        std::fprintf(out, "# flame = 0 or 1 (CPU-sucking background flame)\n");
+        std::fprintf(out, "flame = %d\n", o.flame);
+        std::fprintf(out, "# key_repeat = 1 to 32 (1 = slow repeat, 16 = default)\n");
+        std::fprintf(out, "key_repeat = %d\n", o.key_repeat);
+        std::fprintf(out, "# power_pieces = 0 or 1\n");
+        std::fprintf(out, "power_pieces = %d\n", o.power_pieces);
+        std::fprintf(out, "# double_difficulty = 0 or 1\n");
+        std::fprintf(out, "double_difficulty = %d\n", o.double_difficulty);
+        std::fprintf(out, "# long_settle = 0 or 1\n");
+        std::fprintf(out, "long_settle = %d\n", o.long_settle);
+        std::fprintf(out, "# upward_rotation = 0 or 1\n");
+        std::fprintf(out, "upward_rotation = %d\n", o.upward_rotation);
+        std::fprintf(out, "#\n");
+        std::fprintf(out, "color_style = %d\n", o.color_style);
+        std::fprintf(out, "sound_style = %d\n", o.sound_style);
+        std::fprintf(out, "piece_style = %d\n", o.piece_style);
+        return std::fprintf(out, "game_style = %d\n", o.game_style) > 0;
+    });
+    if (saved) log_line(__func__, "Preference file [%s] saved.\n", path);
+}
+
+void usage() {
+    std::printf(
+        "\n"
+        "\t\t\t\tobrix -- Velmora Tumblor\n"
+        "Usage: obrix [options] \n"
+        "\t-h --help\t\tThis message.\n"
+        "\t-b --bg     \t\tFlaming background (default).\n"
+        "\t-n --noflame\t\tNo flaming background.\n"
+        "\t-s --sound\t\tEnable sound effects (default).\n"
+        "\t-q --quiet\t\tNo sound effects.\n"
+        "\t-w --window\t\tWindowed display (default).\n"
+        "\t-f --fullscreen\t\tFull-screen display.\n"
+        "\t-d=X --depth=X\t\tSet color detph (bpp) to X.\n"
+        "\t-r=X --repeat=X\t\tSet the keyboard repeat delay to X.\n"
+        "\t\t\t\t(1 = Slow Repeat, 16 = Fast Repeat)\n");
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+void parse_options(int argc, char** argv) {
+    for (int i = 1; i < argc; i++) {
+        const char* arg = argv[i];
+        if (is_any(arg, "-h", "--help") || is_any(arg, "-?", "-help")) {
+            usage();
+        } else if (is_any(arg, "-b", "--bg")) {
+            Options.flame = 1;
+        } else if (is_any(arg, "-n", "--noflame")) {
+            Options.flame = 0;
+        } else if (is_any(arg, "-s", "--sound")) {
+            Options.sound_wanted = 1;
+        } else if (is_any(arg, "-q", "--quiet")) {
+            Options.sound_wanted = 0;
+        } else if (is_any(arg, "-w", "--window")) {
+            Options.full_screen = 0;
+        } else if (is_any(arg, "-f", "--fullscreen")) {
+            Options.full_screen = 1;
+        } else if (starts_with(arg, "-d=") || starts_with(arg, "--depth=")) {
+            value_after_equals(arg, &Options.bpp);
+        } else if (starts_with(arg, "-r=") || starts_with(arg, "--repeat=")) {
+            value_after_equals(arg, &Options.key_repeat);
+            Options.key_repeat = clamp_key_repeat(Options.key_repeat);
+        } else {
+            log_line(__func__, "option not understood: [%s]\n", arg);
+            usage();
+        }
+    }
+    log_line(__func__, "Command line arguments parsed.\n");
+}
+
+std::string preferences_path() {
+    const char* home = std::getenv("HOME");
+    if (!home) {
+        const struct passwd* pw = getpwuid(getuid());
+        home = (pw && pw->pw_dir) ? pw->pw_dir : ".";
+    }
+    return std::string(home) + "/.obrixrc";
+}

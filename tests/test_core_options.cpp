@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "safe_file.h"
+#include "support.h"
+
+namespace {
+
+std::string load_from(const std::string& text) {
+    std::string path = write_text_file(make_temp_dir() + "/rc", text);
+    testing::internal::CaptureStdout();
+    load_options(path.c_str());
+    return testing::internal::GetCapturedStdout();
+}
+
+void parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "obrix");
+    testing::internal::CaptureStdout();
+    parse_options(static_cast<int>(args.size()), const_cast<char**>(args.data()));
+    testing::internal::GetCapturedStdout();
+}
+
+const char* const kDefaultFile =
+    "# bpp = 15, 16, 24, 32 or 0 for auto-detect bits per pixel\n"
+    "bpp = 0\n"
+    "# sound_wanted = 0 or 1\n"
+    "sound_wanted = 1\n"
+    "# full_screen = 0 or 1\n"
+    "full_screen = 1\n"
+    "# flame = 0 or 1 (CPU-sucking background flame)\n"
+    "flame = 1\n"
+    "# key_repeat = 1 to 32 (1 = slow repeat, 16 = default)\n"
+    "key_repeat = 8\n"
+    "# power_pieces = 0 or 1\n"
+    "power_pieces = 0\n"
+    "# double_difficulty = 0 or 1\n"
+    "double_difficulty = 0\n"
+    "# long_settle = 0 or 1\n"
+    "long_settle = 1\n"
+    "# upward_rotation = 0 or 1\n"
+    "upward_rotation = 1\n"
+    "#\n"
+    "color_style = -1\n"
+    "sound_style = -1\n"
+    "piece_style = -1\n"
+    "game_style = -1\n";
+
+}  // namespace
+
+TEST(Preferences, MissingFileGivesDefaultsSilently) {
+    Options.bpp = 99;
+    testing::internal::CaptureStdout();
+    load_options("/nonexistent/dir/.obrixrc");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(Options.bpp, 0);
+    EXPECT_EQ(Options.key_repeat, 8);
+    EXPECT_EQ(Options.game_style, -1);
+}
+
+TEST(Preferences, SaveWritesExactLayoutAndRoundTrips) {
+    set_default_options();
+    std::string path = make_temp_dir() + "/.obrixrc";
+    testing::internal::CaptureStdout();
+    save_options(path.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "save_options  | Preference file [" + path + "] saved.\n");
+    EXPECT_EQ(read_text_file(path), kDefaultFile);
+
+    Options.flame = 0;
+    Options.color_style = 2;
+    Options.game_style = 3;
+    Options.bpp = -7;
+    save_options(path.c_str());
+    set_default_options();
+    std::string log = load_from(read_text_file(path));
+    EXPECT_EQ(log.find("Unable"), std::string::npos) << log;
+    EXPECT_EQ(Options.flame, 0);
+    EXPECT_EQ(Options.color_style, 2);
+    EXPECT_EQ(Options.game_style, 3);
+    EXPECT_EQ(Options.bpp, -7);
+}
+
+TEST(Preferences, LineRules) {
+    struct Case {
+        const char* text;
+        int32_t OptionsRecord::*field;
+        int32_t expected;
+    } cases[] = {
+        {"KEY_REPEAT = 99\n", &OptionsRecord::key_repeat, 32},
+        {"key_repeat = 0\n", &OptionsRecord::key_repeat, 1},
+        {"key_repeat = -5\n", &OptionsRecord::key_repeat, 1},
+        {"Flame=0\n", &OptionsRecord::flame, 1},       // one word: unknown key
+        {"flame =\n", &OptionsRecord::flame, 1},       // no number: keeps value
+        {"flame\t=\t0\n", &OptionsRecord::flame, 0},   // any white space
+        {"bpp = 16", &OptionsRecord::bpp, 0},          // last line without newline is lost
+        {"bpp = 16\nflame = 0", &OptionsRecord::bpp, 16},
+        {"game_style = 42\n", &OptionsRecord::game_style, 42},  // not range-checked here
+    };
+    for (const Case& c : cases) {
+        load_from(c.text);
+        EXPECT_EQ(Options.*(c.field), c.expected) << c.text;
+    }
+}
+
+TEST(Preferences, UnknownAndMalformedLinesAreReportedWithTheLine) {
+    std::string log = load_from("# comment\n\nbpp=16\nnonsense here\nflame = 0\n");
+    EXPECT_NE(log.find("load_options  | Unable to parse configuration line\nbpp=16\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Unable to parse configuration line\nnonsense here\n"), std::string::npos);
+    EXPECT_EQ(Options.bpp, 0);
+    EXPECT_EQ(Options.flame, 0);
+    EXPECT_NE(log.find("Preference file ["), std::string::npos);
+}
+
+TEST(CommandLine, OptionsApplyInOrder) {
+    set_default_options();
+    parse({"-q", "-s", "--depth=16", "-r=40", "-w", "-n"});
+    EXPECT_EQ(Options.sound_wanted, 1);
+    EXPECT_EQ(Options.bpp, 16);
+    EXPECT_EQ(Options.key_repeat, 32);
+    EXPECT_EQ(Options.full_screen, 0);
+    EXPECT_EQ(Options.flame, 0);
+    parse({"-d=abc", "--repeat=x", "-f", "--bg", "-r=0"});
+    EXPECT_EQ(Options.bpp, 16) << "a value that is not a number changes nothing";
+    EXPECT_EQ(Options.key_repeat, 1);
+    EXPECT_EQ(Options.full_screen, 1);
+    EXPECT_EQ(Options.flame, 1);
+}
+
+namespace {
+const char* const kHelp =
+    "\n"
+    "\t\t\t\tobrix -- Velmora Tumblor\n"
+    "Usage: obrix [options] \n"
+    "\t-h --help\t\tThis message.\n"
+    "\t-b --bg     \t\tFlaming background (default).\n"
+    "\t-n --noflame\t\tNo flaming background.\n"
+    "\t-s --sound\t\tEnable sound effects (default).\n"
+    "\t-q --quiet\t\tNo sound effects.\n"
+    "\t-w --window\t\tWindowed display (default).\n"
+    "\t-f --fullscreen\t\tFull-screen display.\n"
+    "\t-d=X --depth=X\t\tSet color detph (bpp) to X.\n"
+    "\t-r=X --repeat=X\t\tSet the keyboard repeat delay to X.\n"
+    "\t\t\t\t(1 = Slow Repeat, 16 = Fast Repeat)\n";
+
+// Runs parse_options on `arg` in a child process; returns its exit status and output.
+int parse_in_child(const char* arg, std::string* output) {
+    std::string path = make_temp_dir() + "/out";
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!freopen(path.c_str(), "w", stdout)) _exit(99);
+        const char* argv[] = {"obrix", arg, nullptr};
+        parse_options(2, const_cast<char**>(argv));
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    *output = read_text_file(path);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+TEST(CommandLine, HelpPrintsExactTextAndExitsOne) {
+    for (const char* arg : {"-h", "--help", "-?", "-help"}) {
+        std::string out;
+        EXPECT_EQ(parse_in_child(arg, &out), 1) << arg;
+        EXPECT_EQ(out, kHelp) << arg;
+    }
+}
+
+TEST(CommandLine, RejectedArgumentReportsAndPrintsHelp) {
+    for (const char* arg : {"-rx", "-d", "--depth", "foo"}) {
+        std::string out;
+        EXPECT_EQ(parse_in_child(arg, &out), 1) << arg;
+        EXPECT_EQ(out, std::string("parse_options | option not understood: [") + arg + "]\n" + kHelp);
+    }
+}
+
+TEST(SafeSave, FailedWriteKeepsThePreviousFile) {
+    std::string path = make_temp_dir() + "/data";
+    write_text_file(path, "old content\n");
+    EXPECT_FALSE(write_file_safely(path, [](FILE* out) {
+        std::fputs("half", out);
+        return false;
+    }));
+    EXPECT_EQ(read_text_file(path), "old content\n");
+    EXPECT_TRUE(write_file_safely(path, [](FILE* out) { return std::fputs("new\n", out) >= 0; }));
+    EXPECT_EQ(read_text_file(path), "new\n");
+}
+
+TEST(SafeSave, UnwritableDirectoryFailsAndPrintsNothing) {
+    set_default_options();
+    testing::internal::CaptureStdout();
+    save_options("/nonexistent-dir/.obrixrc");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(SafeSave, KeepsModeOfExistingFile) {
+    std::string path = make_temp_dir() + "/data";
+    write_text_file(path, "x");
+    chmod(path.c_str(), 0640);
+    ASSERT_TRUE(write_file_safely(path, [](FILE* out) { return std::fputs("y", out) >= 0; }));
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(PreferencesPath, HomeOrPasswordDatabase) {
+    const char* saved = std::getenv("HOME");
+    std::string keep = saved ? saved : "";
+    setenv("HOME", "/some/home", 1);
+    EXPECT_EQ(preferences_path(), "/some/home/.obrixrc");
+    unsetenv("HOME");
+    std::string fallback = preferences_path();
+    EXPECT_FALSE(fallback.empty());
+    EXPECT_EQ(fallback.substr(fallback.size() - 9), "/.obrixrc");
+    if (saved) setenv("HOME", keep.c_str(), 1);
+}
