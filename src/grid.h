@@ -9,6 +9,10 @@ enum : uint8_t { CELL_EMPTY = 0, CELL_GARBAGE = 1, CELL_VACATED = 255 };
 // Values of `fall`.
 enum : uint8_t { FALL_FALLING = 0, FALL_RESTING = 1, FALL_MARKED = 254 };
 
+// Largest board the gravity pass's fixed tables hold; the game uses 10x20.
+constexpr int GRID_MAX_W = 32;
+constexpr int GRID_MAX_H = 20;
+
 struct Grid {
     int32_t w;
     int32_t h;
