@@ -10,7 +10,10 @@ const char* const sound_name[NUM_SOUNDS] = {"thud",     "clear1",    "clear4", "
 
 namespace {
 bool is_silent(const sound_style* ss) { return !ss || ss->name == "No Sound"; }
+sound_observer observer_hook = nullptr;
 }  // namespace
+
+void set_sound_observer(sound_observer observer) { observer_hook = observer; }
 
 sound_styles load_sound_styles(int /*sound_wanted*/) {
     sound_styles result;
@@ -22,7 +25,8 @@ sound_styles load_sound_styles(int /*sound_wanted*/) {
     return result;
 }
 
-void play_sound(const sound_style* ss, int k, int /*lead_in*/) {
+void play_sound(const sound_style* ss, int k, int lead_in) {
+    if (observer_hook) observer_hook(ss, k, lead_in);
     if (is_silent(ss) || k < 0 || k >= NUM_SOUNDS) return;
     if (ss->sound[k].audio_len == 0)
         log_line(__func__, "No [%s] sound in Sound Style [%s]\n", sound_name[k], ss->name.c_str());

@@ -42,3 +42,8 @@ void play_sound(const sound_style* ss, int k, int lead_in);
 void play_sound_unless_already_playing(const sound_style* ss, int k, int lead_in);
 void stop_playing_sound(const sound_style* ss, int k);
 void stop_all_playing();
+
+// Sees every play_sound request (style, sound number, lead-in) before it is played, so
+// tests can check which effects a module asks for; null switches it off.
+typedef void (*sound_observer)(const sound_style* ss, int k, int lead_in);
+void set_sound_observer(sound_observer observer);
