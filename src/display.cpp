@@ -2,7 +2,9 @@
 // and notices.
 #include "display.h"
 
+#include "clock.h"
 #include "log.h"
+#include "xflame.h"
 
 SDL_Surface* screen = nullptr;
 SDL_Surface* widget_layer = nullptr;
@@ -133,6 +135,8 @@ int draw_string(const char* text, SDL_Color colour, int x, int y, unsigned flags
     r.y = static_cast<Sint16>(y);
     r.w = static_cast<Uint16>(text_surface->w);
     r.h = static_cast<Uint16>(text_surface->h);
+    // Clip before erasing, so the erased area is the one the text is then drawn into.
+    clip_to_screen(&r);
 
     if (flags & DS_ERASE) {
         fill(widget_layer, r, int_black);
@@ -179,4 +183,36 @@ void clear_screen_to_flame() {
     fill(screen, r, int_black);
     checked_blit(flame_layer, nullptr, screen, nullptr);
     checked_update(&r);
+}
+
+int poll_and_flame(SDL_Event* event, InputContext ctx) {
+    while (!poll_input(event, ctx)) {
+        // Without a flame to draw, sleep a little rather than spin a core.
+        if (!obrix_run_flame()) delay_ms(5);
+    }
+    return 1;
+}
+
+int give_notice(const char* message, int offer_quit) {
+    SDL_Event ev;
+    // Presses made before the notice appeared do not answer it; a window close does.
+    while (poll_input(&ev, InputContext::Notice)) {
+    }
+    if (quit_requested()) return 1;
+
+    const SDL_Rect& board = layout.board[0];
+    int cx = board.x + board.w / 2;
+    int top = board.y;
+    if (message && message[0]) draw_string(message, color_blue, cx, top + 64, DS_CENTER | DS_UPDATE);
+    if (offer_quit)
+        draw_string("Press 'Start' to Quit", color_red, cx, top + 128, DS_CENTER | DS_UPDATE);
+    draw_string("Press 'A' to Go On", color_red, cx, top + 158, DS_CENTER | DS_UPDATE);
+
+    for (;;) {
+        poll_and_flame(&ev, InputContext::Notice);
+        if (ev.type == SDL_QUIT) return 1;
+        if (ev.type != SDL_JOYBUTTONDOWN) continue;
+        if (ev.jbutton.button == 8) return 1;
+        if (ev.jbutton.button == 12) return 0;
+    }
 }

@@ -1,0 +1,283 @@
+// draw_string placement, fonts, erasing and recomposition; give_notice's answers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+#include "clock.h"
+#include "display.h"
+#include "support.h"
+
+namespace {
+
+struct Box {
+    int x0, y0, x1, y1;  // inclusive
+};
+
+// Bounding box of the pixels of `s` that differ from `background`.
+Box changed_box(SDL_Surface* s, Uint32 background) {
+    Box b = {SCREEN_W, SCREEN_H, -1, -1};
+    for (int y = 0; y < SCREEN_H; ++y)
+        for (int x = 0; x < SCREEN_W; ++x)
+            if (pixel_at(s, x, y) != background) {
+                b.x0 = std::min(b.x0, x);
+                b.y0 = std::min(b.y0, y);
+                b.x1 = std::max(b.x1, x);
+                b.y1 = std::max(b.y1, y);
+            }
+    return b;
+}
+
+bool any_ink(SDL_Surface* s, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (pixel_at(s, x, y) != int_black) return true;
+    return false;
+}
+
+void text_size(TTF_Font* f, const char* text, int* w, int* h) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text, color_blue);
+    ASSERT_NE(s, nullptr);
+    *w = s->w;
+    *h = s->h;
+    SDL_FreeSurface(s);
+}
+
+class DrawString : public testing::Test {
+protected:
+    void SetUp() override {
+        init_test_display(32);
+        SDL_FillRect(widget_layer, nullptr, int_grey);
+        SDL_FillRect(screen, nullptr, int_white);
+        layout = Layout{};
+    }
+    void TearDown() override {
+        SDL_FillRect(widget_layer, nullptr, int_black);
+        layout = Layout{};
+    }
+};
+
+// With 0x10 the text's rectangle is cleared first, so the widget layer's changed area is
+// exactly that rectangle.
+TEST_F(DrawString, AlignmentFlagsPlaceTheRectangle) {
+    const char* text = "Wide text";
+    int w, h;
+    text_size(font, text, &w, &h);
+    layout.board[0] = {100, 40, 201, 401};  // centre (200, 240)
+    struct Case {
+        unsigned flags;
+        int x, y;
+    } cases[] = {
+        {0, 300, 200},
+        {DS_CENTER, 300 - w / 2, 200},
+        {DS_BOTTOM, 300, 200 - h},
+        {DS_RIGHT, 300 - w, 200},
+        {DS_CENTER | DS_RIGHT, 300 - w / 2 - w, 200},
+        {DS_CENTER | DS_BOTTOM | DS_RIGHT, 300 - w / 2 - w, 200 - h},
+        {DS_BOARD_CENTER, 200, 240},
+        {DS_BOARD_CENTER | DS_CENTER | DS_BOTTOM, 200 - w / 2, 240 - h},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        layout.board[0] = {100, 40, 201, 401};
+        EXPECT_EQ(draw_string(text, color_blue, 300, 200, c.flags | DS_ERASE), h);
+        Box b = changed_box(widget_layer, int_grey);
+        EXPECT_EQ(b.x0, c.x) << "flags " << c.flags;
+        EXPECT_EQ(b.y0, c.y) << "flags " << c.flags;
+        EXPECT_EQ(b.x1, c.x + w - 1) << "flags " << c.flags;
+        EXPECT_EQ(b.y1, c.y + h - 1) << "flags " << c.flags;
+    }
+}
+
+TEST_F(DrawString, SizeBitsPickTheFont) {
+    struct Case {
+        unsigned flags;
+        TTF_Font* f;
+    } cases[] = {{0, font}, {DS_LARGE, lfont}, {DS_HUGE, hfont}, {DS_HUGE | DS_LARGE, hfont}};
+    for (const Case& c : cases) {
+        int w, h;
+        text_size(c.f, "Ag", &w, &h);
+        SetUp();
+        EXPECT_EQ(draw_string("Ag", color_blue, 10, 10, c.flags | DS_ERASE), h);
+        Box b = changed_box(widget_layer, int_grey);
+        EXPECT_EQ(b.x1 - b.x0 + 1, w) << "flags " << c.flags;
+    }
+}
+
+TEST_F(DrawString, RecomposesFlameUnderTransparentPartsAndWidgetsOverIt) {
+    SDL_Color green = {10, 200, 30, 0};
+    SDL_SetColors(flame_layer, &green, int_solid_black & 0xff, 1);
+    SDL_FillRect(widget_layer, nullptr, int_black);
+    int h = draw_string("Text", color_red, 50, 60, DS_UPDATE);
+    Uint8 r, g, b;
+    rgb_at(screen, 50, 60, &r, &g, &b);  // corner of the text: transparent
+    EXPECT_EQ(r, 10);
+    EXPECT_EQ(g, 200);
+    EXPECT_EQ(b, 30);
+    EXPECT_EQ(pixel_at(screen, 49, 60), int_white);  // outside: untouched
+    int inked = 0;
+    for (int y = 60; y < 60 + h; ++y)
+        for (int x = 50; x < 110; ++x)
+            if (pixel_at(widget_layer, x, y) != int_black) {
+                ++inked;
+                EXPECT_EQ(pixel_at(screen, x, y), pixel_at(widget_layer, x, y));
+            }
+    EXPECT_GT(inked, 0);
+    SDL_Color black = {0, 0, 0, 0};
+    SDL_SetColors(flame_layer, &black, int_solid_black & 0xff, 1);
+}
+
+TEST_F(DrawString, EraseClearsOnlyTheNewTextsRectangle) {
+    SDL_FillRect(widget_layer, nullptr, int_black);
+    draw_string("WWWWWWWW", color_blue, 100, 100, 0);
+    int w, h;
+    text_size(font, "i", &w, &h);
+    draw_string("i", color_blue, 100, 100, DS_ERASE);
+    EXPECT_TRUE(any_ink(widget_layer, 100 + w, 100, 300, 100 + h));
+    EXPECT_EQ(pixel_at(screen, 100, 100), int_black);
+}
+
+TEST_F(DrawString, ClippingMovesOffScreenStartsAndCutsAtTheBottom) {
+    int w, h;
+    text_size(font, "Edge", &w, &h);
+    EXPECT_EQ(draw_string("Edge", color_blue, -30, 10, DS_ERASE), h);
+    Box b = changed_box(widget_layer, int_grey);
+    EXPECT_EQ(b.x0, 0);  // moved right, not cut
+    EXPECT_EQ(b.x1, w - 1);
+
+    SetUp();
+    EXPECT_EQ(draw_string("Edge", color_blue, 10, SCREEN_H - 10, 0), 10);
+}
+
+// ---- give_notice ---------------------------------------------------------------------
+
+std::deque<SDL_Event> later;  // events that arrive once the notice is waiting
+
+void deliver_later(uint32_t) {
+    if (later.empty()) return;
+    SDL_PushEvent(&later.front());
+    later.pop_front();
+}
+
+SDL_Event button(int type, int b) {
+    SDL_Event e{};
+    e.jbutton.type = static_cast<Uint8>(type);
+    e.jbutton.button = static_cast<Uint8>(b);
+    e.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+SDL_Event key(SDLKey sym) {
+    SDL_Event e{};
+    e.key.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+SDL_Event quit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return e;
+}
+
+class GiveNotice : public testing::Test {
+protected:
+    void SetUp() override {
+        init_test_display(32);
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        set_quit_requested(false);
+        later.clear();
+        set_clock_hooks({nullptr, deliver_later, nullptr});
+        layout = Layout{};
+        layout.board[0] = {100, 40, 200, 400};
+        SDL_FillRect(widget_layer, nullptr, int_black);
+    }
+    void TearDown() override {
+        reset_clock_hooks();
+        set_quit_requested(false);
+        layout = Layout{};
+        SDL_FillRect(widget_layer, nullptr, int_black);
+    }
+};
+
+TEST_F(GiveNotice, AnswersStartAndAOnlyWithPressesMadeWhileShown) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> before, after;
+        int offer_quit, expected;
+    } cases[] = {
+        {"start", {}, {button(SDL_JOYBUTTONDOWN, 8)}, 1, 1},
+        {"a", {}, {button(SDL_JOYBUTTONDOWN, 12)}, 1, 0},
+        {"start without the quit line", {}, {button(SDL_JOYBUTTONDOWN, 8)}, 0, 1},
+        {"earlier A ignored", {button(SDL_JOYBUTTONDOWN, 12)}, {button(SDL_JOYBUTTONDOWN, 8)}, 1, 1},
+        {"earlier Start ignored", {button(SDL_JOYBUTTONDOWN, 8)}, {button(SDL_JOYBUTTONDOWN, 12)}, 1, 0},
+        {"other input ignored",
+         {},
+         {button(SDL_JOYBUTTONUP, 8), button(SDL_JOYBUTTONDOWN, 3), key(SDLK_x),
+          button(SDL_JOYBUTTONDOWN, 12)},
+         1,
+         0},
+        {"window closed", {}, {quit()}, 1, 1},
+        {"window closed before", {quit()}, {button(SDL_JOYBUTTONDOWN, 12)}, 1, 1},
+    };
+    for (Case& c : cases) {
+        SetUp();
+        for (SDL_Event& e : c.before) SDL_PushEvent(&e);
+        later.assign(c.after.begin(), c.after.end());
+        EXPECT_EQ(give_notice("Hello", c.offer_quit), c.expected) << c.name;
+    }
+}
+
+TEST_F(GiveNotice, DrawsTheLinesCentredOnTheFirstBoard) {
+    later = {button(SDL_JOYBUTTONDOWN, 12)};
+    give_notice("", 0);
+    int cx = 200;
+    EXPECT_FALSE(any_ink(widget_layer, 0, 0, SCREEN_W, 40 + 158));      // no message, no quit line
+    EXPECT_TRUE(any_ink(widget_layer, cx - 80, 40 + 158, cx + 80, 40 + 185));
+    Box b = changed_box(widget_layer, int_black);
+    EXPECT_LE(std::abs((b.x0 + b.x1) / 2 - cx), 3);
+
+    SetUp();
+    later = {button(SDL_JOYBUTTONDOWN, 12)};
+    give_notice("Round over", 1);
+    EXPECT_TRUE(any_ink(widget_layer, cx - 80, 40 + 64, cx + 80, 40 + 90));
+    EXPECT_TRUE(any_ink(widget_layer, cx - 80, 40 + 128, cx + 80, 40 + 155));
+}
+
+}  // namespace
+
+namespace {
+
+int empty_polls_left = 0;
+uint32_t slept = 0;
+
+void count_sleep(uint32_t ms) {
+    slept += ms;
+    if (--empty_polls_left == 0) {
+        SDL_Event e = button(SDL_JOYBUTTONDOWN, 4);
+        SDL_PushEvent(&e);
+    }
+}
+
+// With no flame to draw, waiting sleeps 5 ms per empty poll instead of spinning.
+TEST(PollAndFlame, SleepsWhileNothingIsPendingAndReturnsTheEvent) {
+    init_test_display(32);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    empty_polls_left = 3;
+    slept = 0;
+    set_clock_hooks({nullptr, count_sleep, nullptr});
+    EXPECT_EQ(poll_and_flame(&e, InputContext::Notice), 1);
+    reset_clock_hooks();
+    EXPECT_EQ(slept, 15u);
+    EXPECT_EQ(e.type, SDL_JOYBUTTONDOWN);
+    EXPECT_EQ(e.jbutton.button, 4);
+}
+
+}  // namespace
