@@ -1,1 +1,184 @@
-// (in progress)
+#include "drivers.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "clock.h"
+#include "display.h"
+#include "fastrand.h"
+#include "input.h"
+#include "options.h"
+#include "play.h"
+
+const char* event_name[2];
+color_style* event_cs[2];
+sound_style* event_ss[2];
+AI_Player* event_ai[2];
+
+namespace {
+
+constexpr int BOARD_W = 10;
+constexpr int BOARD_H = 20;
+
+int block_width(const color_styles* cs) { return cs->style[0]->tile_w; }
+
+void new_board(Grid* g, int level) {
+    SDL_Rect keep = g->board;
+    release_grid(g);
+    *g = generate_board(BOARD_W, BOARD_H, level);
+    g->board = keep;
+}
+
+void use_chosen_styles(color_styles* cs, sound_styles* ss) {
+    event_cs[0] = event_cs[1] = cs->style[cs->choice];
+    event_ss[0] = event_ss[1] = ss->style[ss->choice];
+    event_ai[0] = event_ai[1] = nullptr;
+}
+
+// Plays one solo board; returns the loop's answer (-1 when abandoned).
+int play_solo_board(piece_styles* ps, Grid* grids, int level, int* clock,
+                    int* adjust) {
+    int levels[2] = {level, level};
+    return event_loop(screen, ps->style[ps->choice], event_cs, event_ss, grids, levels, nullptr,
+                      clock, 1, adjust, nullptr, static_cast<uint32_t>(wall_seconds()),
+                      KIND_PERSON, KIND_NONE, event_ai);
+}
+
+}  // namespace
+
+int play_SINGLE(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p) {
+    int adjust[2] = {RESULT_NONE, RESULT_NONE};
+    int level = p->level;
+    SeedRandom(0);
+    Score[0] = 0;
+    for (;;) {
+        int clock = 300;
+        int history[3] = {-1, -1, -1};
+        for (int i = 0; i <= 2 && clock > 0; i++) {
+            int levels[2] = {level, level};
+            new_board(&grids[0], level);
+            event_name[0] = p->name.c_str();
+            draw_background(screen, block_width(cs), grids, levels, history, nullptr, event_name);
+            use_chosen_styles(cs, ss);
+            if (play_solo_board(ps, grids, level, &clock, adjust) == -1) return level;
+            history[i] = adjust[0];
+            draw_background(screen, block_width(cs), grids, levels, history, nullptr, event_name);
+            draw_score(screen, 0);
+            char message[64] = "";
+            if (i == 2) {
+                if (std::all_of(history, history + 3, [](int r) { return r == RESULT_WON; }))
+                    std::snprintf(message, sizeof message, "Up to level %d!", ++level);
+                else if (std::all_of(history, history + 3, [](int r) { return r == RESULT_LOST; }))
+                    std::snprintf(message, sizeof message, "Down to level %d!", --level);
+            }
+            if (give_notice(message, 1)) return level;
+        }
+    }
+}
+
+int play_MARATHON(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
+                  person* p) {
+    int adjust[2] = {RESULT_NONE, RESULT_NONE};
+    int level = p->level;
+    SeedRandom(0);
+    Score[0] = 0;
+    int history[3] = {-1, -1, -1};
+    for (;;) {
+        int clock = 300;
+        int levels[2] = {level, level};
+        new_board(&grids[0], level);
+        event_name[0] = p->name.c_str();
+        draw_background(screen, block_width(cs), grids, levels, history, nullptr, event_name);
+        use_chosen_styles(cs, ss);
+        if (play_solo_board(ps, grids, level, &clock, adjust) == -1) return level;
+        history[0] = adjust[0];
+        draw_background(screen, block_width(cs), grids, levels, history, nullptr, event_name);
+        draw_score(screen, 0);
+        if (adjust[0] != RESULT_WON) {
+            give_notice("Game Over!", 0);
+            return level;
+        }
+        history[0] = -1;
+        char message[64];
+        std::snprintf(message, sizeof message, "Up to Level %d!", ++level);
+        if (give_notice(message, 1)) return level;
+    }
+}
+
+void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
+                      person* p1, person* p2) {
+    int adjust[2] = {RESULT_NONE, RESULT_NONE};
+    int h1[3] = {-1, -1, -1};
+    int h2[3] = {-1, -1, -1};
+    int slot = 0;
+    int levels[2] = {p1->level, p2->level};
+    for (;;) {
+        // Players at the same level start with the same garbage.
+        uint32_t seed = static_cast<uint32_t>(wall_seconds());
+        SeedRandom(seed);
+        new_board(&grids[0], levels[0]);
+        SeedRandom(seed);
+        new_board(&grids[1], levels[1]);
+        SeedRandom(seed);
+        event_name[0] = p1->name.c_str();
+        event_name[1] = p2->name.c_str();
+        draw_background(screen, block_width(cs), grids, levels, h1, h2, event_name);
+        int clock = 120;
+        use_chosen_styles(cs, ss);
+        int r = event_loop(screen, ps->style[ps->choice], event_cs, event_ss, grids, levels,
+                           nullptr, &clock, 0, adjust, nullptr, seed, KIND_PERSON, KIND_PERSON,
+                           event_ai);
+        if (quit_requested()) return;
+        if (r != -1) {
+            draw_background(screen, block_width(cs), grids, levels, h1, h2, event_name);
+            delay_ms(1000);
+        }
+        h1[slot] = adjust[0];
+        h2[slot] = adjust[1];
+        slot = level_adjust(h1, h2, levels, slot);
+        p1->level = levels[0];
+        p2->level = levels[1];
+        draw_background(screen, block_width(cs), grids, levels, h1, h2, event_name);
+        draw_score(screen, 0);
+        draw_score(screen, 1);
+        if (give_notice(nullptr, 1)) return;
+    }
+}
+
+int level_adjust(int* h1, int* h2, int* levels, int slot) {
+    int w1 = 0, l1 = 0, w2 = 0, l2 = 0;
+    for (int i = 0; i <= slot; i++) {
+        w1 += h1[i] == RESULT_WON;
+        l1 += h1[i] == RESULT_LOST;
+        w2 += h2[i] == RESULT_WON;
+        l2 += h2[i] == RESULT_LOST;
+    }
+    auto cancel = [](int& a, int& b) {
+        int n = std::min(a, b);
+        a -= n;
+        b -= n;
+    };
+    cancel(w1, w2);
+    cancel(w1, l1);
+    cancel(w2, l2);
+    cancel(l1, l2);
+    std::fill(h1, h1 + 3, -1);
+    std::fill(h2, h2 + 3, -1);
+    if (w1 == 3 || l1 == 3 || w2 == 3 || l2 == 3) {
+        if (w1 == 3) levels[0]++;
+        if (l1 == 3) levels[0]--;
+        if (w2 == 3) levels[1]++;
+        if (l2 == 3) levels[1]--;
+        return 0;
+    }
+    int n = std::max({w1, l1, w2, l2});
+    auto rewrite = [n](int* h, int w, int l) {
+        int i = 0;
+        for (; i < w; i++) h[i] = RESULT_WON;
+        for (; i < w + l; i++) h[i] = RESULT_LOST;
+        for (; i < n; i++) h[i] = RESULT_NEUTRAL;
+    };
+    rewrite(h1, w1, l1);
+    rewrite(h2, w2, l2);
+    return n;
+}

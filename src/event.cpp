@@ -1,1 +1,496 @@
-// (in progress)
+// One game from start to result: timers, input, piece control, the settle cycle,
+// computer players, attacks between players and the results.
+#include <SDL/SDL.h>
+
+#include "clock.h"
+#include "display.h"
+#include "grid_draw.h"
+#include "input.h"
+#include "log.h"
+#include "options.h"
+#include "play.h"
+#include "xflame.h"
+
+namespace {
+
+// Everything one game keeps between passes of the loop.
+struct Game {
+    SDL_Surface* screen;
+    const piece_style* ps;
+    color_style* const* cs;
+    sound_style* const* ss;
+    Grid* grids;
+    const int* levels;
+    PeerLink* sock;
+    int* time_left;
+    int timed;
+    int* adjust;
+    event_handler handle;
+    AI_Player* const* ai;
+    int num_player;
+    int persons;
+    int blockWidth;
+    int P;
+    int paused;
+    uint32_t pause_start;
+    uint32_t end_time;
+    int shown_seconds;
+};
+
+enum { LOOP_GOES_ON = 1 };  // a step that did not end the game
+
+void stop_clocks(Game& g) {
+    stop_playing_sound(g.ss[0], SOUND_CLOCK);
+    if (g.num_player == 2) stop_playing_sound(g.ss[1], SOUND_CLOCK);
+}
+
+// The player's game ends while the peer plays on (network games only).
+void finish_locally(int p) {
+    PlayState& s = State[p];
+    s.falling = s.fall_step = s.settle_phase = s.controllable = 0;
+    s.done = 1;
+}
+
+int win(Game& g, int p) {
+    play_sound(g.ss[p], SOUND_LEVELUP, 256);
+    bool local_pair = g.num_player == 2 && !g.sock;
+    if (*g.time_left > 0) {
+        g.adjust[p] = RESULT_WON;
+        if (local_pair) g.adjust[1 - p] = RESULT_NEUTRAL;
+    } else {
+        g.adjust[p] = RESULT_NEUTRAL;
+        if (local_pair) g.adjust[1 - p] = RESULT_LOST;
+    }
+    if (!g.sock) {
+        stop_clocks(g);
+        return 0;
+    }
+    finish_locally(p);
+    return LOOP_GOES_ON;
+}
+
+int lose(Game& g, int p) {
+    play_sound(g.ss[p], SOUND_LEVELDOWN, 0);
+    g.adjust[p] = RESULT_LOST;
+    if (g.num_player == 2 && !g.sock) g.adjust[1 - p] = RESULT_NEUTRAL;
+    if (!g.sock) {
+        stop_clocks(g);
+        return 0;
+    }
+    finish_locally(p);
+    return LOOP_GOES_ON;
+}
+
+int abandon(Game& g) {
+    for (int i = 0; i < g.num_player; i++) g.adjust[i] = RESULT_NONE;
+    stop_clocks(g);
+    return -1;
+}
+
+void advance(uint32_t* deadline, int interval, uint32_t now, bool strictly_later) {
+    uint32_t step = interval > 0 ? static_cast<uint32_t>(interval) : 1;
+    while (strictly_later ? *deadline <= now : *deadline < now) *deadline += step;
+}
+
+int count_garbage(const Grid& grid) {
+    int n = 0;
+    for (int i = 0; i < grid.w * grid.h; i++) n += grid.contents[i] == CELL_GARBAGE;
+    return n;
+}
+
+void setup_player(Game& g, int i, uint32_t seed, uint32_t now) {
+    PlayState& s = State[i];
+    s.falling = 1;
+    s.fall_step = 1;
+    s.settle_phase = 0;
+    s.controllable = 1;
+    s.done = 0;
+    s.visible = 1;
+    s.opponent_done = 0;
+    s.blank_end = 0;
+    s.result_sent = 0;
+    s.piece = generate_piece(*g.ps, *g.cs[i], seed);
+    s.next_piece = generate_piece(*g.ps, *g.cs[i], seed + 1);
+    s.piece_seed = seed + 2;
+    s.drop_armed = 1;
+    s.rotate_armed = 1;
+    draw_next_piece(g.screen, g.ps, g.cs[i], &s.piece, &s.next_piece, i);
+    g.adjust[i] = RESULT_NONE;
+    s.fall_delay = fall_delay_for_level(g.levels[i]);
+    s.next_fall = now + s.fall_delay;
+    if (place_this_piece(i, g.blockWidth, g.grids)) {
+        // A board full at the start is only noticed with the next piece.
+        const SDL_Rect& b = g.grids[i].board;
+        pos[i].x = pos[i].old_x = b.x + b.w / 2;
+        pos[i].y = pos[i].old_y = b.y;
+        pos[i].rot = pos[i].old_rot = 0;
+    }
+    if (s.computer) {
+        AI_Player* ai = g.ai[i];
+        s.next_think = s.next_move = now;
+        if (gametype == GAME_DEMO || gametype == GAME_AI_VS_AI || ai->delay_factor == 0) {
+            s.ai_delay = s.fall_delay < 15 ? s.fall_delay : 15;
+        } else {
+            if (ai->delay_factor < 1) ai->delay_factor = 1;
+            if (ai->delay_factor > 100) ai->delay_factor = 100;
+            s.ai_delay = ai->delay_factor;
+        }
+        s.ai_state = ai->reset(s.ai_state, &g.grids[i]);
+    }
+}
+
+// The settle cycle finished: bring in the next piece, or decide the game.
+int next_piece_comes_in(Game& g, int p) {
+    PlayState& s = State[p];
+    s.piece = s.next_piece;
+    s.next_piece = generate_piece(*g.ps, *g.cs[p], s.piece_seed);
+    s.piece_seed += 1;
+    draw_next_piece(g.screen, g.ps, g.cs[p], &s.piece, &s.next_piece, p);
+    if (place_this_piece(p, g.blockWidth, g.grids)) return lose(g, p);
+    if (s.computer) s.ai_state = g.ai[p]->reset(s.ai_state, &g.grids[p]);
+    if (count_garbage(g.grids[p]) == 0) return win(g, p);
+    s.falling = 1;
+    s.fall_step = 1;
+    s.settle_phase = 0;
+    s.controllable = 1;
+    s.next_fall = ticks() + s.fall_delay;
+    return LOOP_GOES_ON;
+}
+
+int settle_step(Game& g, int p) {
+    PlayState& s = State[p];
+    int blank_out = 0;
+    int garbage_out = 0;
+    s.settle_phase = tumblor_event(&s.settle_interval, s.settle_phase, g.screen, g.ps, g.cs[p],
+                                   g.ss[p], &g.grids[p], g.levels[p], g.sock, s.visible,
+                                   &blank_out, &garbage_out, p);
+    if (g.num_player == 2) {
+        int other = 1 - p;
+        if (blank_out) do_blank(g.screen, g.ss, g.grids, other);
+        if (garbage_out) {
+            add_garbage(&g.grids[other]);
+            play_sound(g.ss[other], SOUND_GARBAGE1, 1);
+            draw_grid(g.screen, g.cs[other], &g.grids[other], State[other].visible);
+        }
+    }
+    advance(&s.next_settle, s.settle_interval, ticks(), false);
+    if (s.settle_phase == 0) return next_piece_comes_in(g, p);
+    return LOOP_GOES_ON;
+}
+
+void piece_grid_position(const Game& g, int p, int* col, int* row) {
+    screen_to_grid_coords(&g.grids[p], g.blockWidth, pos[p].x, pos[p].y, row, col);
+}
+
+void computer_thinks(Game& g, int p) {
+    PlayState& s = State[p];
+    int col, row;
+    piece_grid_position(g, p, &col, &row);
+    g.ai[p]->think(s.ai_state, &g.grids[p], &s.piece, &s.next_piece, col, row, pos[p].rot);
+}
+
+int button_pressed(Game& g, int b) {
+    int q;
+    switch (b) {
+        case 12: case 4: case 6: case 2: q = 1; break;
+        case 119: case 115: case 97: case 100: q = 0; break;
+        case 8:
+            if (!g.sock) return abandon(g);
+            // Over the network the local player gives up and waits for the peer.
+            finish_locally(0);
+            g.adjust[0] = RESULT_LOST;
+            return LOOP_GOES_ON;
+        case 13:
+            if (SDL_GetModState() & KMOD_CTRL) SDL_WM_ToggleFullScreen(g.screen);
+            return LOOP_GOES_ON;
+        default: return LOOP_GOES_ON;
+    }
+    if (g.persons == 0) return LOOP_GOES_ON;
+    if (g.persons == 1) q = 0;
+    PlayState& s = State[q];
+    if (b != 115) s.fall_step = 1;  // any other press ends fast falling
+    if (!s.controllable) return LOOP_GOES_ON;
+    if ((b == 12 || b == 119) && s.rotate_armed) pos[q].request = REQ_ROTATE;
+    if ((b == 4 || b == 115) && s.drop_armed) pos[q].request = REQ_DROP;
+    if (b == 6 || b == 100) pos[q].request = REQ_RIGHT;
+    if (b == 2 || b == 97) pos[q].request = REQ_LEFT;
+    return LOOP_GOES_ON;
+}
+
+int button_released(Game& g, int b) {
+    switch (b) {
+        case 4:
+            State[1].drop_armed = 1;
+            if (g.persons == 1) State[0].drop_armed = 1;
+            break;
+        case 12:
+            State[1].rotate_armed = 1;
+            if (g.persons == 1) State[0].rotate_armed = 1;
+            break;
+        case 119: State[0].rotate_armed = 1; break;
+        case 115: State[0].drop_armed = 1; break;
+        case 49: g.P = 0; return win(g, 0);
+        case 50: g.P = 0; return lose(g, 0);
+        // The second player's shortcuts need a second player on this machine.
+        case 51:
+            if (g.num_player == 2) { g.P = 1; return win(g, 1); }
+            break;
+        case 52:
+            if (g.num_player == 2) { g.P = 1; return lose(g, 1); }
+            break;
+        case 112:
+            if (gametype == GAME_DEMO) break;
+            g.paused = !g.paused;
+            if (g.sock) g.sock->send_pause();
+            do_pause(g.paused, ticks(), &g.pause_start, &g.end_time);
+            break;
+        default: break;
+    }
+    return LOOP_GOES_ON;
+}
+
+int take_input(Game& g) {
+    SDL_Event ev;
+    if (!poll_input(&ev, InputContext::Game)) return LOOP_GOES_ON;
+    if (g.handle) {
+        if (g.handle(&ev) || quit_requested()) return -1;
+        return LOOP_GOES_ON;
+    }
+    switch (ev.type) {
+        case SDL_JOYBUTTONDOWN: return button_pressed(g, ev.jbutton.button);
+        case SDL_JOYBUTTONUP: return button_released(g, ev.jbutton.button);
+        case SDL_QUIT:
+            log_line("event_loop", "Window-manager exit request.\n");
+            return abandon(g);
+        default: return LOOP_GOES_ON;
+    }
+}
+
+void draw_moved_piece(Game& g, int p) {
+    PlayState& s = State[p];
+    PiecePos& q = pos[p];
+    if (!s.falling || g.paused || !s.visible) return;
+    if (q.x == q.old_x && q.y == q.old_y && q.rot == q.old_rot) return;
+    draw_play_piece(g.screen, g.cs[p], &s.piece, q.old_x, q.old_y, q.old_rot, &s.piece, q.x, q.y,
+                    q.rot);
+    q.old_x = q.x;
+    q.old_y = q.y;
+    q.old_rot = q.rot;
+}
+
+// Network games: act on the peer's messages and agree on the end of the game.
+int talk_to_peer(Game& g) {
+    OBRIX_ASSERT(g.P == 0);
+    if (!g.sock->receive_all()) {
+        log_line("event_loop", "WARNING: Other player has left?\n");
+        g.sock = nullptr;
+        return LOOP_GOES_ON;
+    }
+    PlayState& s = State[0];
+    if (s.done && s.opponent_done) {
+        OBRIX_ASSERT(g.adjust[0] != -1 && g.adjust[1] != -1);
+        stop_playing_sound(g.ss[0], SOUND_CLOCK);
+        return 0;
+    }
+    if (s.done && !s.result_sent) {
+        g.sock->send_result(g.adjust[0]);
+        s.result_sent = 1;
+    }
+    if (!s.done && s.opponent_done) {
+        if (g.adjust[1] == RESULT_LOST)
+            g.adjust[0] = RESULT_NEUTRAL;
+        else
+            g.adjust[0] = *g.time_left > 0 ? RESULT_NEUTRAL : RESULT_LOST;
+        finish_locally(0);
+        s.result_sent = 1;
+        g.sock->send_result(g.adjust[0]);
+        stop_playing_sound(g.ss[0], SOUND_CLOCK);
+        return 0;
+    }
+    return LOOP_GOES_ON;
+}
+
+bool event_pending() {
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0;
+}
+
+// Sleeps until the next deadline, or gives the spare time to the computer players.
+void pace(Game& g) {
+    uint32_t now = ticks();
+    bool have_deadline = false;
+    uint32_t deadline = 0;
+    auto consider = [&](uint32_t t) {
+        if (!have_deadline || static_cast<int32_t>(t - deadline) < 0) deadline = t;
+        have_deadline = true;
+    };
+    bool any_computer = false;
+    for (int i = 0; i < g.num_player; i++) {
+        const PlayState& s = State[i];
+        // Timers that are not running would leave a stale deadline and make the loop spin.
+        if (s.falling) consider(s.next_fall);
+        if (s.settle_phase) consider(s.next_settle);
+        if (s.computer) {
+            any_computer = true;
+            consider(s.next_think);
+            consider(s.next_move);
+        }
+    }
+    if (g.paused) have_deadline = false;
+    int32_t wait = have_deadline ? static_cast<int32_t>(deadline - now) : 4;
+    if (event_pending()) return;
+    if (wait >= 4) {
+        if (!any_computer) {
+            delay_ms(2);
+            return;
+        }
+        delay_ms(1);
+        for (int i = 0; i < g.num_player; i++) {
+            if (State[i].computer && State[i].visible && !g.paused)
+                computer_thinks(g, i);
+            else
+                delay_ms(1);
+        }
+    } else if (wait > 0) {
+        delay_ms(static_cast<uint32_t>(wait));
+    }
+}
+
+void update_clock(Game& g, uint32_t now) {
+    int32_t before_end = static_cast<int32_t>(g.end_time - now);
+    *g.time_left = before_end >= 0 ? before_end / 1000 : -((-before_end) / 1000);
+    if (*g.time_left == g.shown_seconds || g.paused) return;
+    draw_clock(*g.time_left);
+    g.shown_seconds = *g.time_left;
+    if (*g.time_left >= 0 && *g.time_left <= 30) {
+        play_sound_unless_already_playing(g.ss[0], SOUND_CLOCK, 0);
+        if (g.num_player == 2) play_sound_unless_already_playing(g.ss[1], SOUND_CLOCK, 0);
+    }
+}
+
+int one_pass(Game& g) {
+    if (g.num_player == 2) g.P = 1 - g.P;
+    int P = g.P;
+    PlayState& s = State[P];
+    uint32_t now = ticks();
+    update_clock(g, now);
+    if (*g.time_left < 0 && g.timed && !g.paused) {
+        play_sound(g.ss[0], SOUND_LEVELDOWN, 0);
+        g.adjust[0] = RESULT_LOST;
+        if (g.num_player == 2) {
+            play_sound(g.ss[1], SOUND_LEVELDOWN, 0);
+            g.adjust[1] = RESULT_LOST;
+        }
+        stop_clocks(g);
+        return 0;
+    }
+    blank_progress(g.screen, g.cs, g.grids, P, now, g.paused);
+    if (s.falling && s.next_fall <= now && !g.paused) {
+        advance(&s.next_fall, s.fall_delay, now, true);
+        if (!fall_step(P, g.blockWidth, g.grids, g.screen, g.cs[P], g.ss[P], g.sock, now))
+            return LOOP_GOES_ON;  // moved or still settling: next pass at once
+    }
+    if (s.settle_phase && s.next_settle <= now && !g.paused) {
+        int r = settle_step(g, P);
+        if (r != LOOP_GOES_ON) return r;
+    }
+    if (s.computer && s.next_think <= now && !g.paused) {
+        if (s.visible) computer_thinks(g, P);
+        advance(&s.next_think, s.ai_delay, now, false);
+    }
+    if (s.computer && s.controllable && s.next_move <= now && !g.paused) {
+        int col, row;
+        piece_grid_position(g, P, &col, &row);
+        pos[P].request =
+            g.ai[P]->move(s.ai_state, &g.grids[P], &s.piece, &s.next_piece, col, row, pos[P].rot);
+        advance(&s.next_move, 5 * s.ai_delay, now, false);
+    }
+    int r = take_input(g);
+    if (r != LOOP_GOES_ON) return r;
+    for (int i = 0; i < g.num_player; i++) {
+        execute_request(i, g.blockWidth, g.grids);
+        pos[i].request = REQ_NONE;
+    }
+    draw_moved_piece(g, g.P);
+    if (g.sock) {
+        r = talk_to_peer(g);
+        if (r != LOOP_GOES_ON) return r;
+    }
+    if (g.paused) obrix_run_flame();
+    pace(g);
+    return LOOP_GOES_ON;
+}
+
+bool is_simulated(int kind) { return kind == KIND_PERSON || kind == KIND_COMPUTER; }
+
+}  // namespace
+
+int fall_delay_for_level(int L) {
+    int d;
+    if (Options.double_difficulty)
+        d = L <= 7 ? 45 - 5 * L : 16 - L;
+    else
+        d = L <= 14 ? 45 - 5 * ((L + 1) / 2) : 16 - (L + 1) / 2;
+    return d < 1 ? 1 : d;
+}
+
+int event_loop(SDL_Surface* screen, const piece_style* ps, color_style* const* cs,
+               sound_style* const* ss, Grid* grids, const int* levels, PeerLink* sock,
+               int* time_left, int timed, int* adjust, event_handler handle, uint32_t seed,
+               int kind1, int kind2, AI_Player* const* ai) {
+    Game g{};
+    g.screen = screen;
+    g.ps = ps;
+    g.cs = cs;
+    g.ss = ss;
+    g.grids = grids;
+    g.levels = levels;
+    g.sock = sock;
+    g.time_left = time_left;
+    g.timed = timed;
+    g.adjust = adjust;
+    g.handle = handle;
+    g.ai = ai;
+    g.blockWidth = cs[0]->tile_w;
+
+    int repeat = Options.key_repeat > 0 ? Options.key_repeat : 1;
+    SDL_EnableKeyRepeat(500 / repeat, 15);
+    if (gametype != GAME_DEMO) stop_all_playing();
+    for (int i = 0; i < 2; i++) {
+        pos[i] = PiecePos{};
+        State[i] = PlayState{};
+    }
+
+    if (kind1 == KIND_NONE || kind1 == KIND_PERSON) OBRIX_ASSERT(!handle);
+    if (kind1 == KIND_COMPUTER) State[0].computer = 1;
+    if (kind1 == KIND_NETWORK) Panic(__func__, __FILE__, "Cannot have player 1 over the network!");
+    if (kind2 == KIND_PERSON) OBRIX_ASSERT(!handle);
+    if (kind2 == KIND_COMPUTER) State[1].computer = 1;
+    if (kind2 == KIND_NETWORK) OBRIX_ASSERT(sock);
+    int NUM_PLAYER = is_simulated(kind1) + is_simulated(kind2);
+    g.persons = (kind1 == KIND_PERSON) + (kind2 == KIND_PERSON);
+    OBRIX_ASSERT(NUM_PLAYER >= 1 && NUM_PLAYER <= 2);
+    g.num_player = NUM_PLAYER;
+
+    uint32_t now = ticks();
+    g.end_time = now + static_cast<uint32_t>(*time_left * 1000);
+    for (int i = 0; i < NUM_PLAYER; i++) setup_player(g, i, seed, now);
+    setup_distraction(grids, cs, seed, NUM_PLAYER);
+    if (sock) sock->send_board(&grids[0]);
+
+    draw_clock(0);
+    g.shown_seconds = 0;
+    draw_grid(screen, cs[0], &grids[0], 1);
+    draw_score(screen, 0);
+    if (NUM_PLAYER == 2) {
+        draw_grid(screen, cs[1], &grids[1], 1);
+        draw_score(screen, 1);
+    }
+    if (sock) draw_score(screen, 1);
+    g.P = 0;
+
+    for (;;) {
+        int r = one_pass(g);
+        if (r != LOOP_GOES_ON) return r;
+    }
+}

@@ -1,1 +1,179 @@
-int main() { return 0; }
+// Start-up, the main loop over game types, and the exit path.
+#include <SDL/SDL.h>
+#include <SDL/SDL_ttf.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "clock.h"
+#include "display.h"
+#include "drivers.h"
+#include "fastrand.h"
+#include "grid.h"
+#include "input.h"
+#include "log.h"
+#include "options.h"
+#include "piece.h"
+#include "sound.h"
+#include "xflame.h"
+
+#ifndef OBRIX_VERSION
+#define OBRIX_VERSION "1.0.7"
+#endif
+
+namespace {
+
+const char* const kVersion = OBRIX_VERSION;
+const char* const kReleaseLabel = "Colour Gravity";
+const char* const kGameDirectory = "/usr/local/games/obrix";
+const char* const kLauncherDirectory = "/usr/gp2x";
+const char* const kLauncher = "/usr/gp2x/gp2xmenu";
+const char* const kFontPath = "graphics/NewMediumNormal.ttf";
+
+// Resources that live as long as the process.
+piece_styles pieces;
+color_styles colors;
+sound_styles sounds;
+Grid grids[2];
+
+void init_libraries() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
+        Panic("main", __FILE__, "SDL_Init failed!");
+    atexit(SDL_Quit);
+    if (TTF_Init() < 0) Panic("main", __FILE__, "TTF_Init failed!");
+    atexit(TTF_Quit);
+    log_line("main", "SDL initialized.\n");
+}
+
+void open_display() {
+    Uint32 flags = Options.full_screen == 1 ? SDL_FULLSCREEN : 0;
+    screen = SDL_SetVideoMode(SCREEN_W, SCREEN_H, Options.bpp, flags);
+    if (!screen) Panic("main", __FILE__, "Could not set 640x480 video mode");
+    log_line("main", "Video Mode: %d x %d @ %d bpp\n", screen->w, screen->h,
+             screen->format->BitsPerPixel);
+    if (screen->format->BitsPerPixel <= 8)
+        Panic("main", __FILE__, "You need >256 colors to play obrix");
+    SDL_WM_SetCaption("Velmora Tumblor", nullptr);
+    SDL_JoystickOpen(0);
+    SDL_ShowCursor(SDL_DISABLE);
+    setup_colors(screen);
+    setup_layers(screen);
+}
+
+void enter_game_directory() {
+    if (chdir(kGameDirectory) != 0) {
+        log_line("main", "WARNING: cannot change directory to [%s]\n", kGameDirectory);
+        log_line("main", "WARNING: playing in current directory instead\n");
+    } else {
+        log_line("main", "Changing directory to [%s]\n", kGameDirectory);
+    }
+}
+
+void open_fonts() {
+    sfont = TTF_OpenFont(kFontPath, 18);
+    font = TTF_OpenFont(kFontPath, 24);
+    lfont = TTF_OpenFont(kFontPath, 36);
+    hfont = TTF_OpenFont(kFontPath, 96);
+    if (!font) Panic("main", __FILE__, "Couldn't open [%s].", kFontPath);
+    TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+    if (sfont) TTF_SetFontStyle(sfont, TTF_STYLE_NORMAL);
+}
+
+void load_styles() {
+    pieces = load_piece_styles();
+    colors = load_color_styles(screen);
+    sounds = load_sound_styles(Options.sound_wanted);
+    if (Options.color_style >= 0 && Options.color_style < colors.num_style)
+        colors.choice = Options.color_style;
+    if (Options.piece_style >= 0 && Options.piece_style < pieces.num_style)
+        pieces.choice = Options.piece_style;
+    if (Options.sound_style >= 0 && Options.sound_style < sounds.num_style)
+        sounds.choice = Options.sound_style;
+    gametype = (Options.game_style >= 0 && Options.game_style <= 5) ? Options.game_style : 0;
+}
+
+void discard_events() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) translate_input(&ev, InputContext::Menu);
+}
+
+// The welcome screen stays until the first event that comes 600 ms or more after it
+// appeared, so a key still held from the launcher does not dismiss it.
+void welcome_screen() {
+    char title[64];
+    std::snprintf(title, sizeof title, "obrix - %s", kVersion);
+    draw_string(title, color_white, screen->w, 0, DS_RIGHT | DS_UPDATE);
+    draw_string("Welcome To", color_purple, screen->w / 2, screen->h / 2,
+                DS_LARGE | DS_UPDATE | DS_BOTTOM | DS_CENTER);
+    draw_string("Velmora Tumblor", color_blue, screen->w / 2, screen->h / 2,
+                DS_HUGE | DS_UPDATE | DS_CENTER);
+    uint32_t shown = ticks();
+    SDL_Event ev;
+    do {
+        poll_and_flame(&ev);
+    } while (ticks() - shown < 600 && !quit_requested());
+    clear_screen_to_flame();
+}
+
+// Until the game menu and the player choosers exist, the remembered game type is played
+// once with stand-in players.
+void play_remembered_game() {
+    SDL_EnableKeyRepeat(5000, 30);
+    if (gametype != GAME_MARATHON && gametype != GAME_TWO_PLAYERS) gametype = GAME_SINGLE;
+    Options.game_style = gametype;
+    Score[0] = Score[1] = 0;
+    person first{"Player 1", 2};
+    person second{"Player 2", 2};
+    switch (gametype) {
+        case GAME_MARATHON:
+            play_MARATHON(&colors, &pieces, &sounds, grids, &first);
+            break;
+        case GAME_TWO_PLAYERS:
+            play_TWO_PLAYERS(&colors, &pieces, &sounds, grids, &first, &second);
+            break;
+        default:
+            play_SINGLE(&colors, &pieces, &sounds, grids, &first);
+            break;
+    }
+    clear_screen_to_flame();
+}
+
+int exit_path() {
+    SDL_CloseAudio();
+    for (TTF_Font** f : {&sfont, &font, &lfont, &hfont}) {
+        if (*f) TTF_CloseFont(*f);
+        *f = nullptr;
+    }
+    if (colors.num_style > 0) Options.color_style = colors.choice;
+    if (pieces.num_style > 0) Options.piece_style = pieces.choice;
+    if (sounds.num_style > 0) Options.sound_style = sounds.choice;
+    save_options(preferences_path().c_str());
+    // On the handheld the launcher takes the console back; elsewhere we simply end.
+    if (access(kLauncher, X_OK) == 0 && chdir(kLauncherDirectory) == 0)
+        execl(kLauncher, kLauncher, static_cast<char*>(nullptr));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    umask(0);
+    log_line("main", "\tWelcome to Velmora Tumblor (version %s - %s)\n", kVersion, kReleaseLabel);
+    log_line("main", "\t~~~~~~~~~~~~~~~~~~~~~~~~~~ (%s)\n", __DATE__);
+    load_options(preferences_path().c_str());
+    parse_options(argc, argv);
+    init_libraries();
+    open_display();
+    enter_game_directory();
+    open_fonts();
+    Score[0] = Score[1] = 0;
+    SDL_EnableUNICODE(1);
+    load_styles();
+    obrix_xflame_setup();
+    discard_events();
+    welcome_screen();
+    if (!quit_requested()) play_remembered_game();
+    return exit_path();
+}

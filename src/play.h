@@ -94,3 +94,15 @@ int event_loop(SDL_Surface* screen, const piece_style* ps, color_style* const* c
                sound_style* const* ss, Grid* grids, const int* levels, PeerLink* peer,
                int* time_left, int timed, int* adjust, event_handler handle, uint32_t seed,
                int kind1, int kind2, AI_Player* const* ai);
+
+// ---- pause and blanking ----------------------------------------------------------
+extern Grid distract_grid[2];
+
+void do_pause(int paused, uint32_t now, uint32_t* pause_start, uint32_t* end_time);
+void do_blank(SDL_Surface* screen, sound_style* const* ss, Grid* grids, int victim);
+// Fills the random pictures shown while a player is blanked (one per simulated player).
+void setup_distraction(const Grid* grids, color_style* const* cs, uint32_t seed,
+                       int num_player);
+// Ends player p's blanking when due, or paints the next row of its random picture.
+void blank_progress(SDL_Surface* screen, color_style* const* cs, Grid* grids, int p,
+                    uint32_t now, int paused);

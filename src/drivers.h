@@ -1,0 +1,21 @@
+// One driver per local game type: plays a series of games and moves levels up and down.
+#pragma once
+#include "ai.h"
+#include "grid.h"
+#include "identity.h"
+#include "piece.h"
+#include "sound.h"
+
+extern const char* event_name[2];
+extern color_style* event_cs[2];
+extern sound_style* event_ss[2];
+extern AI_Player* event_ai[2];
+
+int play_SINGLE(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p);
+int play_MARATHON(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
+                  person* p);
+void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
+                      person* p1, person* p2);
+
+// Folds the latest results into the two histories; returns the next slot to fill.
+int level_adjust(int* h1, int* h2, int* levels, int slot);
