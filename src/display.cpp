@@ -2,6 +2,8 @@
 // and notices.
 #include "display.h"
 
+#include <algorithm>
+
 #include "clock.h"
 #include "log.h"
 #include "xflame.h"
@@ -158,8 +160,9 @@ void draw_pre_bordered_rect(const SDL_Rect* outer, int thick) {
     SDL_Rect inner;
     inner.x = static_cast<Sint16>(outer->x + thick);
     inner.y = static_cast<Sint16>(outer->y + thick);
-    inner.w = static_cast<Uint16>(outer->w - 2 * thick);
-    inner.h = static_cast<Uint16>(outer->h - 2 * thick);
+    // A box too small for its frame is all frame (no wrapped, screen-wide interior).
+    inner.w = static_cast<Uint16>(std::max(outer->w - 2 * thick, 0));
+    inner.h = static_cast<Uint16>(std::max(outer->h - 2 * thick, 0));
     fill(widget_layer, *outer, int_grey);
     fill(widget_layer, inner, int_solid_black);
     SDL_Rect src = *outer, dst = *outer;

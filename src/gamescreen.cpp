@@ -1,1 +1,302 @@
-// (in progress)
+// The game screen: framed boards, names, captions, scores, the clock, level-change
+// symbols, next-piece boxes and the pause box, all placed through `layout`.
+#include <cstdio>
+#include <cstring>
+
+#include "display.h"
+#include "log.h"
+#include "options.h"
+
+SDL_Surface* adjust_symbol[3] = {nullptr, nullptr, nullptr};
+
+namespace {
+
+SDL_Rect rect(int x, int y, int w, int h) {
+    SDL_Rect r;
+    r.x = static_cast<Sint16>(x);
+    r.y = static_cast<Sint16>(y);
+    r.w = static_cast<Uint16>(w);
+    r.h = static_cast<Uint16>(h);
+    return r;
+}
+
+bool two_boards() {
+    return gametype == GAME_SINGLE_VS_AI || gametype == GAME_TWO_PLAYERS ||
+           gametype == GAME_NETWORK || gametype == GAME_AI_VS_AI;
+}
+
+bool menu_demo() { return gametype == GAME_DEMO; }
+
+// SDL clips fill and blit rectangles in place; layout entries must stay as computed.
+void fill(SDL_Surface* s, SDL_Rect r, Uint32 colour) { SDL_FillRect(s, &r, colour); }
+
+void blit(SDL_Surface* src, SDL_Rect* srect, SDL_Surface* dst, SDL_Rect at) {
+    SDL_Rect s;
+    if (srect) s = *srect;
+    checked_blit(src, srect ? &s : nullptr, dst, &at);
+}
+
+void update(SDL_Rect r) { checked_update(&r); }
+
+void recompose(SDL_Rect r) {
+    blit(flame_layer, &r, screen, r);
+    blit(widget_layer, &r, screen, r);
+}
+
+void frame_board(Grid* g, int i) {
+    draw_bordered_rect(&layout.board[i], &layout.board_border[i], 2);
+    g[i].board = layout.board[i];
+}
+
+void draw_board_labels(SDL_Surface* s, int i, const int* level, const char* const* names) {
+    const SDL_Rect board = layout.board[i];
+    const SDL_Rect border = layout.board_border[i];
+    const int H = s->h;
+    layout.name[i] = rect(board.x, board.y + board.h + 2, board.w, H - (board.y + board.h + 2));
+
+    char text[1024];
+    const int name_x = border.x + border.w / 2, name_y = border.y + border.h;
+    const char* name = names && names[i] ? names[i] : "";
+    if (menu_demo()) {
+        fill(widget_layer, layout.name[i], int_black);
+        fill(s, layout.name[i], int_black);
+        std::snprintf(text, sizeof text, "Demo (%s)", name);
+        draw_string(text, color_blue, name_x, name_y, DS_CENTER | DS_UPDATE | DS_ERASE);
+    } else if (name[0]) {  // an empty name renders to nothing
+        draw_string(name, color_blue, name_x, name_y, DS_CENTER);
+    }
+
+    layout.score[i] = rect(border.x, 0, border.w, border.y);
+    fill(widget_layer, layout.score[i], int_black);
+    fill(s, layout.score[i], int_black);
+    std::snprintf(text, sizeof text, "Level %d, Score:", level[i]);
+    draw_string(text, color_blue, border.x, border.y, DS_BOTTOM | DS_ERASE);
+    layout.score[i].x = static_cast<Sint16>(border.x + border.w);
+    layout.score[i].y = border.y;
+}
+
+void draw_clock_box(SDL_Surface* s) {
+    const int W = s->w, H = s->h;
+    if (two_boards()) {
+        draw_string("Time Left", color_blue, W / 2, layout.score[0].y, DS_CENTER | DS_BOTTOM);
+        layout.clock = rect((W - 80) / 2, layout.score[0].y, 80, 28);
+    } else {
+        int t = draw_string("Time Left", color_blue, W / 10, H / 5, 0);
+        layout.clock = rect(W / 10, H / 5 + t, 80, 28);
+    }
+    draw_bordered_rect(&layout.clock, &layout.clock_border, 2);
+}
+
+// A mark is a symbol index or -1; anything else leaves the slot empty as well.
+void show_mark(SDL_Surface* s, const SDL_Rect& slot, int mark) {
+    fill(widget_layer, slot, int_black);
+    fill(s, slot, int_black);
+    if (mark >= 0 && mark < 3) blit(adjust_symbol[mark], nullptr, widget_layer, slot);
+}
+
+void draw_adjust_symbols(SDL_Surface* s, const int* my_adj, const int* their_adj) {
+    const int W = s->w;
+    const SDL_Rect cb = layout.clock_border;
+    const SDL_Rect border = layout.board_border[0];
+    char text[80];
+    for (int k = 0; k < 3; ++k) {
+        const int sw = adjust_symbol[k]->w, sh = adjust_symbol[k]->h;
+        const int y = cb.y + cb.h + k * sh;
+        SDL_Rect* slot = layout.adjust_slot[0];
+        if (gametype == GAME_AI_VS_AI) {
+            // One shared column: player 1's tally left of each symbol, player 2's right.
+            slot[k] = rect((W - sw) / 2, y, sw, sh);
+            blit(adjust_symbol[k], nullptr, widget_layer, slot[k]);
+            std::snprintf(text, sizeof text, "%d", my_adj[k]);
+            draw_string(text, color_red, slot[k].x - 10, slot[k].y, DS_RIGHT | DS_ERASE);
+            std::snprintf(text, sizeof text, "%d", their_adj[k]);
+            draw_string(text, color_red, slot[k].x + slot[k].w + 10, slot[k].y, DS_ERASE);
+        } else if (two_boards()) {
+            slot[k] = rect((W - 3 * sw) / 2, y, sw, sh);
+            layout.adjust_slot[1][k] = rect(W / 2 + sw / 2, y, sw, sh);
+            show_mark(s, slot[k], my_adj[k]);
+            show_mark(s, layout.adjust_slot[1][k], their_adj[k]);
+        } else {
+            slot[k] = rect(border.x + border.w + 2 * sw, y, sw, sh);
+            show_mark(s, slot[k], my_adj[k]);
+        }
+    }
+}
+
+void draw_next_boxes(SDL_Surface* s, int b) {
+    const int W = s->w, H = s->h;
+    if (two_boards()) {
+        const SDL_Rect slot = layout.adjust_slot[0][2];
+        int t = draw_string("Next Piece", color_blue, W / 2, slot.y + slot.h, DS_CENTER);
+        int y = slot.y + slot.h + t;
+        layout.next_box[0] = rect(W / 2 - 5 * b, y, 5 * b, 5 * b);
+        draw_bordered_rect(&layout.next_box[0], &layout.next_border[0], 2);
+        layout.next_box[1] = rect(W / 2, y, 5 * b, 5 * b);
+        draw_bordered_rect(&layout.next_box[1], &layout.next_border[1], 2);
+    } else {
+        int t = draw_string("Next Piece", color_blue, W / 10, 2 * H / 5, 0);
+        layout.next_box[0] = rect(W / 10, 2 * H / 5 + t, 5 * b, 5 * b);
+        draw_bordered_rect(&layout.next_box[0], &layout.next_border[0], 2);
+    }
+    const SDL_Rect n = layout.next_border[0];
+    const int w = two_boards() ? n.w + layout.next_box[1].w : n.w;
+    layout.pause_box = rect(n.x, n.y + n.h + n.h / 3 + 2, w, n.h / 3);
+}
+
+}  // namespace
+
+void load_adjust_symbols() {
+    static const char* const files[3] = {"graphics/Level-Up.bmp", "graphics/Level-Medium.bmp",
+                                         "graphics/Level-Down.bmp"};
+    for (int i = 0; i < 3; ++i) {
+        SDL_Surface* image = SDL_LoadBMP(files[i]);
+        if (!image) Panic(__func__, __FILE__, "Could not load [%s]", files[i]);
+        if (image->format->palette)
+            SDL_SetColors(screen, image->format->palette->colors, 0,
+                          image->format->palette->ncolors);
+        adjust_symbol[i] = SDL_DisplayFormat(image);
+        if (!adjust_symbol[i])
+            Panic(__func__, __FILE__, "Can not convert [%s] to hardware format", files[i]);
+        SDL_SetColorKey(adjust_symbol[i], SDL_SRCCOLORKEY, SDL_MapRGB(screen->format, 0, 0, 0));
+        SDL_FreeSurface(image);
+    }
+    OBRIX_ASSERT(adjust_symbol[0]->h == adjust_symbol[1]->h);
+    OBRIX_ASSERT(adjust_symbol[1]->h == adjust_symbol[2]->h);
+}
+
+void draw_background(SDL_Surface* s, int blockWidth, Grid* g, const int* level,
+                     const int* my_adj, const int* their_adj, const char* const* names) {
+    const int W = s->w, H = s->h, b = blockWidth;
+    if (two_boards()) {
+        OBRIX_ASSERT(g[0].w == g[1].w);
+        OBRIX_ASSERT(g[0].h == g[1].h);
+        OBRIX_ASSERT(their_adj);
+    }
+    const int gw = g[0].w * b, gh = g[0].h * b;
+
+    layout = Layout{};
+    if (!adjust_symbol[0]) load_adjust_symbols();
+
+    int boards = 1;
+    if (two_boards()) {
+        boards = 2;
+        layout.board[0] = rect(W / 2 - gw - 5 * b - 2, (H - gh) / 2, gw, gh);
+        layout.board[1] = rect(W / 2 + 5 * b + 2, (H - gh) / 2, gw, gh);
+        frame_board(g, 1);
+        frame_board(g, 0);
+    } else {
+        layout.board[0] = rect((W - gw) / 2, (H - gh) / 2, gw, gh);
+        frame_board(g, 0);
+    }
+    for (int i = 0; i < boards; ++i) draw_board_labels(s, i, level, names);
+    if (menu_demo()) return;
+
+    draw_clock_box(s);
+    draw_adjust_symbols(s, my_adj, their_adj);
+    draw_next_boxes(s, b);
+
+    checked_blit(flame_layer, nullptr, s, nullptr);
+    checked_blit(widget_layer, nullptr, s, nullptr);
+    update(rect(0, 0, W, H));
+}
+
+int draw_score(SDL_Surface* s, int player) {
+    (void)s;
+    OBRIX_ASSERT(player == 0 || player == 1);
+    char text[256];
+    std::snprintf(text, sizeof text, "%d", Score[player]);
+    const SDL_Rect anchor = layout.score[player];
+    return draw_string(text, color_red, anchor.x, anchor.y,
+                       DS_BOTTOM | DS_RIGHT | DS_UPDATE | DS_ERASE);
+}
+
+void draw_next_piece(SDL_Surface* s, const piece_style* ps, const color_style* cs,
+                     const play_piece* old_piece, const play_piece* new_piece, int player) {
+    (void)ps;
+    if (menu_demo()) return;
+    OBRIX_ASSERT(player == 0 || player == 1);
+    const SDL_Rect box = layout.next_box[player];
+    const int t = cs->tile_w;
+    auto offset = [t](const play_piece* p) { return p && p->base ? (5 - p->base->dim) * t / 2 : 0; };
+    const int old_off = offset(old_piece), new_off = offset(new_piece);
+    draw_play_piece(s, cs, old_piece, box.x + old_off, box.y + old_off, 0, new_piece,
+                    box.x + new_off, box.y + new_off, 0);
+}
+
+void draw_clock(int seconds) {
+    // Glyphs are rendered once; afterwards the clock only blits them.
+    static SDL_Surface* digit[12];
+    static int old_seconds = -111;
+    static int w = -1, h = -1;
+
+    if (seconds == old_seconds || menu_demo()) return;
+    if (old_seconds == -111) {
+        for (int i = 0; i < 12; ++i) {
+            const char glyph[2] = {i < 10 ? static_cast<char>('0' + i) : i == 10 ? ':' : '-', 0};
+            digit[i] = TTF_RenderUTF8_Blended(font, glyph, i < 10 ? color_blue : color_red);
+            OBRIX_ASSERT(digit[i]);
+            if (digit[i]->w > w) w = digit[i]->w;
+            if (digit[i]->h > h) h = digit[i]->h;
+        }
+    }
+    old_seconds = seconds;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+
+    SDL_Rect& clock = layout.clock;
+    const Sint16 left = clock.x;
+    clock.w = static_cast<Uint16>(5 * w);
+    clock.h = static_cast<Uint16>(h);
+    fill(widget_layer, clock, int_solid_black);
+
+    int len = static_cast<int>(std::strlen(text));
+    if (len > 5) {
+        std::strcpy(text, "----");
+        len = 4;
+    }
+    if (len <= 4) clock.x = static_cast<Sint16>(clock.x + (5 - len) * w / 2);
+    for (const char* c = text; *c; ++c) {
+        SDL_Surface* g = nullptr;
+        if (*c >= '0' && *c <= '9') g = digit[*c - '0'];
+        else if (*c == ':') g = digit[10];
+        else if (*c == '-') g = digit[11];
+        else Panic(__func__, __FILE__, "unknown character in clock string [%s]", text);
+        blit(g, nullptr, widget_layer, rect(clock.x + (w - g->w) / 2, clock.y, g->w, g->h));
+        clock.x = static_cast<Sint16>(clock.x + w);
+    }
+
+    clock.x = left;
+    clock.w = static_cast<Uint16>(5 * w);
+    clock.h = static_cast<Uint16>(h);
+    recompose(clock);
+    update(clock);
+}
+
+void draw_pause(int paused) {
+    const SDL_Rect box = layout.pause_box;
+    if (paused) {
+        draw_pre_bordered_rect(&box, 2);
+        draw_string("* Paused *", color_blue, box.x + box.w / 2, box.y, DS_CENTER | DS_UPDATE);
+        // The flame recomposes from the layers while paused, so the boards go there too.
+        for (int i = 0; i < 2; ++i) {
+            if (layout.board[i].w == 0) continue;
+            SDL_Rect b = layout.board[i], n = layout.next_box[i];
+            blit(screen, &b, widget_layer, b);
+            blit(screen, &n, widget_layer, n);
+        }
+        return;
+    }
+    fill(widget_layer, box, int_black);
+    fill(screen, box, int_black);
+    SDL_Rect b = box;
+    blit(flame_layer, &b, screen, box);
+    update(box);
+    for (int i = 0; i < 2; ++i) {
+        if (layout.board[i].w == 0) continue;
+        for (SDL_Rect r : {layout.board[i], layout.next_box[i]}) {
+            SDL_Rect src = r;
+            blit(widget_layer, &src, screen, r);
+            fill(widget_layer, r, int_solid_black);
+        }
+    }
+}
