@@ -1,0 +1,13 @@
+#!/bin/sh
+# Installs the Debian packages the game needs to build, run and test, if any is missing.
+set -e
+packages="build-essential cmake pkg-config libsdl1.2-dev libsdl-ttf2.0-dev fonts-dejavu-core libgtest-dev libbenchmark-dev"
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+$sudo apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing

@@ -1,0 +1,419 @@
+// The play loop driven through whole games by a fake clock and scripted buttons.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "clock.h"
+#include "display.h"
+#include "drivers.h"
+#include "fastrand.h"
+#include "input.h"
+#include "options.h"
+#include "play.h"
+#include "sound.h"
+#include "support.h"
+
+namespace {
+
+// Buttons pressed or released at given fake times, and a watcher called on every sleep.
+struct Script {
+    std::multimap<uint32_t, SDL_Event> events;
+    std::function<void()> on_sleep;
+    uint32_t give_up_at = 0;
+};
+Script script;
+
+void push_due_events() {
+    while (!script.events.empty() && script.events.begin()->first <= FakeClock::now) {
+        SDL_Event ev = script.events.begin()->second;
+        script.events.erase(script.events.begin());
+        SDL_PushEvent(&ev);
+    }
+    if (script.give_up_at && FakeClock::now > script.give_up_at) {
+        SDL_Event quit;
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        script.give_up_at = 0;
+    }
+}
+
+void scripted_delay(uint32_t ms) {
+    FakeClock::now += ms;
+    if (script.on_sleep) script.on_sleep();
+    push_due_events();
+}
+
+SDL_Event button(int code, bool pressed) {
+    SDL_Event ev{};
+    ev.jbutton.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    ev.jbutton.button = static_cast<Uint8>(code);
+    ev.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    return ev;
+}
+
+std::vector<int> clock_sounds;
+
+class EventLoop : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        init_test_display(32);
+        testing::internal::CaptureStdout();
+        pieces = load_piece_styles();
+        colors = load_color_styles(screen);
+        testing::internal::GetCapturedStdout();
+        sounds = load_sound_styles(0);
+    }
+
+    void SetUp() override {
+        set_default_options();
+        FakeClock::install(5000);
+        set_clock_hooks({[]() { return FakeClock::now; }, scripted_delay,
+                         []() { return FakeClock::wall; }});
+        script = Script{};
+        script.give_up_at = FakeClock::now + 3600 * 1000;  // never hang a test
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+        }
+        set_quit_requested(false);
+        clock_sounds.clear();
+        set_sound_observer([](const sound_style*, int k, int) {
+            if (k == SOUND_CLOCK) clock_sounds.push_back(0);
+        });
+        Score[0] = Score[1] = 0;
+    }
+
+    void TearDown() override {
+        set_sound_observer(nullptr);
+        FakeClock::uninstall();
+        for (Grid& g : grids) release_grid(&g);
+    }
+
+    // Lays out the screen for the game type and creates boards at the given levels.
+    void prepare(int type, int level1, int level2, uint32_t board_seed = 77) {
+        gametype = type;
+        SeedRandom(board_seed);
+        grids[0] = generate_board(10, 20, level1);
+        SeedRandom(board_seed);
+        grids[1] = generate_board(10, 20, level2);
+        levels[0] = level1;
+        levels[1] = level2;
+        int adj[3] = {-1, -1, -1};
+        const char* names[2] = {"One", "Two"};
+        bool two = type == GAME_TWO_PLAYERS || type == GAME_SINGLE_VS_AI || type == GAME_AI_VS_AI;
+        draw_background(screen, 20, grids, levels, adj, two ? adj : nullptr, names);
+        cs[0] = cs[1] = colors.style[colors.choice];
+        ss[0] = ss[1] = sounds.style[0];
+    }
+
+    int run(int* time_left, int timed, int kind1, int kind2, uint32_t seed = 1234,
+            AI_Player** ai = nullptr, event_handler handle = nullptr) {
+        AI_Player* none[2] = {nullptr, nullptr};
+        return event_loop(screen, pieces.style[pieces.choice], cs, ss, grids, levels, nullptr,
+                          time_left, timed, adjust, handle, seed, kind1, kind2, ai ? ai : none);
+    }
+
+    void at(uint32_t offset, int code, bool pressed) {
+        script.events.emplace(FakeClock::now + offset, button(code, pressed));
+    }
+
+    static piece_styles pieces;
+    static color_styles colors;
+    static sound_styles sounds;
+    Grid grids[2] = {};
+    int levels[2] = {0, 0};
+    color_style* cs[2] = {};
+    sound_style* ss[2] = {};
+    int adjust[2] = {-7, -7};
+};
+
+piece_styles EventLoop::pieces;
+color_styles EventLoop::colors;
+sound_styles EventLoop::sounds;
+
+}  // namespace
+
+TEST(FallDelay, FollowsLevelTables) {
+    const int normal[] = {45, 40, 40, 35, 35, 30, 30, 25, 25, 20, 20, 15, 15, 10, 10,
+                          8,  8,  7,  7,  6,  6};
+    const int doubled[] = {45, 40, 35, 30, 25, 20, 15, 10, 8, 7, 6,
+                           5,  4,  3,  2,  1,  1,  1,  1,  1, 1};
+    for (int level = 0; level <= 20; level++) {
+        Options.double_difficulty = 0;
+        EXPECT_EQ(fall_delay_for_level(level), normal[level]) << level;
+        Options.double_difficulty = 1;
+        EXPECT_EQ(fall_delay_for_level(level), doubled[level]) << level;
+    }
+    Options.double_difficulty = 0;
+    EXPECT_EQ(fall_delay_for_level(29), 1);
+    EXPECT_EQ(fall_delay_for_level(28), 2);
+    EXPECT_EQ(fall_delay_for_level(500), 1);
+    EXPECT_EQ(fall_delay_for_level(-1), 45);
+    Options.double_difficulty = 1;
+    EXPECT_EQ(fall_delay_for_level(-2), 55);
+    Options.double_difficulty = 0;
+}
+
+TEST_F(EventLoop, UntouchedPieceFallsOnePixelEvery45ms) {
+    prepare(GAME_SINGLE, 0, 0);
+    uint32_t start = FakeClock::now;
+    int first_y = -1000;
+    std::vector<std::pair<uint32_t, int>> samples;
+    script.on_sleep = [&]() {
+        if (first_y == -1000) first_y = pos[0].y;
+        samples.emplace_back(FakeClock::now - start, pos[0].y);
+    };
+    at(45 * 10 + 20, 8, true);  // Start abandons the game
+    int time_left = 300;
+    EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), -1);
+    EXPECT_EQ(adjust[0], RESULT_NONE);
+    for (auto [t, y] : samples) EXPECT_EQ(y - first_y, static_cast<int>(t / 45)) << t;
+}
+
+TEST_F(EventLoop, TimedGameEndsWhenMinusOneWouldShow) {
+    prepare(GAME_SINGLE, 0, 0);
+    std::vector<int> shown;
+    uint32_t start = FakeClock::now;
+    int time_left = 2;
+    EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), 0);
+    EXPECT_EQ(adjust[0], RESULT_LOST);
+    EXPECT_EQ(time_left, -1);
+    EXPECT_GE(FakeClock::now - start, 3000u);
+    EXPECT_LT(FakeClock::now - start, 3010u);
+    // "clock" is asked for at 2, 1 and 0 seconds (the shown values from 30 down).
+    EXPECT_EQ(clock_sounds.size(), 3u);
+}
+
+TEST_F(EventLoop, ResultsOfWinningDependOnTheClock) {
+    struct Case {
+        int time_left;
+        int code;
+        int expected0, expected1;
+    } cases[] = {
+        {10, 49, RESULT_WON, RESULT_NEUTRAL},    // player 1 clears with time left
+        {-5, 49, RESULT_NEUTRAL, RESULT_LOST},   // after the clock ran out
+        {10, 51, RESULT_NEUTRAL, RESULT_WON},    // player 2 wins
+        {10, 50, RESULT_LOST, RESULT_NEUTRAL},   // player 1 loses
+        {10, 52, RESULT_NEUTRAL, RESULT_LOST},
+    };
+    for (const Case& c : cases) {
+        prepare(GAME_TWO_PLAYERS, 2, 2);
+        at(100, c.code, false);
+        int time_left = c.time_left;
+        EXPECT_EQ(run(&time_left, 0, KIND_PERSON, KIND_PERSON), 0);
+        EXPECT_EQ(adjust[0], c.expected0) << c.code << " " << c.time_left;
+        EXPECT_EQ(adjust[1], c.expected1) << c.code << " " << c.time_left;
+        for (Grid& g : grids) release_grid(&g);
+    }
+}
+
+TEST_F(EventLoop, SecondPlayerShortcutsNeedASecondPlayer) {
+    prepare(GAME_SINGLE, 2, 0);
+    at(100, 51, false);
+    at(200, 52, false);
+    at(300, 8, true);
+    int time_left = 300;
+    EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), -1);
+    EXPECT_EQ(adjust[0], RESULT_NONE);
+}
+
+TEST_F(EventLoop, ToppingOutLosesAndTheOtherPlayerIsNeutral) {
+    prepare(GAME_TWO_PLAYERS, 2, 2);
+    // Player 2's field is full up to the top, with a gap so no row clears.
+    for (int y = 0; y < 20; y++)
+        for (int x = 1; x < 10; x++) set_contents(&grids[1], x, y, CELL_GARBAGE);
+    int time_left = 120;
+    EXPECT_EQ(run(&time_left, 0, KIND_PERSON, KIND_PERSON), 0);
+    EXPECT_EQ(adjust[0], RESULT_NEUTRAL);
+    EXPECT_EQ(adjust[1], RESULT_LOST);
+}
+
+TEST_F(EventLoop, ButtonsGoToTheRightPlayer) {
+    prepare(GAME_TWO_PLAYERS, 0, 0);
+    int x0[2] = {0, 0};
+    script.on_sleep = [&]() {
+        if (!x0[0]) {
+            x0[0] = pos[0].x;
+            x0[1] = pos[1].x;
+        }
+    };
+    at(10, 2, true);    // stick left: player 2
+    at(20, 2, false);
+    at(30, 100, true);  // d: player 1 right
+    at(40, 100, false);
+    at(50, 100, true);
+    at(60, 8, true);
+    int time_left = 120;
+    run(&time_left, 0, KIND_PERSON, KIND_PERSON);
+    EXPECT_EQ(pos[1].x, x0[1] - 20);
+    EXPECT_EQ(pos[0].x, x0[0] + 40);
+}
+
+TEST_F(EventLoop, WithOnePersonEveryButtonControlsPlayerOne) {
+    prepare(GAME_SINGLE, 0, 0);
+    int x0 = 0;
+    script.on_sleep = [&]() {
+        if (!x0) x0 = pos[0].x;
+    };
+    at(10, 2, true);
+    at(20, 97, true);
+    at(30, 8, true);
+    int time_left = 300;
+    run(&time_left, 1, KIND_PERSON, KIND_NONE);
+    EXPECT_EQ(pos[0].x, x0 - 40);
+}
+
+TEST_F(EventLoop, HeldDropDropsOnceUntilReleased) {
+    prepare(GAME_SINGLE, 0, 0);
+    std::vector<int> steps;
+    int y_at_30 = 0, y_at_35 = 0;
+    uint32_t start = FakeClock::now;
+    script.on_sleep = [&]() {
+        uint32_t t = FakeClock::now - start;
+        if (t >= 12 && t < 14) steps.push_back(State[0].fall_step);
+        if (t >= 30 && !y_at_30) y_at_30 = pos[0].y;
+        if (t >= 35 && !y_at_35) y_at_35 = pos[0].y;
+    };
+    at(10, 4, true);  // drop: one row at once, then 20 px per tick
+    at(30, 4, true);  // repeat while held: no second drop
+    at(40, 8, true);
+    int time_left = 300;
+    run(&time_left, 1, KIND_PERSON, KIND_NONE);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), 20);
+    EXPECT_EQ(State[0].drop_armed, 0);
+    EXPECT_EQ(y_at_35, y_at_30) << "no drop without a release";
+}
+
+TEST_F(EventLoop, WindowCloseAbandonsTheGame) {
+    prepare(GAME_TWO_PLAYERS, 1, 1);
+    script.events.emplace(FakeClock::now + 500, SDL_Event{SDL_QUIT});
+    int time_left = 120;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run(&time_left, 0, KIND_PERSON, KIND_PERSON), -1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Window-manager exit request."),
+              std::string::npos);
+    EXPECT_EQ(adjust[0], RESULT_NONE);
+    EXPECT_EQ(adjust[1], RESULT_NONE);
+    EXPECT_TRUE(quit_requested());
+}
+
+TEST_F(EventLoop, PauseShiftsDeadlinesAndFreezesThePiece) {
+    prepare(GAME_SINGLE, 0, 0);
+    int y_before = 0, y_during = 0;
+    uint32_t start = FakeClock::now;
+    uint32_t next_fall_paused = 0;
+    script.on_sleep = [&]() {
+        uint32_t t = FakeClock::now - start;
+        if (t >= 200 && !y_before) {
+            y_before = pos[0].y;
+            next_fall_paused = State[0].next_fall;
+        }
+        if (t >= 10150 && !y_during) y_during = pos[0].y;
+    };
+    at(201, 112, false);   // pause
+    at(10201, 112, false);  // resume after 10 s
+    at(10202, 8, true);
+    int time_left = 300;
+    run(&time_left, 1, KIND_PERSON, KIND_NONE);
+    EXPECT_EQ(y_during, y_before);
+    EXPECT_GE(State[0].next_fall, next_fall_paused + 10000);
+    EXPECT_EQ(time_left, 299) << "the clock lost no time while paused";
+}
+
+TEST_F(EventLoop, ComputerTimetable) {
+    static int thinks, moves;
+    static AI_Player fake = {
+        "Fake", "counts calls",
+        [](void*, const Grid*, play_piece*, play_piece*, int, int, int) {
+            moves++;
+            return 0;
+        },
+        [](void*, const Grid*, play_piece*, play_piece*, int, int, int) { thinks++; },
+        [](void* s, const Grid*) { return s; }, 0};
+    struct Case {
+        int type;
+        int factor;
+        int expected_factor_after;
+        int ai_delay;
+    } cases[] = {
+        {GAME_SINGLE_VS_AI, 0, 0, 15},
+        {GAME_SINGLE_VS_AI, 250, 100, 100},
+        {GAME_SINGLE_VS_AI, -3, 1, 1},
+        {GAME_AI_VS_AI, 250, 250, 15},
+    };
+    for (const Case& c : cases) {
+        prepare(c.type, 0, 0);
+        fake.delay_factor = c.factor;
+        AI_Player* ai[2] = {&fake, &fake};
+        at(1000, 8, true);
+        thinks = moves = 0;
+        int time_left = 120;
+        int kind1 = c.type == GAME_AI_VS_AI ? KIND_COMPUTER : KIND_PERSON;
+        run(&time_left, 0, kind1, KIND_COMPUTER, 1, ai);
+        EXPECT_EQ(fake.delay_factor, c.expected_factor_after);
+        EXPECT_EQ(State[1].ai_delay, c.ai_delay);
+        for (Grid& g : grids) release_grid(&g);
+    }
+}
+
+TEST_F(EventLoop, SameSeedPlaysTheSameGame) {
+    std::vector<uint8_t> first;
+    for (int round = 0; round < 2; round++) {
+        prepare(GAME_SINGLE, 3, 0, 99);
+        Score[0] = 0;
+        // Some scripted play: moves and drops at fixed times until the board tops out.
+        for (int k = 0; k < 200; k++) {
+            at(700 * k + 100, (k % 3 == 0) ? 2 : (k % 3 == 1 ? 6 : 12), true);
+            at(700 * k + 150, (k % 3 == 0) ? 2 : (k % 3 == 1 ? 6 : 12), false);
+            at(700 * k + 300, 4, true);
+            at(700 * k + 350, 4, false);
+        }
+        int time_left = 300;
+        EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE, 4242), 0);
+        std::vector<uint8_t> cells(grids[0].contents, grids[0].contents + 200);
+        if (round == 0) {
+            first = cells;
+        } else {
+            EXPECT_EQ(cells, first);
+        }
+        for (Grid& g : grids) release_grid(&g);
+    }
+}
+
+TEST(LevelAdjust, Examples) {
+    struct Game {
+        int r1, r2;
+    };
+    struct Case {
+        std::vector<Game> games;
+        std::vector<int> h1, h2;
+        int slot;
+        int level1, level2;
+    } cases[] = {
+        {{{0, 1}}, {0, -1, -1}, {1, -1, -1}, 1, 5, 5},
+        {{{0, 1}, {0, 1}}, {0, 0, -1}, {1, 1, -1}, 2, 5, 5},
+        {{{0, 1}, {0, 1}, {0, 1}}, {-1, -1, -1}, {-1, -1, -1}, 0, 6, 5},
+        {{{0, 1}, {1, 0}}, {-1, -1, -1}, {-1, -1, -1}, 0, 5, 5},
+        {{{0, 1}, {2, 1}}, {-1, -1, -1}, {-1, -1, -1}, 0, 5, 5},
+        {{{0, 1}, {0, 1}, {1, 2}, {0, 1}}, {-1, -1, -1}, {-1, -1, -1}, 0, 6, 5},
+        {{{2, 0}, {2, 0}, {2, 0}}, {-1, -1, -1}, {-1, -1, -1}, 0, 4, 6},
+        {{{-1, -1}}, {-1, -1, -1}, {-1, -1, -1}, 0, 5, 5},  // abandoned: nobody moves
+    };
+    for (const Case& c : cases) {
+        int h1[3] = {-1, -1, -1}, h2[3] = {-1, -1, -1};
+        int levels[2] = {5, 5};
+        int slot = 0;
+        for (const Game& g : c.games) {
+            h1[slot] = g.r1;
+            h2[slot] = g.r2;
+            slot = level_adjust(h1, h2, levels, slot);
+        }
+        EXPECT_EQ(std::vector<int>(h1, h1 + 3), c.h1);
+        EXPECT_EQ(std::vector<int>(h2, h2 + 3), c.h2);
+        EXPECT_EQ(slot, c.slot);
+        EXPECT_EQ(levels[0], c.level1);
+        EXPECT_EQ(levels[1], c.level2);
+    }
+}
