@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fastrand.h"
+#include "options.h"
+#include "piece.h"
+#include "support.h"
+
+namespace {
+
+// Rotation r of a shape as text rows ("." empty, digits for block numbers up to 9).
+std::vector<std::string> rows(const piece_shape& s, int r) {
+    std::vector<std::string> out;
+    for (int y = 0; y < s.dim; ++y) {
+        std::string row;
+        for (int x = 0; x < s.dim; ++x) {
+            uint8_t v = s.bitmap[r][x + y * s.dim];
+            row += v ? static_cast<char>('0' + v) : '.';
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+using Rows = std::vector<std::string>;
+
+// Loads `text` as a piece file; the returned style is owned by the caller.
+piece_style* load_text(const std::string& text, std::string* path_out = nullptr) {
+    std::string path = write_text_file(make_temp_dir() + "/t.Piece", text);
+    if (path_out) *path_out = path;
+    return load_piece_style(path.c_str());
+}
+
+// Loads a file that must be rejected and returns what the loader printed.
+std::string rejection_message(const std::string& text, std::string* path) {
+    testing::internal::CaptureStdout();
+    piece_style* ps = load_text(text, path);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ps, nullptr) << text;
+    delete ps;
+    return out;
+}
+
+// Runs the test body inside a fresh directory holding a "styles" directory.
+struct StylesDir : testing::Test {
+    std::string old_dir;
+    std::string dir;
+    void SetUp() override {
+        char buf[PATH_MAX];
+        ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+        old_dir = buf;
+        dir = make_temp_dir();
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override { ASSERT_EQ(chdir(old_dir.c_str()), 0); }
+    void add(const std::string& file, const std::string& text) {
+        mkdir("styles", 0755);
+        write_text_file("styles/" + file, text);
+    }
+};
+
+// Panic reports on stdout; death tests match stderr.
+void stdout_to_stderr() {
+    std::fflush(stdout);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+}
+
+const char* const kSquare = "\n1\nXX\nXX\n";
+
+}  // namespace
+
+TEST(PieceStyle, ExampleFileNumbersBlocksInReadingOrder) {
+    testing::internal::CaptureStdout();
+    piece_style* ps = load_text("Example Blocks\n2\n.X.\nXXX\n...\n\nXX\nXX\n");
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->name, "Example Blocks");
+    EXPECT_EQ(ps->num_shapes, 2);
+    ASSERT_EQ(ps->shape.size(), 2u);
+    EXPECT_EQ(ps->shape[0].dim, 3);
+    EXPECT_EQ(ps->shape[0].num_blocks, 4);
+    EXPECT_EQ(rows(ps->shape[0], 0), (Rows{".1.", "234", "..."}));
+    EXPECT_EQ(ps->shape[1].dim, 2);
+    EXPECT_EQ(rows(ps->shape[1], 0), (Rows{"12", "34"}));
+    EXPECT_NE(out.find("Piece Style [Example Blocks] loaded (2 pieces).\n"), std::string::npos)
+        << out;
+    delete ps;
+}
+
+TEST(PieceStyle, RotationsTurnCounterClockwiseAndCarryBlockNumbers) {
+    piece_style* ps = load_text("Bar\n1\nXXXX\n....\n....\n....\n");
+    ASSERT_NE(ps, nullptr);
+    const piece_shape& bar = ps->shape[0];
+    EXPECT_EQ(bar.dim, 4);
+    EXPECT_EQ(bar.num_blocks, 4);
+    // Block 4, top right in rotation 0, is top left in rotation 1.
+    EXPECT_EQ(rows(bar, 1), (Rows{"4...", "3...", "2...", "1..."}));
+    EXPECT_EQ(rows(bar, 2), (Rows{"....", "....", "....", "4321"}));
+    EXPECT_EQ(rows(bar, 3), (Rows{"...1", "...2", "...3", "...4"}));
+    delete ps;
+
+    ps = load_text("L\n1\nX..\nXXX\n...\n");
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(rows(ps->shape[0], 1), (Rows{".4.", ".3.", "12."}));
+    delete ps;
+}
+
+TEST(PieceStyle, LayoutVariantsThatLoad) {
+    struct Case {
+        const char* text;
+        int dim, blocks;
+        Rows rot0;
+    } cases[] = {
+        // count followed by blank lines, blank lines between rows
+        {"S\n1\n\n\n\nXX\n\nXX\n", 2, 4, {"12", "34"}},
+        // count with trailing white space
+        {"S\n  1  \nXX\nXX\n", 2, 4, {"12", "34"}},
+        // any character but "." is a block, a space included; extra characters ignored
+        {"S\n1\n# \n.Z...\n", 2, 3, {"12", ".3"}},
+        // rows shorter than the first: missing cells are empty
+        {"S\n1\nXXX\nX\n..\n", 3, 4, {"123", "4..", "..."}},
+    };
+    for (const Case& c : cases) {
+        piece_style* ps = load_text(c.text);
+        ASSERT_NE(ps, nullptr) << c.text;
+        EXPECT_EQ(ps->shape[0].dim, c.dim) << c.text;
+        EXPECT_EQ(ps->shape[0].num_blocks, c.blocks) << c.text;
+        EXPECT_EQ(rows(ps->shape[0], 0), c.rot0) << c.text;
+        delete ps;
+    }
+}
+
+TEST(PieceStyle, SingleCellHasFourIdenticalRotations) {
+    piece_style* ps = load_text("Dot\n1\nX\n");
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->shape[0].dim, 1);
+    EXPECT_EQ(ps->shape[0].num_blocks, 1);
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(rows(ps->shape[0], r), (Rows{"1"}));
+    delete ps;
+}
+
+TEST(PieceStyle, ElevenBlocksFitTwelveAreRejected) {
+    piece_style* ps = load_text("Big\n1\nXXXX\nXXXX\nXXX.\n....\n");
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->shape[0].num_blocks, MAX_PIECE_BLOCKS);
+    delete ps;
+
+    std::string path;
+    std::string out = rejection_message("Big\n2\nX\nXXXX\nXXXX\nXXXX\n....\n", &path);
+    EXPECT_NE(out.find("piece 2 has 12 blocks (1 to 11 allowed) in [" + path + "]"),
+              std::string::npos)
+        << out;
+    out = rejection_message("Empty\n1\n..\n..\n", &path);
+    EXPECT_NE(out.find("piece 1 has 0 blocks"), std::string::npos) << out;
+}
+
+TEST(PieceStyle, HeaderFaultsAreReportedAndRejected) {
+    struct Case {
+        const char* text;
+        const char* message;  // %s is the path
+    } cases[] = {
+        {"", "unexpected EOF after name in [%s]\n"},
+        {"No newline", "unexpected EOF after name in [%s]\n"},
+        {"Name\n", "malformed piece count in [%s]\n"},
+        {"Name\n\n\n", "malformed piece count in [%s]\n"},
+        {"Name\nseven\nX\n", "malformed piece count in [%s]\n"},
+        {"Name\n1 X\nX\n", "malformed piece count in [%s]\n"},
+        {"Name\n0\nX\n", "malformed piece count in [%s]\n"},
+        {"Name\n-3\nX\n", "malformed piece count in [%s]\n"},
+        {"Name\n99999999999999999999\nX\n", "malformed piece count in [%s]\n"},
+    };
+    for (const Case& c : cases) {
+        std::string path;
+        std::string out = rejection_message(c.text, &path);
+        char expected[512];
+        std::snprintf(expected, sizeof expected, c.message, path.c_str());
+        EXPECT_EQ(out, std::string("load_piece_sty| ") + expected) << c.text;
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(load_piece_style("/nonexistent/x.Piece"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "load_piece_sty| fopen(/nonexistent/x.Piece)\n");
+}
+
+TEST(PieceStyleDeath, FaultsInsideShapesStopTheProgram) {
+    struct Case {
+        const char* text;
+        const char* regex;
+    } cases[] = {
+        {"S\n2\nXX\nXX\n\n", "unexpected EOF in \\[.*t\\.Piece\\], before piece 2"},
+        {"S\n2\nXX\nXX\nX", "unexpected EOF in \\[.*t\\.Piece\\], before piece 2"},
+        {"S\n1\nXX\nXX", "unexpected EOF in \\[.*t\\.Piece\\]\n"},
+        {"S\n1\nXXX\nXXX\n\n", "unexpected EOF in \\[.*t\\.Piece\\]\n"},
+        // an absurd count runs into the end of the file, nothing is allocated for it
+        {"S\n2000000000\nX\n", "unexpected EOF in \\[.*t\\.Piece\\], before piece 2"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT((stdout_to_stderr(), load_text(c.text)), testing::ExitedWithCode(1), c.regex) << c.text;
+    }
+    std::string wide = "S\n1\n" + std::string(3000, '.') + "\n";
+    EXPECT_EXIT((stdout_to_stderr(), load_text(wide)), testing::ExitedWithCode(1),
+                "piece 0 malformed height/width in \\[");
+}
+
+TEST(PieceStyle, SelectWantsTheSuffixAtTheVeryEnd) {
+    EXPECT_TRUE(piece_Select("Classic.Piece"));
+    EXPECT_TRUE(piece_Select(".Piece"));
+    EXPECT_FALSE(piece_Select("Old.Piece.bak"));
+    EXPECT_FALSE(piece_Select("x.Piece.Piece"));
+    EXPECT_FALSE(piece_Select("Classic.piece"));
+    EXPECT_FALSE(piece_Select("Classic.Color"));
+}
+
+TEST_F(StylesDir, DefaultChoiceFollowsTheNameLineAndTheLastOneWins) {
+    add("Default.Piece", std::string("Plain") + kSquare);
+    add("Mine.Piece", std::string("My Default Set") + kSquare);
+    add("Other.Piece", std::string("default in lower case") + kSquare);
+    add("Old.Piece.bak", std::string("Default backup") + kSquare);
+    testing::internal::CaptureStdout();
+    piece_styles list = load_piece_styles();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(list.num_style, 3);
+    ASSERT_EQ(list.style.size(), 3u);
+    EXPECT_EQ(list.style[list.choice]->name, "My Default Set");
+    release_piece_styles(&list);
+
+    // A second name with the word: whichever the directory lists later wins.
+    add("Zed.Piece", std::string("Default Two") + kSquare);
+    testing::internal::CaptureStdout();
+    list = load_piece_styles();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(list.num_style, 4);
+    EXPECT_NE(list.style[list.choice]->name.find("Default"), std::string::npos);
+    for (int i = list.choice + 1; i < list.num_style; ++i)
+        EXPECT_EQ(list.style[i]->name.find("Default"), std::string::npos);
+    release_piece_styles(&list);
+}
+
+TEST_F(StylesDir, ChoiceIsZeroWithoutDefaultAndRejectedFilesAreSkipped) {
+    add("A.Piece", std::string("First") + kSquare);
+    add("Broken.Piece", "Broken Default\nmany\n");
+    testing::internal::CaptureStdout();
+    piece_styles list = load_piece_styles();
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(list.num_style, 1);
+    EXPECT_EQ(list.choice, 0);
+    EXPECT_EQ(list.style[0]->name, "First");
+    EXPECT_NE(out.find("malformed piece count in [styles/Broken.Piece]"), std::string::npos);
+    release_piece_styles(&list);
+    EXPECT_EQ(list.num_style, 0);
+}
+
+TEST_F(StylesDir, NoUsableStyleStopsTheProgram) {
+    EXPECT_EXIT((stdout_to_stderr(), load_piece_styles()), testing::ExitedWithCode(1),
+                "Cannot read directory \\[styles/\\]");
+    add("Only.Color", "x\n");
+    EXPECT_EXIT((stdout_to_stderr(), load_piece_styles()), testing::ExitedWithCode(1),
+                "No piece styles \\[styles/\\*\\.Piece\\] found\\.");
+    add("Broken.Piece", "Broken\n");
+    EXPECT_EXIT((stdout_to_stderr(), load_piece_styles()), testing::ExitedWithCode(1),
+                "No piece styles \\[styles/\\*\\.Piece\\] found\\.");
+}
+
+TEST(PieceStyle, InstalledStylesLoadAndTheDefaultIsTheClassicSet) {
+    testing::internal::CaptureStdout();
+    piece_styles list = load_piece_styles();
+    testing::internal::GetCapturedStdout();
+    ASSERT_GE(list.num_style, 2);
+    const piece_style* def = list.style[list.choice];
+    EXPECT_NE(def->name.find("Default"), std::string::npos);
+    ASSERT_EQ(def->num_shapes, 7);
+    for (const piece_shape& s : def->shape) EXPECT_EQ(s.num_blocks, 4);
+    release_piece_styles(&list);
+}
+
+// ---- piece generation --------------------------------------------------------------
+
+struct Generate : testing::Test {
+    piece_style* ps = nullptr;
+    color_style cs;
+    int32_t saved_power = 0;
+    void SetUp() override {
+        saved_power = Options.power_pieces;
+        ps = load_text("Mix\n3\nX\n\n.X.\nXXX\n...\n\nXXX\nX.X\nXXX\n");
+        ASSERT_NE(ps, nullptr);
+        cs.num_color = 8;
+    }
+    void TearDown() override {
+        Options.power_pieces = saved_power;
+        delete ps;
+    }
+};
+
+TEST_F(Generate, SameSeedSamePieceWhateverWasDrawnBetween) {
+    for (int power : {0, 1}) {
+        Options.power_pieces = power;
+        for (uint32_t seed : {1u, 42u, 123456789u, 0xFFFFFFF0u}) {
+            play_piece a = generate_piece(*ps, cs, seed);
+            SeedRandom(seed + 7);
+            for (int i = 0; i < 50; ++i) FastRandom(1000);
+            play_piece b = generate_piece(*ps, cs, seed);
+            EXPECT_EQ(a.base, b.base);
+            EXPECT_EQ(a.special, b.special);
+            EXPECT_EQ(0, std::memcmp(a.colormap, b.colormap, sizeof a.colormap));
+        }
+    }
+}
+
+TEST_F(Generate, DrawOrderAndCountAreFixed) {
+    for (int power : {0, 1}) {
+        Options.power_pieces = power;
+        int specials = 0;
+        for (uint32_t seed = 1; seed <= 300; ++seed) {
+            play_piece p = generate_piece(*ps, cs, seed);
+            uint32_t after = GetRandSeed();
+
+            // The same draws by hand.
+            SeedRandom(seed);
+            int s = FastRandom(3);
+            int a = FastRandom(7) + 2;
+            int b = FastRandom(7) + 2;
+            int special = -1;
+            if (power && FastRandom(10000) <= 1999) special = FastRandom(4);
+            ASSERT_EQ(p.base, &ps->shape[s]);
+            ASSERT_EQ(p.special, special);
+            const int n = ps->shape[s].num_blocks;
+            for (int c = 1; c <= n; ++c) {
+                if (special >= 0) {
+                    ASSERT_EQ(p.colormap[c], special);
+                } else {
+                    ASSERT_EQ(p.colormap[c], FastRandom(100) <= 24 ? a : b);
+                }
+            }
+            EXPECT_EQ(after, GetRandSeed()) << "seed " << seed;
+            if (!power) {
+                // shape, two colours, one per block
+                SeedRandom(seed);
+                for (int i = 0; i < 3 + n; ++i) FastRandom(2);
+                EXPECT_EQ(after, GetRandSeed());
+            }
+            if (special >= 0) ++specials;
+            for (int c = n + 1; c <= MAX_PIECE_BLOCKS; ++c) EXPECT_EQ(p.colormap[c], 0);
+        }
+        if (power)
+            EXPECT_GT(specials, 20) << "about one piece in five is a power piece";
+        else
+            EXPECT_EQ(specials, 0);
+    }
+}
+
+TEST_F(Generate, TwoColourStyleGivesColourTwoEverywhere) {
+    Options.power_pieces = 0;
+    cs.num_color = 2;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        play_piece p = generate_piece(*ps, cs, seed);
+        for (int c = 1; c <= p.base->num_blocks; ++c) ASSERT_EQ(p.colormap[c], 2);
+    }
+}
+
+TEST_F(Generate, OrdinaryPiecesUseAtMostTwoColoursOfTheStyle) {
+    Options.power_pieces = 0;
+    std::set<int> seen;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        play_piece p = generate_piece(*ps, cs, seed);
+        std::set<int> colours(p.colormap + 1, p.colormap + 1 + p.base->num_blocks);
+        EXPECT_LE(colours.size(), 2u);
+        for (int c : colours) {
+            EXPECT_GE(c, 2);
+            EXPECT_LE(c, cs.num_color);
+            seen.insert(c);
+        }
+    }
+    EXPECT_EQ(seen.size(), 7u) << "every piece colour turns up";
+}
+
+TEST_F(Generate, StyleWithoutPieceColoursIsACheckedFault) {
+    cs.num_color = 1;
+    EXPECT_EXIT((stdout_to_stderr(), generate_piece(*ps, cs, 5)), testing::ExitedWithCode(1), "Failed assertion");
+}
