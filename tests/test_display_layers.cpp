@@ -152,6 +152,12 @@ TEST(FramedBoxes, PreBorderedRectDrawsInsideTheOuterRectangle) {
     EXPECT_EQ(pixel_at(screen, 12, 12), int_solid_black);
     EXPECT_EQ(pixel_at(screen, 27, 27), int_solid_black);
     EXPECT_EQ(pixel_at(widget_layer, 30, 30), int_black);
+
+    // Smaller than its frame (an unset layout entry, say): frame only, nothing beyond it.
+    SDL_Rect tiny = {40, 40, 3, 0};
+    draw_pre_bordered_rect(&tiny, 2);
+    EXPECT_EQ(pixel_at(widget_layer, 45, 45), int_black);
+    EXPECT_EQ(pixel_at(widget_layer, 300, 300), int_black);
 }
 
 TEST(FramedBoxesDeathTest, ThicknessOutsideOneToSevenIsFatal) {
