@@ -109,9 +109,10 @@ Rgb bevel_tile(Rgb base, float x, float y) {
     float d = (x + y) / (2.0f * TILE);  // 0 top-left .. 1 bottom-right
     Rgb c = scale(base, 1.18f - 0.42f * d);
     float border = std::min(std::min(x, y), std::min(TILE - x, TILE - y));
-    if (border < 2.0f) {
+    // A thin rim only: the edge images mark the borders of same-colour groups.
+    if (border < 1.0f) {
         bool lit = x < TILE - y;  // above the anti-diagonal: top or left side
-        c = lit ? mix(c, WHITE, 0.35f) : scale(c, 0.6f);
+        c = lit ? mix(c, WHITE, 0.22f) : scale(c, 0.8f);
     }
     float h = dist(x, y, 6.5f, 6.0f);
     if (h < 4.5f) c = mix(c, WHITE, 0.35f * (1.0f - h / 4.5f));
