@@ -134,6 +134,13 @@ TEST_F(RenderTest, OnlyChangedBlocksAreRedrawn) {
     EXPECT_EQ(cell_px(6, 10, 10, 10), rgb(100, 40));  // still the empty board
 }
 
+TEST_F(RenderTest, ColourBeyondTheStyleDrawsAPieceColour) {
+    put(1, 1, 200, FALL_RESTING);  // e.g. a peer's board with more colours
+    draw_grid(screen, &cs, &g, 1);
+    uint32_t centre = cell_px(1, 1, 10, 10);
+    EXPECT_TRUE(centre == RED || centre == BLUE) << std::hex << centre;
+}
+
 TEST_F(RenderTest, VacatedCellIsErasedEvenWhenUnchanged) {
     fill(screen, 100 + 40, 40 + 60, 20, 20, map(RED));
     g.contents[cell_index(g, 2, 3)] = CELL_VACATED;
