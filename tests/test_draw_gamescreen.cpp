@@ -1,0 +1,419 @@
+// The game screen's layout per game type, scores, the clock, next-piece boxes and pausing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "display.h"
+#include "options.h"
+#include "support.h"
+
+namespace {
+
+constexpr int B = 16;  // tile width
+
+void expect_rect(const SDL_Rect& r, int x, int y, int w, int h, const char* what) {
+    EXPECT_EQ(r.x, x) << what;
+    EXPECT_EQ(r.y, y) << what;
+    EXPECT_EQ(r.w, w) << what;
+    EXPECT_EQ(r.h, h) << what;
+}
+
+bool is_zero(const SDL_Rect& r) { return r.x == 0 && r.y == 0 && r.w == 0 && r.h == 0; }
+
+bool any_ink(SDL_Surface* s, int x0, int y0, int x1, int y1, Uint32 background) {
+    for (int y = std::max(y0, 0); y < std::min(y1, SCREEN_H); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, SCREEN_W); ++x)
+            if (pixel_at(s, x, y) != background) return true;
+    return false;
+}
+
+int text_height(const char* text) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text, color_blue);
+    int h = s->h;
+    SDL_FreeSurface(s);
+    return h;
+}
+
+// Widget-layer pixels of `slot` equal the symbol (drawn over black).
+bool slot_shows(const SDL_Rect& slot, SDL_Surface* symbol) {
+    for (int y = 0; y < symbol->h; ++y)
+        for (int x = 0; x < symbol->w; ++x)
+            if (pixel_at(widget_layer, slot.x + x, slot.y + y) != pixel_at(symbol, x, y))
+                return false;
+    return true;
+}
+
+bool slot_empty(const SDL_Rect& slot) {
+    return !any_ink(widget_layer, slot.x, slot.y, slot.x + slot.w, slot.y + slot.h, int_black);
+}
+
+class GameScreen : public testing::Test {
+protected:
+    Grid g[2] = {};
+    int level[2] = {3, 7};
+    int my_adj[3] = {0, -1, 2};
+    int their_adj[3] = {-1, 1, -1};
+    const char* names[2] = {"Ann", "Bob"};
+
+    void SetUp() override {
+        init_test_display(32);
+        for (Grid& grid : g) {
+            grid.w = 10;
+            grid.h = 20;
+        }
+        SDL_FillRect(widget_layer, nullptr, int_black);
+        SDL_FillRect(screen, nullptr, int_black);
+    }
+    void TearDown() override {
+        gametype = GAME_SINGLE;
+        layout = Layout{};
+        SDL_FillRect(widget_layer, nullptr, int_black);
+    }
+    void draw(int type) {
+        gametype = type;
+        draw_background(screen, B, g, level, my_adj, their_adj, names);
+    }
+};
+
+TEST_F(GameScreen, OneBoardLayout) {
+    draw(GAME_SINGLE);
+    const int t = text_height("Time Left");
+    const int sw = adjust_symbol[0]->w, sh = adjust_symbol[0]->h;
+    expect_rect(layout.board[0], 240, 80, 160, 320, "board");
+    expect_rect(layout.board_border[0], 238, 78, 164, 324, "board border");
+    expect_rect(g[0].board, 240, 80, 160, 320, "grid board");
+    expect_rect(layout.name[0], 240, 402, 160, 78, "name");
+    expect_rect(layout.score[0], 402, 78, 164, 78, "score anchor");
+    expect_rect(layout.clock, 64, 96 + t, 80, 28, "clock");
+    expect_rect(layout.clock_border, 62, 94 + t, 84, 32, "clock border");
+    for (int k = 0; k < 3; ++k)
+        expect_rect(layout.adjust_slot[0][k], 402 + 2 * sw, 126 + t + k * sh, sw, sh, "slot");
+    expect_rect(layout.next_box[0], 64, 192 + t, 80, 80, "next box");
+    expect_rect(layout.next_border[0], 62, 190 + t, 84, 84, "next border");
+    expect_rect(layout.pause_box, 62, 190 + t + 84 + 28 + 2, 84, 28, "pause box");
+    for (const SDL_Rect* r : {&layout.board[1], &layout.board_border[1], &layout.name[1],
+                              &layout.score[1], &layout.next_box[1], &layout.next_border[1],
+                              &layout.adjust_slot[1][0]})
+        EXPECT_TRUE(is_zero(*r));
+
+    // Marks: up, empty, down.
+    EXPECT_TRUE(slot_shows(layout.adjust_slot[0][0], adjust_symbol[0]));
+    EXPECT_TRUE(slot_empty(layout.adjust_slot[0][1]));
+    EXPECT_TRUE(slot_shows(layout.adjust_slot[0][2], adjust_symbol[2]));
+
+    // Caption standing on the frame's corner, name under the frame, all shown on screen.
+    EXPECT_TRUE(any_ink(widget_layer, 238, 78 - t, 402, 78, int_black));
+    EXPECT_TRUE(any_ink(widget_layer, 240, 402, 400, 402 + t, int_black));
+    EXPECT_EQ(pixel_at(screen, 300, 200), int_solid_black);  // board interior
+    EXPECT_EQ(pixel_at(screen, 238, 200), int_grey);         // frame
+    EXPECT_EQ(pixel_at(screen, 100, 192 + t + 40), int_solid_black);  // next box
+}
+
+TEST_F(GameScreen, TwoBoardLayout) {
+    draw(GAME_TWO_PLAYERS);
+    const int t = text_height("Next Piece");
+    const int sw = adjust_symbol[0]->w, sh = adjust_symbol[0]->h;
+    expect_rect(layout.board[0], 78, 80, 160, 320, "board 0");
+    expect_rect(layout.board[1], 402, 80, 160, 320, "board 1");
+    expect_rect(g[0].board, 78, 80, 160, 320, "grid 0");
+    expect_rect(g[1].board, 402, 80, 160, 320, "grid 1");
+    expect_rect(layout.score[1], 400 + 164, 78, 164, 78, "score anchor 1");
+    expect_rect(layout.clock, 280, 78, 80, 28, "clock");
+    expect_rect(layout.clock_border, 278, 76, 84, 32, "clock border");
+    for (int k = 0; k < 3; ++k) {
+        expect_rect(layout.adjust_slot[0][k], (640 - 3 * sw) / 2, 108 + k * sh, sw, sh, "slot 0");
+        expect_rect(layout.adjust_slot[1][k], 320 + sw / 2, 108 + k * sh, sw, sh, "slot 1");
+    }
+    const int y = 108 + 3 * sh + t;
+    expect_rect(layout.next_box[0], 240, y, 80, 80, "next 0");
+    expect_rect(layout.next_box[1], 320, y, 80, 80, "next 1");
+    expect_rect(layout.pause_box, 238, y - 2 + 84 + 28 + 2, 164, 28, "pause box");
+
+    EXPECT_TRUE(slot_shows(layout.adjust_slot[0][0], adjust_symbol[0]));
+    EXPECT_TRUE(slot_empty(layout.adjust_slot[0][1]));
+    EXPECT_TRUE(slot_empty(layout.adjust_slot[1][0]));
+    EXPECT_TRUE(slot_shows(layout.adjust_slot[1][1], adjust_symbol[1]));
+    // "Time Left" stands on the line of the frames' tops.
+    EXPECT_TRUE(any_ink(widget_layer, 280, 78 - t, 360, 78, int_black));
+}
+
+TEST_F(GameScreen, ComputerAgainstComputerSharesOneColumnWithTallies) {
+    my_adj[0] = 4;
+    their_adj[0] = 5;
+    draw(GAME_AI_VS_AI);
+    const int sw = adjust_symbol[0]->w, sh = adjust_symbol[0]->h;
+    for (int k = 0; k < 3; ++k) {
+        const SDL_Rect& s = layout.adjust_slot[0][k];
+        expect_rect(s, (640 - sw) / 2, 108 + k * sh, sw, sh, "shared slot");
+        EXPECT_TRUE(slot_shows(s, adjust_symbol[k]));
+        EXPECT_TRUE(is_zero(layout.adjust_slot[1][k]));
+        EXPECT_TRUE(any_ink(widget_layer, s.x - 40, s.y, s.x - 10, s.y + sh, int_black));
+        EXPECT_FALSE(any_ink(widget_layer, s.x - 9, s.y, s.x, s.y + sh, int_black));
+        EXPECT_TRUE(any_ink(widget_layer, s.x + sw + 10, s.y, s.x + sw + 40, s.y + sh, int_black));
+    }
+}
+
+TEST_F(GameScreen, MenuDemoDrawsOnlyBoardsCaptionsAndNames) {
+    SDL_FillRect(widget_layer, nullptr, int_grey);  // stale content in the name strip
+    draw(GAME_DEMO);
+    expect_rect(layout.board[0], 240, 80, 160, 320, "board");
+    expect_rect(layout.score[0], 402, 78, 164, 78, "score anchor");
+    for (const SDL_Rect* r : {&layout.clock, &layout.clock_border, &layout.adjust_slot[0][0],
+                              &layout.next_box[0], &layout.next_border[0], &layout.pause_box})
+        EXPECT_TRUE(is_zero(*r));
+    // The name strip was cleared; only the "Demo (Ann)" text remains in it.
+    EXPECT_EQ(pixel_at(widget_layer, 240, 470), int_black);
+    EXPECT_TRUE(any_ink(widget_layer, 240, 402, 400, 440, int_black));
+
+    // Neither the clock nor the next piece is drawn.
+    SDL_FillRect(widget_layer, nullptr, int_grey);
+    SDL_FillRect(screen, nullptr, int_grey);
+    draw_clock(4321);
+    draw_next_piece(screen, nullptr, nullptr, nullptr, nullptr, 0);
+    EXPECT_TRUE(is_zero(layout.clock));
+    EXPECT_FALSE(any_ink(widget_layer, 0, 0, SCREEN_W, SCREEN_H, int_grey));
+    EXPECT_FALSE(any_ink(screen, 0, 0, SCREEN_W, SCREEN_H, int_grey));
+}
+
+TEST_F(GameScreen, EmptyNameIsSkippedRatherThanFatal) {
+    names[0] = "";
+    draw(GAME_SINGLE);
+    EXPECT_FALSE(any_ink(widget_layer, 240, 402, 400, 480, int_black));
+}
+
+TEST_F(GameScreen, ScoreStandsOnTheFramesTopRightCorner) {
+    draw(GAME_TWO_PLAYERS);
+    SDL_FillRect(widget_layer, nullptr, int_grey);
+    Score[1] = 12345;
+    const int h = draw_score(screen, 1);
+    EXPECT_EQ(h, text_height("12345"));
+    // Erased first, so every pixel of its rectangle changed: bottom-right at the anchor.
+    EXPECT_NE(pixel_at(widget_layer, 563, 77), int_grey);
+    EXPECT_EQ(pixel_at(widget_layer, 564, 77), int_grey);
+    EXPECT_EQ(pixel_at(widget_layer, 563, 78), int_grey);
+    EXPECT_NE(pixel_at(widget_layer, 563, 78 - h), int_grey);
+    EXPECT_EQ(pixel_at(widget_layer, 563, 77 - h), int_grey);
+    SDL_Surface* text = TTF_RenderUTF8_Blended(font, "12345", color_red);
+    EXPECT_NE(pixel_at(widget_layer, 564 - text->w, 77), int_grey);
+    EXPECT_EQ(pixel_at(widget_layer, 563 - text->w, 77), int_grey);
+    SDL_FreeSurface(text);
+    Score[1] = 0;
+}
+
+TEST_F(GameScreen, PauseKeepsTheBoardsInTheWidgetLayerAndGivesThemBack) {
+    draw(GAME_SINGLE_VS_AI);
+    SDL_Color green = {10, 200, 30, 0};
+    SDL_SetColors(flame_layer, &green, int_solid_black & 0xff, 1);
+    const SDL_Rect b0 = layout.board[0], b1 = layout.board[1], n0 = layout.next_box[0];
+    const SDL_Rect box = layout.pause_box;
+    SDL_Rect r = b0;
+    SDL_FillRect(screen, &r, int_blue);
+    r = b1;
+    SDL_FillRect(screen, &r, int_white);
+    r = n0;
+    SDL_FillRect(screen, &r, int_purple);
+
+    draw_pause(1);
+    EXPECT_EQ(pixel_at(widget_layer, b0.x + 5, b0.y + 5), int_blue);
+    EXPECT_EQ(pixel_at(widget_layer, b1.x + b1.w - 1, b1.y + b1.h - 1), int_white);
+    EXPECT_EQ(pixel_at(widget_layer, n0.x, n0.y), int_purple);
+    EXPECT_EQ(pixel_at(widget_layer, box.x, box.y), int_grey);
+    EXPECT_TRUE(any_ink(widget_layer, box.x + 2, box.y + 2, box.x + box.w - 2,
+                        box.y + box.h - 2, int_solid_black));  // "* Paused *"
+
+    // The flame recomposes over everything meanwhile.
+    SDL_FillRect(screen, nullptr, int_black);
+    draw_pause(0);
+    EXPECT_EQ(pixel_at(screen, b0.x + 5, b0.y + 5), int_blue);
+    EXPECT_EQ(pixel_at(screen, b1.x + 5, b1.y + 5), int_white);
+    EXPECT_EQ(pixel_at(screen, n0.x + 5, n0.y + 5), int_purple);
+    EXPECT_EQ(pixel_at(widget_layer, b0.x + 5, b0.y + 5), int_solid_black);
+    EXPECT_EQ(pixel_at(widget_layer, n0.x + 5, n0.y + 5), int_solid_black);
+    EXPECT_EQ(pixel_at(widget_layer, box.x, box.y), int_black);
+    Uint8 red, grn, blu;
+    rgb_at(screen, box.x + 3, box.y + 3, &red, &grn, &blu);
+    EXPECT_EQ(grn, 200);
+    SDL_Color black = {0, 0, 0, 0};
+    SDL_SetColors(flame_layer, &black, int_solid_black & 0xff, 1);
+}
+
+// ---- clock -------------------------------------------------------------------------
+
+class Clock : public GameScreen {
+protected:
+    SDL_Surface* glyph[12] = {};
+    int w = 0, h = 0;
+
+    void SetUp() override {
+        GameScreen::SetUp();
+        draw(GAME_SINGLE);
+        const char* chars = "0123456789:-";
+        for (int i = 0; i < 12; ++i) {
+            char s[2] = {chars[i], 0};
+            glyph[i] = TTF_RenderUTF8_Blended(font, s, i < 10 ? color_blue : color_red);
+            w = std::max(w, glyph[i]->w);
+            h = std::max(h, glyph[i]->h);
+        }
+    }
+    void TearDown() override {
+        for (SDL_Surface* s : glyph) SDL_FreeSurface(s);
+        GameScreen::TearDown();
+    }
+    // The clock's five cells as they should look, starting `shift` pixels in.
+    SDL_Surface* expected(const char* text, int shift) {
+        SDL_Surface* e = SDL_CreateRGBSurface(SDL_SWSURFACE, 5 * w, h, 32, screen->format->Rmask,
+                                              screen->format->Gmask, screen->format->Bmask, 0);
+        SDL_FillRect(e, nullptr, int_solid_black);
+        for (int i = 0; text[i]; ++i) {
+            const char c = text[i];
+            SDL_Surface* g = glyph[c == ':' ? 10 : c == '-' ? 11 : c - '0'];
+            SDL_Rect at = {static_cast<Sint16>(shift + i * w + (w - g->w) / 2), 0, 0, 0};
+            SDL_BlitSurface(g, nullptr, e, &at);
+        }
+        return e;
+    }
+    void expect_clock_shows(const char* text, int shift) {
+        expect_rect(layout.clock, 64, layout.clock_border.y + 2, 5 * w, h, text);
+        SDL_Surface* e = expected(text, shift);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < 5 * w; ++x) {
+                wrong += pixel_at(widget_layer, layout.clock.x + x, layout.clock.y + y) !=
+                         pixel_at(e, x, y);
+            }
+        EXPECT_EQ(wrong, 0) << text;
+        EXPECT_EQ(pixel_at(screen, layout.clock.x, layout.clock.y),
+                  pixel_at(widget_layer, layout.clock.x, layout.clock.y));
+        SDL_FreeSurface(e);
+    }
+};
+
+TEST_F(Clock, CentresShortTextsAndDashesOverlongOnes) {
+    draw_clock(59 * 60 + 59);
+    expect_clock_shows("59:59", 0);
+    draw_clock(0);
+    expect_clock_shows("0:00", w / 2);  // half a cell right
+    draw_clock(6000);
+    expect_clock_shows("----", w / 2);
+    draw_clock(5999);
+    expect_clock_shows("99:59", 0);
+    draw_clock(61);
+    expect_clock_shows("1:01", w / 2);
+}
+
+TEST_F(Clock, RepeatedValueDrawsNothingEvenInANewGame) {
+    draw_clock(125);
+    SDL_Rect r = layout.clock;
+    SDL_FillRect(widget_layer, &r, int_grey);
+    draw_clock(125);
+    EXPECT_EQ(pixel_at(widget_layer, layout.clock.x, layout.clock.y), int_grey);
+
+    draw(GAME_SINGLE);  // a new game: the box is 80 x 28 again and stays so
+    draw_clock(125);
+    EXPECT_EQ(layout.clock.w, 80);
+    EXPECT_EQ(layout.clock.h, 28);
+    draw_clock(124);
+    expect_clock_shows("2:04", w / 2);
+}
+
+// ---- next piece ----------------------------------------------------------------------
+
+TEST_F(GameScreen, NextPieceIsCentredInItsBoxAndReplacesTheOldOne) {
+    draw(GAME_TWO_PLAYERS);
+    if (!edge[0]) load_edges();
+    color_style cs;
+    cs.num_color = 2;
+    cs.tile_w = cs.tile_h = B;
+    SDL_Surface* tile = SDL_CreateRGBSurface(SDL_SWSURFACE, B, B, 32, screen->format->Rmask,
+                                             screen->format->Gmask, screen->format->Bmask, 0);
+    SDL_FillRect(tile, nullptr, int_purple);
+    cs.color = {tile, tile, tile};
+
+    // One block in the top-left cell; offsets (5 - dim) * 16 / 2.
+    auto one_block = [](int dim) {
+        piece_shape s;
+        s.dim = dim;
+        s.num_blocks = 1;
+        for (auto& rot : s.bitmap) rot.assign(dim * dim, 0);
+        s.bitmap[0][0] = 1;
+        return s;
+    };
+    piece_shape big = one_block(4), small = one_block(3);  // offsets 8 and 16
+    play_piece old_piece, new_piece;
+    old_piece.base = &big;
+    old_piece.colormap[1] = 2;
+    new_piece.base = &small;
+    new_piece.colormap[1] = 2;
+
+    const SDL_Rect box = layout.next_box[1];
+    auto at = [&](int x, int y) { return pixel_at(screen, box.x + x, box.y + y); };
+    draw_next_piece(screen, nullptr, &cs, nullptr, &old_piece, 1);
+    EXPECT_EQ(at(16, 16), int_purple);  // centre of the tile at 8..23
+    EXPECT_EQ(at(7, 16), int_solid_black);
+    EXPECT_EQ(at(24, 16), int_solid_black);
+
+    draw_next_piece(screen, nullptr, &cs, &old_piece, &new_piece, 1);
+    EXPECT_EQ(at(24, 24), int_purple);  // centre of the tile at 16..31
+    EXPECT_EQ(at(10, 10), int_solid_black);  // the old tile is gone
+    EXPECT_EQ(at(15, 24), int_solid_black);
+    EXPECT_EQ(at(32, 24), int_solid_black);
+    EXPECT_EQ(at(24, 32), int_solid_black);
+    SDL_FreeSurface(tile);
+}
+
+// ---- failures ------------------------------------------------------------------------
+
+// Panic reports on stdout; death tests read stderr.
+void stdout_to_stderr() {
+    std::fflush(stdout);
+    dup2(2, 1);
+}
+
+TEST_F(GameScreen, UnequalBoardsInATwoBoardGameAreFatal) {
+    g[1].w = 12;
+    EXPECT_EXIT((stdout_to_stderr(), draw(GAME_NETWORK)), testing::ExitedWithCode(1),
+                "Failed assertion \"g\\[0\\].w == g\\[1\\].w\"");
+    g[1].w = 10;
+    g[1].h = 22;
+    EXPECT_EXIT((stdout_to_stderr(), draw(GAME_SINGLE_VS_AI)), testing::ExitedWithCode(1),
+                "Failed assertion \"g\\[0\\].h == g\\[1\\].h\"");
+}
+
+void save_symbol(const std::string& dir, const char* name, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, h, 24, 0xff0000, 0xff00, 0xff, 0);
+    SDL_FillRect(s, nullptr, 0x00ff00);
+    SDL_SaveBMP(s, (dir + "/graphics/" + name).c_str());
+    SDL_FreeSurface(s);
+}
+
+TEST(AdjustSymbols, LoadedWithABlackColourKey) {
+    init_test_display(32);
+    if (!adjust_symbol[0]) load_adjust_symbols();
+    for (SDL_Surface* s : adjust_symbol) {
+        EXPECT_TRUE(s->flags & SDL_SRCCOLORKEY);
+        EXPECT_EQ(s->format->colorkey, SDL_MapRGB(screen->format, 0, 0, 0));
+        EXPECT_EQ(s->format->BitsPerPixel, screen->format->BitsPerPixel);
+    }
+}
+
+TEST(AdjustSymbolsDeathTest, MissingFileOrUnequalHeightsAreFatal) {
+    init_test_display(32);
+    std::string empty = make_temp_dir();
+    EXPECT_EXIT((stdout_to_stderr(), (void)chdir(empty.c_str()), load_adjust_symbols()),
+                testing::ExitedWithCode(1), "Could not load \\[graphics/Level-Up.bmp\\]");
+
+    std::string uneven = make_temp_dir();
+    mkdir((uneven + "/graphics").c_str(), 0700);
+    save_symbol(uneven, "Level-Up.bmp", 10);
+    save_symbol(uneven, "Level-Medium.bmp", 10);
+    save_symbol(uneven, "Level-Down.bmp", 12);
+    EXPECT_EXIT((stdout_to_stderr(), (void)chdir(uneven.c_str()), load_adjust_symbols()),
+                testing::ExitedWithCode(1),
+                "Failed assertion \"adjust_symbol\\[1\\]->h == adjust_symbol\\[2\\]->h\"");
+}
+
+}  // namespace
