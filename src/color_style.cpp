@@ -157,3 +157,21 @@ color_styles load_color_styles(SDL_Surface* screen) {
     if (retval.num_style == 0) Panic(__func__, __FILE__, "No piece styles [styles/*.Color] found.\n");
     return retval;
 }
+
+void release_color_styles(color_styles* list) {
+    for (color_style* style : list->style) {
+        // Entry 0 shares its surface with entry 1.
+        for (std::size_t i = 1; i < style->color.size(); ++i) SDL_FreeSurface(style->color[i]);
+        delete style;
+    }
+    list->style.clear();
+    list->num_style = 0;
+    list->choice = 0;
+    // The fixed images came with the list.
+    for (SDL_Surface*& tile : special_style.color) SDL_FreeSurface(tile);
+    special_style.color.clear();
+    for (SDL_Surface*& e : edge) {
+        SDL_FreeSurface(e);
+        e = nullptr;
+    }
+}

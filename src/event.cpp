@@ -87,9 +87,11 @@ int abandon(Game& g) {
     return -1;
 }
 
-void advance(uint32_t* deadline, int interval, uint32_t now, bool strictly_later) {
+// Moves a deadline on in whole intervals until it lies after now: the schedule never
+// drifts, missed ticks are skipped, and nothing runs twice within one millisecond.
+void advance(uint32_t* deadline, int interval, uint32_t now) {
     uint32_t step = interval > 0 ? static_cast<uint32_t>(interval) : 1;
-    while (strictly_later ? *deadline <= now : *deadline < now) *deadline += step;
+    while (static_cast<int32_t>(*deadline - now) <= 0) *deadline += step;
 }
 
 int count_garbage(const Grid& grid) {
@@ -173,7 +175,7 @@ int settle_step(Game& g, int p) {
             draw_grid(g.screen, g.cs[other], &g.grids[other], State[other].visible);
         }
     }
-    advance(&s.next_settle, s.settle_interval, ticks(), false);
+    advance(&s.next_settle, s.settle_interval, ticks());
     if (s.settle_phase == 0) return next_piece_comes_in(g, p);
     return LOOP_GOES_ON;
 }
@@ -333,7 +335,7 @@ void pace(Game& g) {
         if (s.computer) {
             any_computer = true;
             consider(s.next_think);
-            consider(s.next_move);
+            if (s.controllable) consider(s.next_move);
         }
     }
     if (g.paused) have_deadline = false;
@@ -386,7 +388,7 @@ int one_pass(Game& g) {
     }
     blank_progress(g.screen, g.cs, g.grids, P, now, g.paused);
     if (s.falling && s.next_fall <= now && !g.paused) {
-        advance(&s.next_fall, s.fall_delay, now, true);
+        advance(&s.next_fall, s.fall_delay, now);
         if (!fall_step(P, g.blockWidth, g.grids, g.screen, g.cs[P], g.ss[P], g.sock, now))
             return LOOP_GOES_ON;  // moved or still settling: next pass at once
     }
@@ -396,14 +398,14 @@ int one_pass(Game& g) {
     }
     if (s.computer && s.next_think <= now && !g.paused) {
         if (s.visible) computer_thinks(g, P);
-        advance(&s.next_think, s.ai_delay, now, false);
+        advance(&s.next_think, s.ai_delay, now);
     }
     if (s.computer && s.controllable && s.next_move <= now && !g.paused) {
         int col, row;
         piece_grid_position(g, P, &col, &row);
         pos[P].request =
             g.ai[P]->move(s.ai_state, &g.grids[P], &s.piece, &s.next_piece, col, row, pos[P].rot);
-        advance(&s.next_move, 5 * s.ai_delay, now, false);
+        advance(&s.next_move, 5 * s.ai_delay, now);
     }
     int r = take_input(g);
     if (r != LOOP_GOES_ON) return r;

@@ -150,6 +150,10 @@ int exit_path() {
     if (pieces.num_style > 0) Options.piece_style = pieces.choice;
     if (sounds.num_style > 0) Options.sound_style = sounds.choice;
     save_options(preferences_path().c_str());
+    release_piece_styles(&pieces);
+    release_color_styles(&colors);
+    release_sound_styles(&sounds);
+    for (Grid& g : grids) release_grid(&g);
     // On the handheld the launcher takes the console back; elsewhere we simply end.
     if (access(kLauncher, X_OK) == 0 && chdir(kLauncherDirectory) == 0)
         execl(kLauncher, kLauncher, static_cast<char*>(nullptr));

@@ -67,6 +67,7 @@ color_style* load_color_style(SDL_Surface* screen, const char* path);  // nullpt
 void load_special();
 void load_edges();
 color_styles load_color_styles(SDL_Surface* screen);  // edges, specials, then "styles/*.Color"
+void release_color_styles(color_styles* list);  // also the special tiles and edges
 bool color_Select(const char* entry_name);
 
 // ---- generated pieces ------------------------------------------------------------

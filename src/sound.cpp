@@ -39,3 +39,13 @@ void play_sound_unless_already_playing(const sound_style* ss, int k, int lead_in
 void stop_playing_sound(const sound_style*, int) {}
 
 void stop_all_playing() {}
+
+void release_sound_styles(sound_styles* list) {
+    for (sound_style* style : list->style) {
+        for (sound_entry& e : style->sound) SDL_FreeWAV(e.audio_buf);
+        delete style;
+    }
+    list->style.clear();
+    list->num_style = 0;
+    list->choice = 0;
+}

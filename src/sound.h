@@ -38,6 +38,7 @@ struct sound_styles {
 };
 
 sound_styles load_sound_styles(int sound_wanted);
+void release_sound_styles(sound_styles* list);
 void play_sound(const sound_style* ss, int k, int lead_in);
 void play_sound_unless_already_playing(const sound_style* ss, int k, int lead_in);
 void stop_playing_sound(const sound_style* ss, int k);

@@ -66,6 +66,13 @@ protected:
         sounds = load_sound_styles(0);
     }
 
+    static void TearDownTestSuite() {
+        release_piece_styles(&pieces);
+        release_color_styles(&colors);
+        release_sound_styles(&sounds);
+        for (Grid& g : distract_grid) release_grid(&g);
+    }
+
     void SetUp() override {
         set_default_options();
         FakeClock::install(5000);
@@ -168,7 +175,8 @@ TEST_F(EventLoop, UntouchedPieceFallsOnePixelEvery45ms) {
     int time_left = 300;
     EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), -1);
     EXPECT_EQ(adjust[0], RESULT_NONE);
-    for (auto [t, y] : samples) EXPECT_EQ(y - first_y, static_cast<int>(t / 45)) << t;
+    // Sampled while sleeping, just before the pass that runs a due fall tick.
+    for (auto [t, y] : samples) EXPECT_EQ(y - first_y, static_cast<int>((t - 1) / 45)) << t;
 }
 
 TEST_F(EventLoop, TimedGameEndsWhenMinusOneWouldShow) {
@@ -354,6 +362,10 @@ TEST_F(EventLoop, ComputerTimetable) {
         run(&time_left, 0, kind1, KIND_COMPUTER, 1, ai);
         EXPECT_EQ(fake.delay_factor, c.expected_factor_after);
         EXPECT_EQ(State[1].ai_delay, c.ai_delay);
+        // Moves come every five think intervals while the piece is in play.
+        int per_player = c.type == GAME_AI_VS_AI ? 2 : 1;
+        EXPECT_NEAR(moves, per_player * 1000 / (5 * c.ai_delay), 2 * per_player) << c.factor;
+        EXPECT_GE(thinks, per_player * 1000 / c.ai_delay - per_player);
         for (Grid& g : grids) release_grid(&g);
     }
 }
@@ -361,6 +373,10 @@ TEST_F(EventLoop, ComputerTimetable) {
 TEST_F(EventLoop, SameSeedPlaysTheSameGame) {
     std::vector<uint8_t> first;
     for (int round = 0; round < 2; round++) {
+        script.events.clear();
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+        }
         prepare(GAME_SINGLE, 3, 0, 99);
         Score[0] = 0;
         // Some scripted play: moves and drops at fixed times until the board tops out.
