@@ -68,7 +68,7 @@ void BM_Level29GameSecond(benchmark::State& state) {
                    nullptr, 42, KIND_PERSON, KIND_NONE, ai);
         simulated_seconds++;
     }
-    state.counters["sim_ms_per_real_ms"] = benchmark::Counter(
+    state.counters["real_time_per_game_ms"] = benchmark::Counter(
         simulated_seconds * 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     release_grid(&grids[0]);
     FakeClock::uninstall();
