@@ -2,6 +2,10 @@
 
 #include <SDL/SDL_ttf.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -79,4 +83,25 @@ std::string read_text_file(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+void stdout_to_stderr() {
+    std::fflush(stdout);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+}
+
+int run_in_child(const std::function<void()>& fn, std::string* output) {
+    std::string path = make_temp_dir() + "/stdout";
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!std::freopen(path.c_str(), "w", stdout)) _exit(99);
+        fn();
+        std::fflush(stdout);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    *output = read_text_file(path);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Opens SDL's dummy video driver at the given depth, sets the colours, layers and fonts.
@@ -17,8 +18,24 @@ struct FakeClock {
     static void uninstall();
 };
 
+// Panic reports on standard output while death tests read standard error: call this first
+// inside a death-test statement.
+void stdout_to_stderr();
+
+// Runs `fn` in a child process with standard output captured; returns the child's exit
+// status (or -1 when it did not exit normally) and stores what it printed.
+int run_in_child(const std::function<void()>& fn, std::string* output);
+
 // Pixel of `surface` at (x, y) as its raw value.
 Uint32 pixel_at(SDL_Surface* surface, int x, int y);
+// Panic reports on standard output while death tests read standard error: call this first
+// inside a death-test statement.
+void stdout_to_stderr();
+
+// Runs `fn` in a child process with standard output captured; returns the child's exit
+// status (or -1 when it did not exit normally) and stores what it printed.
+int run_in_child(const std::function<void()>& fn, std::string* output);
+
 // Pixel of `surface` at (x, y) as RGB.
 void rgb_at(SDL_Surface* surface, int x, int y, Uint8* r, Uint8* g, Uint8* b);
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "support.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -144,11 +146,6 @@ TEST_F(GridTest, ReleaseZeroesTheRecord) {
 
 using GridDeathTest = GridTest;
 
-// Panic reports on stdout; death tests match stderr.
-void stdout_to_stderr() {
-    std::fflush(stdout);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-}
 
 TEST_F(GridDeathTest, RefusesBoardsBeyondTheGravityTables) {
     const int sizes[][2] = {{10, GRID_MAX_H + 1}, {GRID_MAX_W + 1, 20}, {0, 20}, {10, 0}, {-3, 20}};

@@ -154,19 +154,12 @@ const char* const kHelp =
 
 // Runs parse_options on `arg` in a child process; returns its exit status and output.
 int parse_in_child(const char* arg, std::string* output) {
-    std::string path = make_temp_dir() + "/out";
-    fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen(path.c_str(), "w", stdout)) _exit(99);
-        const char* argv[] = {"obrix", arg, nullptr};
-        parse_options(2, const_cast<char**>(argv));
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    *output = read_text_file(path);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run_in_child(
+        [arg]() {
+            const char* argv[] = {"obrix", arg, nullptr};
+            parse_options(2, const_cast<char**>(argv));
+        },
+        output);
 }
 }  // namespace
 

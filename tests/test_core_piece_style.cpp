@@ -66,11 +66,6 @@ struct StylesDir : testing::Test {
     }
 };
 
-// Panic reports on stdout; death tests match stderr.
-void stdout_to_stderr() {
-    std::fflush(stdout);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-}
 
 const char* const kSquare = "\n1\nXX\nXX\n";
 

@@ -25,11 +25,6 @@ void free_styles(color_styles* list) {
     list->style.clear();
 }
 
-// Panic reports on stdout; death tests match stderr.
-void stdout_to_stderr() {
-    std::fflush(stdout);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-}
 
 // Writes a w x h BMP of one colour; with `paletted` an 8-bit image with its own palette.
 std::string write_bmp(const std::string& path, int w, int h, Uint8 r, Uint8 g, Uint8 b,

@@ -11,11 +11,6 @@
 
 namespace {
 
-// Panic reports on stdout; death tests read stderr.
-void stdout_to_stderr() {
-    std::fflush(stdout);
-    dup2(2, 1);
-}
 
 std::string capture_setup_colors() {
     testing::internal::CaptureStdout();

@@ -367,11 +367,6 @@ TEST_F(GameScreen, NextPieceIsCentredInItsBoxAndReplacesTheOldOne) {
 
 // ---- failures ------------------------------------------------------------------------
 
-// Panic reports on stdout; death tests read stderr.
-void stdout_to_stderr() {
-    std::fflush(stdout);
-    dup2(2, 1);
-}
 
 TEST_F(GameScreen, UnequalBoardsInATwoBoardGameAreFatal) {
     g[1].w = 12;

@@ -132,11 +132,6 @@ TEST_F(PieceControl, ScreenToGridRoundsNegativeOffsetsAway) {
     }
 }
 
-// Panic reports on standard output; death tests read standard error.
-void stdout_to_stderr() {
-    std::fflush(stdout);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-}
 
 TEST_F(PieceControl, ExactCoordsOffACornerAreFatal) {
     int row = 0, col = 0;
