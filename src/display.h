@@ -50,6 +50,16 @@ void clear_screen_to_flame();
 // A window-manager quit is returned like any other event.
 int poll_and_flame(SDL_Event* event, InputContext ctx = InputContext::Menu);
 
+// A rectangle from int coordinates (SDL keeps 16-bit fields).
+inline SDL_Rect make_rect(int x, int y, int w, int h) {
+    SDL_Rect r;
+    r.x = static_cast<Sint16>(x);
+    r.y = static_cast<Sint16>(y);
+    r.w = static_cast<Uint16>(w);
+    r.h = static_cast<Uint16>(h);
+    return r;
+}
+
 void clip_to_screen(SDL_Rect* r);
 void checked_blit(SDL_Surface* src, SDL_Rect* srect, SDL_Surface* dst, SDL_Rect* drect);
 void checked_update(SDL_Rect* r);

@@ -35,13 +35,23 @@ void use_chosen_styles(color_styles* cs, sound_styles* ss) {
     event_ai[0] = event_ai[1] = nullptr;
 }
 
-// Plays one solo board; returns the loop's answer (-1 when abandoned).
-int play_solo_board(piece_styles* ps, Grid* grids, int level, int* clock,
-                    int* adjust) {
+// Sets up and plays one solo board, then shows its result; returns the loop's answer
+// (-1 when abandoned).
+int play_solo_board(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
+                    person* p, int level, int* clock, int* history, int slot, int* adjust) {
     int levels[2] = {level, level};
-    return event_loop(screen, ps->style[ps->choice], event_cs, event_ss, grids, levels, nullptr,
-                      clock, 1, adjust, nullptr, static_cast<uint32_t>(wall_seconds()),
-                      KIND_PERSON, KIND_NONE, event_ai);
+    new_board(&grids[0], level);
+    event_name[0] = p->name.c_str();
+    draw_background(screen, block_width(cs), grids, levels, history, nullptr, event_name);
+    use_chosen_styles(cs, ss);
+    int r = event_loop(screen, ps->style[ps->choice], event_cs, event_ss, grids, levels, nullptr,
+                       clock, 1, adjust, nullptr, static_cast<uint32_t>(wall_seconds()),
+                       KIND_PERSON, KIND_NONE, event_ai);
+    if (r == -1) return r;
+    history[slot] = adjust[0];
+    draw_background(screen, block_width(cs), grids, levels, history, nullptr, event_name);
+    draw_score(screen, 0);
+    return r;
 }
 
 }  // namespace
@@ -55,15 +65,8 @@ int play_SINGLE(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grid
         int clock = 300;
         int history[3] = {-1, -1, -1};
         for (int i = 0; i <= 2 && clock > 0; i++) {
-            int levels[2] = {level, level};
-            new_board(&grids[0], level);
-            event_name[0] = p->name.c_str();
-            draw_background(screen, block_width(cs), grids, levels, history, nullptr, event_name);
-            use_chosen_styles(cs, ss);
-            if (play_solo_board(ps, grids, level, &clock, adjust) == -1) return level;
-            history[i] = adjust[0];
-            draw_background(screen, block_width(cs), grids, levels, history, nullptr, event_name);
-            draw_score(screen, 0);
+            if (play_solo_board(cs, ps, ss, grids, p, level, &clock, history, i, adjust) == -1)
+                return level;
             char message[64] = "";
             if (i == 2) {
                 if (std::all_of(history, history + 3, [](int r) { return r == RESULT_WON; }))
@@ -85,15 +88,8 @@ int play_MARATHON(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* gr
     int history[3] = {-1, -1, -1};
     for (;;) {
         int clock = 300;
-        int levels[2] = {level, level};
-        new_board(&grids[0], level);
-        event_name[0] = p->name.c_str();
-        draw_background(screen, block_width(cs), grids, levels, history, nullptr, event_name);
-        use_chosen_styles(cs, ss);
-        if (play_solo_board(ps, grids, level, &clock, adjust) == -1) return level;
-        history[0] = adjust[0];
-        draw_background(screen, block_width(cs), grids, levels, history, nullptr, event_name);
-        draw_score(screen, 0);
+        if (play_solo_board(cs, ps, ss, grids, p, level, &clock, history, 0, adjust) == -1)
+            return level;
         if (adjust[0] != RESULT_WON) {
             give_notice("Game Over!", 0);
             return level;

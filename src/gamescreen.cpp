@@ -11,15 +11,6 @@ SDL_Surface* adjust_symbol[3] = {nullptr, nullptr, nullptr};
 
 namespace {
 
-SDL_Rect rect(int x, int y, int w, int h) {
-    SDL_Rect r;
-    r.x = static_cast<Sint16>(x);
-    r.y = static_cast<Sint16>(y);
-    r.w = static_cast<Uint16>(w);
-    r.h = static_cast<Uint16>(h);
-    return r;
-}
-
 bool two_boards() {
     return gametype == GAME_SINGLE_VS_AI || gametype == GAME_TWO_PLAYERS ||
            gametype == GAME_NETWORK || gametype == GAME_AI_VS_AI;
@@ -52,7 +43,7 @@ void draw_board_labels(SDL_Surface* s, int i, const int* level, const char* cons
     const SDL_Rect board = layout.board[i];
     const SDL_Rect border = layout.board_border[i];
     const int H = s->h;
-    layout.name[i] = rect(board.x, board.y + board.h + 2, board.w, H - (board.y + board.h + 2));
+    layout.name[i] = make_rect(board.x, board.y + board.h + 2, board.w, H - (board.y + board.h + 2));
 
     char text[1024];
     const int name_x = border.x + border.w / 2, name_y = border.y + border.h;
@@ -66,7 +57,7 @@ void draw_board_labels(SDL_Surface* s, int i, const int* level, const char* cons
         draw_string(name, color_blue, name_x, name_y, DS_CENTER);
     }
 
-    layout.score[i] = rect(border.x, 0, border.w, border.y);
+    layout.score[i] = make_rect(border.x, 0, border.w, border.y);
     fill(widget_layer, layout.score[i], int_black);
     fill(s, layout.score[i], int_black);
     std::snprintf(text, sizeof text, "Level %d, Score:", level[i]);
@@ -79,10 +70,10 @@ void draw_clock_box(SDL_Surface* s) {
     const int W = s->w, H = s->h;
     if (two_boards()) {
         draw_string("Time Left", color_blue, W / 2, layout.score[0].y, DS_CENTER | DS_BOTTOM);
-        layout.clock = rect((W - 80) / 2, layout.score[0].y, 80, 28);
+        layout.clock = make_rect((W - 80) / 2, layout.score[0].y, 80, 28);
     } else {
         int t = draw_string("Time Left", color_blue, W / 10, H / 5, 0);
-        layout.clock = rect(W / 10, H / 5 + t, 80, 28);
+        layout.clock = make_rect(W / 10, H / 5 + t, 80, 28);
     }
     draw_bordered_rect(&layout.clock, &layout.clock_border, 2);
 }
@@ -105,19 +96,19 @@ void draw_adjust_symbols(SDL_Surface* s, const int* my_adj, const int* their_adj
         SDL_Rect* slot = layout.adjust_slot[0];
         if (gametype == GAME_AI_VS_AI) {
             // One shared column: player 1's tally left of each symbol, player 2's right.
-            slot[k] = rect((W - sw) / 2, y, sw, sh);
+            slot[k] = make_rect((W - sw) / 2, y, sw, sh);
             blit(adjust_symbol[k], nullptr, widget_layer, slot[k]);
             std::snprintf(text, sizeof text, "%d", my_adj[k]);
             draw_string(text, color_red, slot[k].x - 10, slot[k].y, DS_RIGHT | DS_ERASE);
             std::snprintf(text, sizeof text, "%d", their_adj[k]);
             draw_string(text, color_red, slot[k].x + slot[k].w + 10, slot[k].y, DS_ERASE);
         } else if (two_boards()) {
-            slot[k] = rect((W - 3 * sw) / 2, y, sw, sh);
-            layout.adjust_slot[1][k] = rect(W / 2 + sw / 2, y, sw, sh);
+            slot[k] = make_rect((W - 3 * sw) / 2, y, sw, sh);
+            layout.adjust_slot[1][k] = make_rect(W / 2 + sw / 2, y, sw, sh);
             show_mark(s, slot[k], my_adj[k]);
             show_mark(s, layout.adjust_slot[1][k], their_adj[k]);
         } else {
-            slot[k] = rect(border.x + border.w + 2 * sw, y, sw, sh);
+            slot[k] = make_rect(border.x + border.w + 2 * sw, y, sw, sh);
             show_mark(s, slot[k], my_adj[k]);
         }
     }
@@ -129,18 +120,18 @@ void draw_next_boxes(SDL_Surface* s, int b) {
         const SDL_Rect slot = layout.adjust_slot[0][2];
         int t = draw_string("Next Piece", color_blue, W / 2, slot.y + slot.h, DS_CENTER);
         int y = slot.y + slot.h + t;
-        layout.next_box[0] = rect(W / 2 - 5 * b, y, 5 * b, 5 * b);
+        layout.next_box[0] = make_rect(W / 2 - 5 * b, y, 5 * b, 5 * b);
         draw_bordered_rect(&layout.next_box[0], &layout.next_border[0], 2);
-        layout.next_box[1] = rect(W / 2, y, 5 * b, 5 * b);
+        layout.next_box[1] = make_rect(W / 2, y, 5 * b, 5 * b);
         draw_bordered_rect(&layout.next_box[1], &layout.next_border[1], 2);
     } else {
         int t = draw_string("Next Piece", color_blue, W / 10, 2 * H / 5, 0);
-        layout.next_box[0] = rect(W / 10, 2 * H / 5 + t, 5 * b, 5 * b);
+        layout.next_box[0] = make_rect(W / 10, 2 * H / 5 + t, 5 * b, 5 * b);
         draw_bordered_rect(&layout.next_box[0], &layout.next_border[0], 2);
     }
     const SDL_Rect n = layout.next_border[0];
     const int w = two_boards() ? n.w + layout.next_box[1].w : n.w;
-    layout.pause_box = rect(n.x, n.y + n.h + n.h / 3 + 2, w, n.h / 3);
+    layout.pause_box = make_rect(n.x, n.y + n.h + n.h / 3 + 2, w, n.h / 3);
 }
 
 }  // namespace
@@ -180,12 +171,12 @@ void draw_background(SDL_Surface* s, int blockWidth, Grid* g, const int* level,
     int boards = 1;
     if (two_boards()) {
         boards = 2;
-        layout.board[0] = rect(W / 2 - gw - 5 * b - 2, (H - gh) / 2, gw, gh);
-        layout.board[1] = rect(W / 2 + 5 * b + 2, (H - gh) / 2, gw, gh);
+        layout.board[0] = make_rect(W / 2 - gw - 5 * b - 2, (H - gh) / 2, gw, gh);
+        layout.board[1] = make_rect(W / 2 + 5 * b + 2, (H - gh) / 2, gw, gh);
         frame_board(g, 1);
         frame_board(g, 0);
     } else {
-        layout.board[0] = rect((W - gw) / 2, (H - gh) / 2, gw, gh);
+        layout.board[0] = make_rect((W - gw) / 2, (H - gh) / 2, gw, gh);
         frame_board(g, 0);
     }
     for (int i = 0; i < boards; ++i) draw_board_labels(s, i, level, names);
@@ -197,7 +188,7 @@ void draw_background(SDL_Surface* s, int blockWidth, Grid* g, const int* level,
 
     checked_blit(flame_layer, nullptr, s, nullptr);
     checked_blit(widget_layer, nullptr, s, nullptr);
-    update(rect(0, 0, W, H));
+    update(make_rect(0, 0, W, H));
 }
 
 int draw_score(SDL_Surface* s, int player) {
@@ -261,7 +252,7 @@ void draw_clock(int seconds) {
         else if (*c == ':') g = digit[10];
         else if (*c == '-') g = digit[11];
         else Panic(__func__, __FILE__, "unknown character in clock string [%s]", text);
-        blit(g, nullptr, widget_layer, rect(clock.x + (w - g->w) / 2, clock.y, g->w, g->h));
+        blit(g, nullptr, widget_layer, make_rect(clock.x + (w - g->w) / 2, clock.y, g->w, g->h));
         clock.x = static_cast<Sint16>(clock.x + w);
     }
 

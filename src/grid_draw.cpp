@@ -7,15 +7,6 @@
 
 namespace {
 
-SDL_Rect make_rect(int x, int y, int w, int h) {
-    SDL_Rect r;
-    r.x = static_cast<Sint16>(x);
-    r.y = static_cast<Sint16>(y);
-    r.w = static_cast<Uint16>(w);
-    r.h = static_cast<Uint16>(h);
-    return r;
-}
-
 // A block's kind for the edge rule; outside the board counts as (0, -1).
 bool same_kind(const Grid* g, int x, int y, uint8_t c, uint8_t f) {
     if (!in_grid(*g, x, y)) return false;

@@ -433,3 +433,67 @@ TEST(LevelAdjust, Examples) {
         EXPECT_EQ(levels[1], c.level2);
     }
 }
+
+namespace {
+// Presses of A (go on) or Start (quit) at a notice between games.
+constexpr int kGoOn = 12;
+constexpr int kQuit = 8;
+}  // namespace
+
+TEST_F(EventLoop, SoloSetsOfThreeMoveTheLevel) {
+    struct Case {
+        int results[3];  // released shortcut: 49 wins, 50 loses
+        int expected_level;
+    } cases[] = {
+        {{49, 49, 49}, 3},
+        {{50, 50, 50}, 1},
+        {{49, 49, 50}, 2},
+    };
+    for (const Case& c : cases) {
+        prepare(GAME_SINGLE, 0, 0);
+        person player{"Tester", 2};
+        for (int k = 0; k < 3; k++) {
+            at(2000 * k + 100, c.results[k], false);
+            at(2000 * k + 1100, k < 2 ? kGoOn : kQuit, true);
+        }
+        EXPECT_EQ(play_SINGLE(&colors, &pieces, &sounds, grids, &player), c.expected_level);
+        EXPECT_EQ(player.level, 2) << "the caller stores the level";
+        for (Grid& g : grids) release_grid(&g);
+    }
+}
+
+TEST_F(EventLoop, MarathonClimbsUntilABoardIsLost) {
+    prepare(GAME_MARATHON, 0, 0);
+    person player{"Runner", 2};
+    at(100, 49, false);
+    at(1100, kGoOn, true);
+    at(2100, 49, false);
+    at(3100, kGoOn, true);
+    at(4100, 50, false);
+    at(5100, kGoOn, true);  // acknowledges "Game Over!"
+    EXPECT_EQ(play_MARATHON(&colors, &pieces, &sounds, grids, &player), 4);
+}
+
+TEST_F(EventLoop, TwoPlayersThreeWinsMoveTheWinnerUp) {
+    prepare(GAME_TWO_PLAYERS, 0, 0);
+    person one{"One", 2}, two{"Two", 5};
+    for (int k = 0; k < 3; k++) {
+        at(3000 * k + 100, 49, false);
+        at(3000 * k + 1600, k < 2 ? kGoOn : kQuit, true);  // after the one-second pause
+    }
+    play_TWO_PLAYERS(&colors, &pieces, &sounds, grids, &one, &two);
+    EXPECT_EQ(one.level, 3);
+    EXPECT_EQ(two.level, 5);
+}
+
+TEST_F(EventLoop, TwoPlayersAbandonedGameMovesNobody) {
+    prepare(GAME_TWO_PLAYERS, 0, 0);
+    person one{"One", 2}, two{"Two", 2};
+    for (int k = 0; k < 3; k++) {
+        at(3000 * k + 100, kQuit, true);  // Start during the game abandons it
+        at(3000 * k + 1600, k < 2 ? kGoOn : kQuit, true);
+    }
+    play_TWO_PLAYERS(&colors, &pieces, &sounds, grids, &one, &two);
+    EXPECT_EQ(one.level, 2);
+    EXPECT_EQ(two.level, 2);
+}
