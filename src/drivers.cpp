@@ -141,6 +141,17 @@ void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid
     }
 }
 
+void restore_choices(piece_styles* ps, color_styles* cs, sound_styles* ss) {
+    if (Options.color_style >= 0 && Options.color_style < cs->num_style)
+        cs->choice = Options.color_style;
+    if (Options.piece_style >= 0 && Options.piece_style < ps->num_style)
+        ps->choice = Options.piece_style;
+    if (Options.sound_style >= 0 && Options.sound_style < ss->num_style)
+        ss->choice = Options.sound_style;
+    gametype = (Options.game_style >= 0 && Options.game_style <= 5) ? Options.game_style
+                                                                      : GAME_SINGLE;
+}
+
 int level_adjust(int* h1, int* h2, int* levels, int slot) {
     int w1 = 0, l1 = 0, w2 = 0, l2 = 0;
     for (int i = 0; i <= slot; i++) {

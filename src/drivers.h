@@ -17,5 +17,9 @@ int play_MARATHON(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* gr
 void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
                       person* p1, person* p2);
 
+// Takes the remembered style choices and game type from the preferences where they are
+// still valid; otherwise the loaders' own choices stay and the game type is 0.
+void restore_choices(piece_styles* ps, color_styles* cs, sound_styles* ss);
+
 // Folds the latest results into the two histories; returns the next slot to fill.
 int level_adjust(int* h1, int* h2, int* levels, int slot);

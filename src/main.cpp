@@ -85,13 +85,7 @@ void load_styles() {
     pieces = load_piece_styles();
     colors = load_color_styles(screen);
     sounds = load_sound_styles(Options.sound_wanted);
-    if (Options.color_style >= 0 && Options.color_style < colors.num_style)
-        colors.choice = Options.color_style;
-    if (Options.piece_style >= 0 && Options.piece_style < pieces.num_style)
-        pieces.choice = Options.piece_style;
-    if (Options.sound_style >= 0 && Options.sound_style < sounds.num_style)
-        sounds.choice = Options.sound_style;
-    gametype = (Options.game_style >= 0 && Options.game_style <= 5) ? Options.game_style : 0;
+    restore_choices(&pieces, &colors, &sounds);
 }
 
 void discard_events() {

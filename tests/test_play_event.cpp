@@ -497,3 +497,31 @@ TEST_F(EventLoop, TwoPlayersAbandonedGameMovesNobody) {
     EXPECT_EQ(one.level, 2);
     EXPECT_EQ(two.level, 2);
 }
+
+TEST(RestoreChoices, OnlyValidRememberedValuesAreTaken) {
+    piece_styles ps;
+    ps.num_style = 2;
+    ps.choice = 1;
+    color_styles cs;
+    cs.num_style = 3;
+    cs.choice = 2;
+    sound_styles ss;
+    ss.num_style = 1;
+    ss.choice = 0;
+    set_default_options();
+    Options.color_style = 7;  // only three colour styles loaded
+    Options.piece_style = 0;
+    Options.sound_style = -1;
+    for (int remembered : {6, -1, 42}) {
+        Options.game_style = remembered;
+        gametype = 3;
+        restore_choices(&ps, &cs, &ss);
+        EXPECT_EQ(gametype, GAME_SINGLE) << remembered;
+    }
+    EXPECT_EQ(cs.choice, 2);
+    EXPECT_EQ(ps.choice, 0);
+    EXPECT_EQ(ss.choice, 0);
+    Options.game_style = 5;
+    restore_choices(&ps, &cs, &ss);
+    EXPECT_EQ(gametype, GAME_AI_VS_AI);
+}
