@@ -43,12 +43,14 @@ int load_image(SDL_Surface* screen, const char* path, SDL_Surface** out) {
     return *out ? 0 : 2;
 }
 
-// Next image line: empty, all-blank and "#" comment lines are skipped.
+// Read as scanf "%d\n" reads it: all white space after the number, blank lines and the
+// next line's leading blanks included, is skipped too.
+bool read_color_count(FILE* f, int* count) { return std::fscanf(f, "%d\n", count) == 1; }
+
+// Next image line: empty lines and "#" comment lines are skipped.
 bool read_image_line(FILE* f, std::string& line) {
-    while (read_style_line(f, line)) {
-        size_t first = line.find_first_not_of(" \t\r\f\v");
-        if (first != std::string::npos && line[0] != '#') return true;
-    }
+    while (read_style_line(f, line))
+        if (!line.empty() && line[0] != '#') return true;
     return false;
 }
 
@@ -68,7 +70,7 @@ color_style* load_color_style(SDL_Surface* screen, const char* path) {
         return nullptr;
     }
     int n = 0;
-    if (!read_style_count(f.get(), &n)) {
+    if (!read_color_count(f.get(), &n)) {
         log_line(__func__, "malformed color count in [%s]\n", path);
         return nullptr;
     }

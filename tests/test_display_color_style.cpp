@@ -80,7 +80,7 @@ TEST_F(ColorStyle, CommentsAndBlankLinesBetweenImagesAndPalettedTiles) {
     std::string tile = write_bmp(dir + "/pal.bmp", 20, 20, 200, 100, 50, true);
     testing::internal::CaptureStdout();
     color_style* cs = load("Mine\n3\n\n# garbage\ngraphics/Bright-1.bmp\n\n#\n# pieces\n\n" +
-                           tile + "\n   \ngraphics/Bright-3.bmp\n");
+                           tile + "\n\ngraphics/Bright-3.bmp\n");
     std::string out = testing::internal::GetCapturedStdout();
     ASSERT_NE(cs, nullptr) << out;
     EXPECT_EQ(cs->name, "Mine");
@@ -112,7 +112,6 @@ TEST_F(ColorStyle, HeaderFaultsAndCountOutOfRangeAreRejected) {
         {"Name", "unexpected EOF after name in [" + path + "]\n"},
         {"Name\n", "malformed color count in [" + path + "]\n"},
         {"Name\nlots\ngraphics/Bright-1.bmp\n", "malformed color count in [" + path + "]\n"},
-        {"Name\n2 graphics/Bright-1.bmp\n", "malformed color count in [" + path + "]\n"},
         {"Name\n1\ngraphics/Bright-1.bmp\n",
          "color count 1 out of range (2 to 254) in [" + path + "]\n"},
         {"Name\n0\n", "color count 0 out of range (2 to 254) in [" + path + "]\n"},
@@ -131,6 +130,24 @@ TEST_F(ColorStyle, HeaderFaultsAndCountOutOfRangeAreRejected) {
     EXPECT_EQ(load_color_style(screen, "/nonexistent/t.Color"), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "load_color_sty| fopen(/nonexistent/t.Color)\n");
+}
+
+// The count is read as scanf "%d\n" reads it: every blank after the number is skipped,
+// blank lines and the first path's indentation included, and text after it on the same
+// line is the first image path. Later image lines are taken whole.
+TEST_F(ColorStyle, CountSkipsAllWhiteSpaceAfterIt) {
+    const char* texts[] = {
+        "Gap\n2 \n\n  \n\t graphics/Bright-1.bmp\ngraphics/Bright-2.bmp\n",
+        "Same\n2 graphics/Bright-1.bmp\ngraphics/Bright-2.bmp\n",
+    };
+    for (const char* text : texts) {
+        testing::internal::CaptureStdout();
+        color_style* cs = load(text);
+        std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_NE(cs, nullptr) << text << out;
+        EXPECT_EQ(cs->num_color, 2);
+        free_style(cs);
+    }
 }
 
 TEST_F(ColorStyle, LargestCountLoads) {
@@ -156,6 +173,8 @@ TEST_F(ColorStyle, ImageFaultsStopTheProgram) {
          "unexpected EOF in color style \\[Short\\]"},
         {"Short\n2\ngraphics/Bright-1.bmp\ngraphics/Bright-2.bmp",
          "unexpected EOF in color style \\[Short\\]"},
+        {"Blank\n2\ngraphics/Bright-1.bmp\n   \ngraphics/Bright-2.bmp\n",
+         "cannot load \\[   \\] in color style \\[Blank\\]"},
         {"Gone\n2\ngraphics/Bright-1.bmp\ngraphics/Nope.bmp\n",
          "cannot load \\[graphics/Nope\\.bmp\\] in color style \\[Gone\\]"},
         {"Junk\n2\n" + not_bmp + "\ngraphics/Bright-1.bmp\n",
