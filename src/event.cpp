@@ -282,7 +282,8 @@ void draw_moved_piece(Game& g, int p) {
 
 // Network games: act on the peer's messages and agree on the end of the game.
 int talk_to_peer(Game& g) {
-    OBRIX_ASSERT(g.P == 0);
+    const int P = g.P;
+    OBRIX_ASSERT(P == 0);
     if (!g.sock->receive_all()) {
         log_line("event_loop", "WARNING: Other player has left?\n");
         g.sock = nullptr;
@@ -290,7 +291,8 @@ int talk_to_peer(Game& g) {
     }
     PlayState& s = State[0];
     if (s.done && s.opponent_done) {
-        OBRIX_ASSERT(g.adjust[0] != -1 && g.adjust[1] != -1);
+        const int* adjust = g.adjust;
+        OBRIX_ASSERT(adjust[0] != -1 && adjust[1] != -1);
         stop_playing_sound(g.ss[0], SOUND_CLOCK);
         return 0;
     }

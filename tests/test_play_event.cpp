@@ -108,7 +108,8 @@ protected:
         levels[1] = level2;
         int adj[3] = {-1, -1, -1};
         const char* names[2] = {"One", "Two"};
-        bool two = type == GAME_TWO_PLAYERS || type == GAME_SINGLE_VS_AI || type == GAME_AI_VS_AI;
+        bool two = type == GAME_TWO_PLAYERS || type == GAME_SINGLE_VS_AI || type == GAME_AI_VS_AI ||
+                   type == GAME_NETWORK;
         draw_background(screen, 20, grids, levels, adj, two ? adj : nullptr, names);
         cs[0] = cs[1] = colors.style[colors.choice];
         ss[0] = ss[1] = sounds.style[0];
@@ -396,6 +397,155 @@ TEST_F(EventLoop, SameSeedPlaysTheSameGame) {
         }
         for (Grid& g : grids) release_grid(&g);
     }
+}
+
+namespace {
+// The network peer as a script: what each receive does, and the results we sent it.
+struct ScriptedPeer : PeerLink {
+    std::function<bool()> on_receive = [] { return true; };
+    std::vector<int> results;
+    int receives = 0;
+    void send_board(const Grid*) override {}
+    void send_score(int) override {}
+    void send_garbage() override {}
+    void send_blank() override {}
+    void send_pause() override {}
+    void send_result(int r) override { results.push_back(r); }
+    bool receive_all() override {
+        ++receives;
+        return on_receive();
+    }
+};
+
+AI_Player idle_ai = {"Idle", "does nothing",
+                     [](void*, const Grid*, play_piece*, play_piece*, int, int, int) { return 0; },
+                     [](void*, const Grid*, play_piece*, play_piece*, int, int, int) {},
+                     [](void* s, const Grid*) { return s; }, 0};
+
+// A death test's child exits through Panic, which destroys the fixture's style lists and
+// test object while the styles and boards are still allocated; copies that are never
+// destroyed keep them reachable for the leak checker.
+piece_styles* volatile kept_pieces;
+color_styles* volatile kept_colors;
+sound_styles* volatile kept_sounds;
+Grid* volatile kept_grids;
+void keep_reachable(const piece_styles& p, const color_styles& c, const sound_styles& s,
+                    const Grid* grids) {
+    kept_pieces = new piece_styles(p);
+    kept_colors = new color_styles(c);
+    kept_sounds = new sound_styles(s);
+    kept_grids = new Grid[2]{grids[0], grids[1]};
+}
+}  // namespace
+
+TEST_F(EventLoop, ImpossibleSetUpsAreFatal) {
+    auto handler = [](SDL_Event*) { return 0; };
+    struct Case {
+        int kind1, kind2;
+        bool with_handle, with_peer;
+        const char* message;
+    } cases[] = {
+        {KIND_PERSON, KIND_NONE, true, false, "Failed assertion \"!handle\""},
+        {KIND_NONE, KIND_COMPUTER, true, false, "Failed assertion \"!handle\""},
+        {KIND_COMPUTER, KIND_PERSON, true, false, "Failed assertion \"!handle\""},
+        {KIND_NETWORK, KIND_PERSON, false, true, "Cannot have player 1 over the network!"},
+        {KIND_PERSON, KIND_NETWORK, false, false, "Failed assertion \"sock\""},
+        {KIND_NONE, KIND_NONE, false, false,
+         "Failed assertion \"NUM_PLAYER >= 1 && NUM_PLAYER <= 2\""},
+        // A connection with two simulated players would serve player 2 over the network.
+        {KIND_PERSON, KIND_COMPUTER, false, true, "Failed assertion \"P == 0\""},
+    };
+    prepare(GAME_SINGLE_VS_AI, 1, 1);
+    AI_Player* ai[2] = {&idle_ai, &idle_ai};
+    for (const Case& c : cases) {
+        ScriptedPeer peer;
+        int time_left = 120;
+        EXPECT_EXIT((stdout_to_stderr(), keep_reachable(pieces, colors, sounds, grids),
+                     event_loop(screen, pieces.style[pieces.choice], cs, ss, grids, levels,
+                                c.with_peer ? &peer : nullptr, &time_left, 0, adjust,
+                                c.with_handle ? +handler : nullptr, 1, c.kind1, c.kind2, ai)),
+                    ::testing::ExitedWithCode(1), c.message)
+            << c.kind1 << " " << c.kind2;
+    }
+}
+
+TEST_F(EventLoop, NetworkGameEndsWhenBothResultsAreKnown) {
+    auto run_net = [&](ScriptedPeer* peer, int time_left) {
+        return event_loop(screen, pieces.style[pieces.choice], cs, ss, grids, levels, peer,
+                          &time_left, 0, adjust, nullptr, 1, KIND_PERSON, KIND_NETWORK, nullptr);
+    };
+    // The peer finishes first with its result: ours follows from it and the clock.
+    struct Case {
+        int time_left, peer_result, ours;
+    } cases[] = {
+        {10, RESULT_LOST, RESULT_NEUTRAL},
+        {-5, RESULT_LOST, RESULT_NEUTRAL},
+        {10, RESULT_WON, RESULT_NEUTRAL},
+        {10, RESULT_NEUTRAL, RESULT_NEUTRAL},
+        {-5, RESULT_WON, RESULT_LOST},
+        {-5, RESULT_NEUTRAL, RESULT_LOST},
+    };
+    for (const Case& c : cases) {
+        prepare(GAME_NETWORK, 1, 1);
+        ScriptedPeer peer;
+        uint32_t finish_at = FakeClock::now + 300;
+        peer.on_receive = [&] {
+            if (FakeClock::now >= finish_at) {
+                State[0].opponent_done = 1;
+                adjust[1] = c.peer_result;
+            }
+            return true;
+        };
+        EXPECT_EQ(run_net(&peer, c.time_left), 0);
+        EXPECT_EQ(adjust[0], c.ours) << c.time_left << " " << c.peer_result;
+        EXPECT_EQ(peer.results, std::vector<int>{c.ours});
+        EXPECT_EQ(State[0].done, 1);
+        EXPECT_EQ(State[0].falling, 0);
+        for (Grid& g : grids) release_grid(&g);
+    }
+
+    // Start gives up: the loss is sent once and the game waits for the peer's answer.
+    prepare(GAME_NETWORK, 1, 1);
+    ScriptedPeer peer;
+    uint32_t answer_at = FakeClock::now + 2000;
+    at(100, 8, true);
+    peer.on_receive = [&] {
+        if (FakeClock::now >= answer_at) {
+            State[0].opponent_done = 1;
+            adjust[1] = RESULT_WON;
+        }
+        return true;
+    };
+    EXPECT_EQ(run_net(&peer, 120), 0);
+    EXPECT_GE(FakeClock::now, answer_at);
+    EXPECT_EQ(adjust[0], RESULT_LOST);
+    EXPECT_EQ(adjust[1], RESULT_WON);
+    EXPECT_EQ(peer.results, std::vector<int>{RESULT_LOST});
+    for (Grid& g : grids) release_grid(&g);
+
+    // A peer that has gone is logged once; the game goes on locally.
+    prepare(GAME_NETWORK, 1, 1);
+    ScriptedPeer gone;
+    gone.on_receive = [] { return false; };
+    at(500, 8, true);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run_net(&gone, 120), -1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("WARNING: Other player has left?"),
+              std::string::npos);
+    EXPECT_EQ(gone.receives, 1);
+    EXPECT_EQ(adjust[0], RESULT_NONE);
+    for (Grid& g : grids) release_grid(&g);
+
+    // Both finished but a result is missing: fatal.
+    prepare(GAME_NETWORK, 1, 1);
+    ScriptedPeer broken;
+    broken.on_receive = [] {
+        State[0].done = State[0].opponent_done = 1;
+        return true;
+    };
+    EXPECT_EXIT((stdout_to_stderr(), keep_reachable(pieces, colors, sounds, grids),
+                 run_net(&broken, 120)), ::testing::ExitedWithCode(1),
+                "Failed assertion \"adjust\\[0\\] != -1 && adjust\\[1\\] != -1\"");
 }
 
 TEST(LevelAdjust, Examples) {
