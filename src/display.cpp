@@ -33,21 +33,21 @@ SDL_Color make_color(Uint8 r, Uint8 g, Uint8 b) {
     return c;
 }
 
+}  // namespace
+
 // SDL_FillRect clips the rectangle it is given in place; callers keep theirs.
-void fill(SDL_Surface* surface, const SDL_Rect& r, Uint32 colour) {
-    SDL_Rect copy = r;
-    SDL_FillRect(surface, &copy, colour);
+void fill_rect(SDL_Surface* surface, SDL_Rect r, Uint32 colour) {
+    SDL_FillRect(surface, &r, colour);
 }
 
 // Flame first, widgets over it: the widget layer's black lets the flame through.
-void recompose(const SDL_Rect& r) {
+void recompose(SDL_Rect r) {
     SDL_Rect src = r, dst = r;
     checked_blit(flame_layer, &src, screen, &dst);
     src = r;
     dst = r;
     checked_blit(widget_layer, &src, screen, &dst);
 }
-}  // namespace
 
 void setup_colors(SDL_Surface* s) {
     color_white = make_color(255, 255, 255);
@@ -132,17 +132,13 @@ int draw_string(const char* text, SDL_Color colour, int x, int y, unsigned flags
     if (flags & DS_CENTER) x -= text_surface->w / 2;
     if (flags & DS_RIGHT) x -= text_surface->w;
     if (flags & DS_BOTTOM) y -= text_surface->h;
-    SDL_Rect r;
-    r.x = static_cast<Sint16>(x);
-    r.y = static_cast<Sint16>(y);
-    r.w = static_cast<Uint16>(text_surface->w);
-    r.h = static_cast<Uint16>(text_surface->h);
+    SDL_Rect r = make_rect(x, y, text_surface->w, text_surface->h);
     // Clip before erasing, so the erased area is the one the text is then drawn into.
     clip_to_screen(&r);
 
     if (flags & DS_ERASE) {
-        fill(widget_layer, r, int_black);
-        fill(screen, r, int_black);
+        fill_rect(widget_layer, r, int_black);
+        fill_rect(screen, r, int_black);
     }
     // The blit leaves the clipped rectangle actually covered in r.
     checked_blit(text_surface, nullptr, widget_layer, &r);
@@ -157,14 +153,12 @@ int draw_string(const char* text, SDL_Color colour, int x, int y, unsigned flags
 
 void draw_pre_bordered_rect(const SDL_Rect* outer, int thick) {
     OBRIX_ASSERT(thick > 0 && thick < 8);
-    SDL_Rect inner;
-    inner.x = static_cast<Sint16>(outer->x + thick);
-    inner.y = static_cast<Sint16>(outer->y + thick);
     // A box too small for its frame is all frame (no wrapped, screen-wide interior).
-    inner.w = static_cast<Uint16>(std::max(outer->w - 2 * thick, 0));
-    inner.h = static_cast<Uint16>(std::max(outer->h - 2 * thick, 0));
-    fill(widget_layer, *outer, int_grey);
-    fill(widget_layer, inner, int_solid_black);
+    SDL_Rect inner = make_rect(outer->x + thick, outer->y + thick,
+                               std::max(outer->w - 2 * thick, 0),
+                               std::max(outer->h - 2 * thick, 0));
+    fill_rect(widget_layer, *outer, int_grey);
+    fill_rect(widget_layer, inner, int_solid_black);
     SDL_Rect src = *outer, dst = *outer;
     checked_blit(widget_layer, &src, screen, &dst);
     SDL_Rect u = *outer;
@@ -173,17 +167,15 @@ void draw_pre_bordered_rect(const SDL_Rect* outer, int thick) {
 
 void draw_bordered_rect(const SDL_Rect* inner, SDL_Rect* outer, int thick) {
     OBRIX_ASSERT(thick > 0 && thick < 8);
-    outer->x = static_cast<Sint16>(inner->x - thick);
-    outer->y = static_cast<Sint16>(inner->y - thick);
-    outer->w = static_cast<Uint16>(inner->w + 2 * thick);
-    outer->h = static_cast<Uint16>(inner->h + 2 * thick);
+    *outer = make_rect(inner->x - thick, inner->y - thick, inner->w + 2 * thick,
+                       inner->h + 2 * thick);
     draw_pre_bordered_rect(outer, thick);
 }
 
 void clear_screen_to_flame() {
     SDL_Rect r = {0, 0, static_cast<Uint16>(screen->w), static_cast<Uint16>(screen->h)};
-    fill(widget_layer, r, int_black);
-    fill(screen, r, int_black);
+    fill_rect(widget_layer, r, int_black);
+    fill_rect(screen, r, int_black);
     checked_blit(flame_layer, nullptr, screen, nullptr);
     checked_update(&r);
 }

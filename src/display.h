@@ -60,6 +60,11 @@ inline SDL_Rect make_rect(int x, int y, int w, int h) {
     return r;
 }
 
+// Fills r on a surface; the caller's rectangle is not clipped in place.
+void fill_rect(SDL_Surface* surface, SDL_Rect r, Uint32 colour);
+// Layer rule: the flame layer, then the widget layer, onto the screen at r (not updated).
+void recompose(SDL_Rect r);
+
 void clip_to_screen(SDL_Rect* r);
 void checked_blit(SDL_Surface* src, SDL_Rect* srect, SDL_Surface* dst, SDL_Rect* drect);
 void checked_update(SDL_Rect* r);

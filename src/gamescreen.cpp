@@ -18,9 +18,7 @@ bool two_boards() {
 
 bool menu_demo() { return gametype == GAME_DEMO; }
 
-// SDL clips fill and blit rectangles in place; layout entries must stay as computed.
-void fill(SDL_Surface* s, SDL_Rect r, Uint32 colour) { SDL_FillRect(s, &r, colour); }
-
+// SDL clips blit rectangles in place; layout entries must stay as computed.
 void blit(SDL_Surface* src, SDL_Rect* srect, SDL_Surface* dst, SDL_Rect at) {
     SDL_Rect s;
     if (srect) s = *srect;
@@ -28,11 +26,6 @@ void blit(SDL_Surface* src, SDL_Rect* srect, SDL_Surface* dst, SDL_Rect at) {
 }
 
 void update(SDL_Rect r) { checked_update(&r); }
-
-void recompose(SDL_Rect r) {
-    blit(flame_layer, &r, screen, r);
-    blit(widget_layer, &r, screen, r);
-}
 
 void frame_board(Grid* g, int i) {
     draw_bordered_rect(&layout.board[i], &layout.board_border[i], 2);
@@ -49,8 +42,8 @@ void draw_board_labels(SDL_Surface* s, int i, const int* level, const char* cons
     const int name_x = border.x + border.w / 2, name_y = border.y + border.h;
     const char* name = names && names[i] ? names[i] : "";
     if (menu_demo()) {
-        fill(widget_layer, layout.name[i], int_black);
-        fill(s, layout.name[i], int_black);
+        fill_rect(widget_layer, layout.name[i], int_black);
+        fill_rect(s, layout.name[i], int_black);
         std::snprintf(text, sizeof text, "Demo (%s)", name);
         draw_string(text, color_blue, name_x, name_y, DS_CENTER | DS_UPDATE | DS_ERASE);
     } else if (name[0]) {  // an empty name renders to nothing
@@ -58,8 +51,8 @@ void draw_board_labels(SDL_Surface* s, int i, const int* level, const char* cons
     }
 
     layout.score[i] = make_rect(border.x, 0, border.w, border.y);
-    fill(widget_layer, layout.score[i], int_black);
-    fill(s, layout.score[i], int_black);
+    fill_rect(widget_layer, layout.score[i], int_black);
+    fill_rect(s, layout.score[i], int_black);
     std::snprintf(text, sizeof text, "Level %d, Score:", level[i]);
     draw_string(text, color_blue, border.x, border.y, DS_BOTTOM | DS_ERASE);
     layout.score[i].x = static_cast<Sint16>(border.x + border.w);
@@ -80,8 +73,8 @@ void draw_clock_box(SDL_Surface* s) {
 
 // A mark is a symbol index or -1; anything else leaves the slot empty as well.
 void show_mark(SDL_Surface* s, const SDL_Rect& slot, int mark) {
-    fill(widget_layer, slot, int_black);
-    fill(s, slot, int_black);
+    fill_rect(widget_layer, slot, int_black);
+    fill_rect(s, slot, int_black);
     if (mark >= 0 && mark < 3) blit(adjust_symbol[mark], nullptr, widget_layer, slot);
 }
 
@@ -238,7 +231,7 @@ void draw_clock(int seconds) {
     const Sint16 left = clock.x;
     clock.w = static_cast<Uint16>(5 * w);
     clock.h = static_cast<Uint16>(h);
-    fill(widget_layer, clock, int_solid_black);
+    fill_rect(widget_layer, clock, int_solid_black);
 
     int len = static_cast<int>(std::strlen(text));
     if (len > 5) {
@@ -277,8 +270,8 @@ void draw_pause(int paused) {
         }
         return;
     }
-    fill(widget_layer, box, int_black);
-    fill(screen, box, int_black);
+    fill_rect(widget_layer, box, int_black);
+    fill_rect(screen, box, int_black);
     SDL_Rect b = box;
     blit(flame_layer, &b, screen, box);
     update(box);
@@ -287,7 +280,7 @@ void draw_pause(int paused) {
         for (SDL_Rect r : {layout.board[i], layout.next_box[i]}) {
             SDL_Rect src = r;
             blit(widget_layer, &src, screen, r);
-            fill(widget_layer, r, int_solid_black);
+            fill_rect(widget_layer, r, int_solid_black);
         }
     }
 }

@@ -111,6 +111,13 @@ void set_fall(Grid* g, int x, int y, uint8_t v) {
     g->fall[i] = v;
 }
 
+void mark_neighbours_changed(Grid* g, int x, int y) {
+    if (x > 0) g->changed[cell_index(*g, x - 1, y)] = 1;
+    if (y > 0) g->changed[cell_index(*g, x, y - 1)] = 1;
+    if (x < g->w - 1) g->changed[cell_index(*g, x + 1, y)] = 1;
+    if (y < g->h - 1) g->changed[cell_index(*g, x, y + 1)] = 1;
+}
+
 Grid generate_board(int w, int h, int level) {
     // The gravity pass's tables are fixed; refuse boards they cannot hold.
     OBRIX_ASSERT(w >= 1 && w <= GRID_MAX_W && h >= 1 && h <= GRID_MAX_H);

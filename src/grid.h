@@ -29,6 +29,8 @@ inline bool in_grid(const Grid& g, int x, int y) { return x >= 0 && x < g.w && y
 // Write rule: mark the cell changed when the stored value differs, then store it.
 void set_contents(Grid* g, int x, int y, uint8_t v);
 void set_fall(Grid* g, int x, int y, uint8_t v);
+// Marks the four neighbours of (x, y) that lie on the board: their edges depend on it.
+void mark_neighbours_changed(Grid* g, int x, int y);
 
 Grid generate_board(int w, int h, int level);
 void release_grid(Grid* g);  // frees the four arrays and zeroes the record

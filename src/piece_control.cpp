@@ -189,11 +189,7 @@ void paste_on_board(const play_piece* piece, int col, int row, int rot, Grid* g)
             OBRIX_ASSERT(v <= MAX_PIECE_BLOCKS);
             set_contents(g, x, y, piece->colormap[v]);
             set_fall(g, x, y, FALL_RESTING);
-            // Neighbours' edges depend on this cell.
-            if (x > 0) g->changed[cell_index(*g, x - 1, y)] = 1;
-            if (y > 0) g->changed[cell_index(*g, x, y - 1)] = 1;
-            if (x < g->w - 1) g->changed[cell_index(*g, x + 1, y)] = 1;
-            if (y < g->h - 1) g->changed[cell_index(*g, x, y + 1)] = 1;
+            mark_neighbours_changed(g, x, y);
         }
     }
 }

@@ -38,10 +38,7 @@ void mark_support_changes(Grid* g) {
             const int i = cell_index(*g, x, y);
             if (g->fall[i] == g->temp[i]) continue;
             g->changed[i] = 1;
-            if (x > 0) g->changed[i - 1] = 1;
-            if (y > 0) g->changed[i - g->w] = 1;
-            if (x < g->w - 1) g->changed[i + 1] = 1;
-            if (y < g->h - 1) g->changed[i + g->w] = 1;
+            mark_neighbours_changed(g, x, y);
         }
     }
 }

@@ -105,3 +105,24 @@ int run_in_child(const std::function<void()>& fn, std::string* output) {
     *output = read_text_file(path);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+SDL_Surface* solid_surface(int w, int h, Uint32 pixel) {
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, screen->format->Rmask,
+                                          screen->format->Gmask, screen->format->Bmask, 0);
+    SDL_FillRect(s, nullptr, pixel);
+    return s;
+}
+
+void install_plain_edges() {
+    edge[0] = solid_surface(20, 2, 0);
+    edge[1] = solid_surface(2, 20, 0);
+    edge[2] = solid_surface(20, 2, 0);
+    edge[3] = solid_surface(2, 20, 0);
+}
+
+void release_edges() {
+    for (SDL_Surface*& e : edge) {
+        SDL_FreeSurface(e);
+        e = nullptr;
+    }
+}

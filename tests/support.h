@@ -26,6 +26,13 @@ void stdout_to_stderr();
 // status (or -1 when it did not exit normally) and stores what it printed.
 int run_in_child(const std::function<void()>& fn, std::string* output);
 
+// A w x h surface in the screen's 32-bit format filled with the raw pixel value.
+SDL_Surface* solid_surface(int w, int h, Uint32 pixel);
+// Plain black edge images for tests that draw boards without the game's data files;
+// release_edges frees whatever edge images are installed.
+void install_plain_edges();
+void release_edges();
+
 // Pixel of `surface` at (x, y) as its raw value.
 Uint32 pixel_at(SDL_Surface* surface, int x, int y);
 // Panic reports on standard output while death tests read standard error: call this first

@@ -30,9 +30,7 @@ protected:
             style.color.push_back(tile);
         }
         cs[0] = cs[1] = &style;
-        for (int i = 0; i < 4; i++)
-            edge[i] = SDL_CreateRGBSurface(SDL_SWSURFACE, i % 2 ? 3 : 20, i % 2 ? 20 : 3, 32, 0, 0,
-                                           0, 0);
+        install_plain_edges();
         quiet.name = "No Sound";
         ss[0] = ss[1] = &quiet;
         setup_distraction(grids, cs, 99, 2);
@@ -40,10 +38,7 @@ protected:
 
     void TearDown() override {
         for (SDL_Surface* s : style.color) SDL_FreeSurface(s);
-        for (SDL_Surface*& e : edge) {
-            SDL_FreeSurface(e);
-            e = nullptr;
-        }
+        release_edges();
         for (Grid& g : grids) release_grid(&g);
         for (Grid& g : distract_grid) release_grid(&g);
         FakeClock::uninstall();

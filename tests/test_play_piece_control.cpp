@@ -66,28 +66,16 @@ protected:
         use_shape({{"#"}});
         cs.num_color = 8;
         for (int c = 0; c <= cs.num_color; ++c)
-            cs.color.push_back(solid(20, 20, SDL_MapRGB(screen->format, 30 * c, 200, 10)));
+            cs.color.push_back(solid_surface(20, 20, SDL_MapRGB(screen->format, 30 * c, 200, 10)));
         cs.tile_w = cs.tile_h = 20;
-        edge[0] = solid(20, 2, 0);
-        edge[1] = solid(2, 20, 0);
-        edge[2] = solid(20, 2, 0);
-        edge[3] = solid(2, 20, 0);
+        install_plain_edges();
         ss.name = "No Sound";
     }
     void TearDown() override {
         for (Grid& g : grids) release_grid(&g);
         for (SDL_Surface* s : cs.color) SDL_FreeSurface(s);
-        for (SDL_Surface*& e : edge) {
-            SDL_FreeSurface(e);
-            e = nullptr;
-        }
+        release_edges();
         Options = saved_options;
-    }
-    static SDL_Surface* solid(int w, int h, Uint32 colour) {
-        SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, screen->format->Rmask,
-                                              screen->format->Gmask, screen->format->Bmask, 0);
-        SDL_FillRect(s, nullptr, colour);
-        return s;
     }
     void clear_board() {
         Grid& g = grids[0];
@@ -411,7 +399,7 @@ TEST_F(Landing, PieceWithNoRoomLeftIsDroppedNotWrittenOverBlocks) {
 }
 
 TEST_F(Landing, PowerPieceActsInsteadOfBeingPasted) {
-    for (int k = 0; k < 6; ++k) special_style.color.push_back(solid(20, 20, 0x808080));
+    for (int k = 0; k < 6; ++k) special_style.color.push_back(solid_surface(20, 20, 0x808080));
     special_style.tile_w = special_style.tile_h = 20;
     use_shape({{"#"}}, 0);
     block(3, 19, 5);

@@ -44,12 +44,9 @@ protected:
         g = generate_board(10, 20, 0);
         g.board = {220, 40, 200, 400};
         cs.num_color = 8;
-        for (int c = 0; c <= cs.num_color; ++c) cs.color.push_back(solid(20, 20, 0x404040 * c));
+        for (int c = 0; c <= cs.num_color; ++c) cs.color.push_back(solid_surface(20, 20, 0x404040 * c));
         cs.tile_w = cs.tile_h = 20;
-        edge[0] = solid(20, 2, 0);
-        edge[1] = solid(2, 20, 0);
-        edge[2] = solid(20, 2, 0);
-        edge[3] = solid(2, 20, 0);
+        install_plain_edges();
         ss.name = "Test";
         State[0] = State[1] = PlayState{};
         Score[0] = Score[1] = 0;
@@ -60,16 +57,7 @@ protected:
         set_sound_observer(nullptr);
         release_grid(&g);
         for (SDL_Surface* s : cs.color) SDL_FreeSurface(s);
-        for (SDL_Surface*& e : edge) {
-            SDL_FreeSurface(e);
-            e = nullptr;
-        }
-    }
-    static SDL_Surface* solid(int w, int h, Uint32 colour) {
-        SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, screen->format->Rmask,
-                                              screen->format->Gmask, screen->format->Bmask, 0);
-        SDL_FillRect(s, nullptr, colour);
-        return s;
+        release_edges();
     }
     void put(int x, int y, uint8_t v) {
         set_contents(&g, x, y, v);
