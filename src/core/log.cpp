@@ -19,7 +19,9 @@ void log_line(const char* function, const char* format, ...) {
 
 void Panic(const char* function, const char* file, const char* format, ...) {
     int saved_errno = errno;
-    std::printf("\nPANIC in %s() of %s:\n\t", function, file);
+    // The module's own file name, wherever the program was built.
+    const char* slash = std::strrchr(file, '/');
+    std::printf("\nPANIC in %s() of %s:\n\t", function, slash ? slash + 1 : file);
     va_list args;
     va_start(args, format);
     std::vprintf(format, args);

@@ -41,6 +41,8 @@ TEST(Log, FailedAssertionAndOutOfMemoryMessages) {
     std::string out;
     EXPECT_EQ(run_in_child([]() { OBRIX_ASSERT(1 + 1 == 3); }, &out), 1);
     EXPECT_NE(out.find("Failed assertion \"1 + 1 == 3\" on line "), std::string::npos) << out;
+    // The module is named by its own file name, not the path it was built from.
+    EXPECT_NE(out.find(" of log_test.cpp:\n"), std::string::npos) << out;
     EXPECT_EQ(run_in_child([]() { checked_calloc(SIZE_MAX / 2, 4, "retval.contents"); }, &out), 1);
     EXPECT_NE(out.find("Out of Memory:\n\tcannot callocate "), std::string::npos) << out;
     EXPECT_NE(out.find(" bytes for retval.contents"), std::string::npos);
