@@ -1,0 +1,56 @@
+// Radio groups: boxed vertical lists of text items with one selected item, and sets of
+// groups that share one input focus. Every menu and chooser is built from them.
+#pragma once
+#include <SDL/SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The most items a group shows at once; longer lists scroll with the selection.
+constexpr int RADIO_WINDOW = 12;
+
+struct surface_deleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using owned_surface = std::unique_ptr<SDL_Surface, surface_deleter>;
+
+struct radio {
+    std::vector<std::string> label;  // item texts, filled by the creator
+    int num_items() const { return static_cast<int>(label.size()); }
+    int x = 0, y = 0;                // top-left corner on the screen, set by the creator
+    int selected = 0;
+    // Called when an item is chosen; its result goes back to handle_radio_event's caller.
+    std::function<int(radio*)> action;
+    void* data = nullptr;  // for the action's own use
+    int hidden = 0;        // neither drawn, nor hit by the mouse, nor reachable by focus moves
+    Uint32 colors[6] = {};
+    int item_w = 0, item_h = 0;
+    SDL_Rect area = {0, 0, 0, 0};
+    std::vector<owned_surface> bitmap0;  // labels in the normal colour
+    std::vector<owned_surface> bitmap1;  // labels in the selected colour
+};
+
+struct radio_group {
+    std::vector<radio> wr;
+    int num_wr() const { return static_cast<int>(wr.size()); }
+    int focus = 0;  // the group that receives joystick input
+};
+
+// A set of one group of n items with empty labels.
+radio_group create_single_wrg(int n);
+// Renders the labels and computes the item and area sizes; call again after a label changes.
+void setup_radio(radio* wr);
+void draw_radio(radio* wr, int active);
+// Removes the group's box: the flame shows through again.
+void clear_radio(radio* wr);
+// 1 when the point lies on the group, which then selects the item under it; else 0.
+int check_radio(radio* wr, int mouse_x, int mouse_y);
+// Feeds one event (joystick buttons and mouse presses) to the set: -1 when nothing was
+// chosen, else the chosen group's action result or, without an action, its selected index.
+int handle_radio_event(radio_group* wrg, const SDL_Event* event);
+
+// Index of the first item shown and how many are shown, the same for drawing and hits.
+int first_shown_item(const radio* wr);
+int shown_items(const radio* wr);
