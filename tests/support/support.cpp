@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -70,6 +71,18 @@ std::string make_temp_dir() {
     char* dir = mkdtemp(tmpl);
     if (!dir) std::abort();
     return dir;
+}
+
+TempDir::TempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/obrix-test-XXXXXX";
+    if (!mkdtemp(&pattern[0])) std::abort();
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
 }
 
 std::string write_text_file(const std::string& path, const std::string& text) {

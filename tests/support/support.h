@@ -48,6 +48,21 @@ void rgb_at(SDL_Surface* surface, int x, int y, Uint8* r, Uint8* g, Uint8* b);
 
 // Creates a temporary directory and returns its path (removed by the OS later).
 std::string make_temp_dir();
+// A fresh folder under the system's temporary directory ($TMPDIR, else /tmp), removed
+// with everything in it when the object goes out of scope, whether the test passed or not.
+// Child processes end with _exit or exit, which leave the parent's folder alone.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
 // Writes text to a file, returns its path.
 std::string write_text_file(const std::string& path, const std::string& text);
 std::string read_text_file(const std::string& path);
