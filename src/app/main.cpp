@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     Score[0] = Score[1] = 0;
     SDL_EnableUNICODE(1);
     load_styles();
-    obrix_xflame_setup();
+    obrix_xflame_setup(flame_layer, widget_layer, screen);
     discard_events();
     welcome_screen();
     if (!quit_requested()) play_remembered_game();

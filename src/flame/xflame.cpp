@@ -1,7 +1,226 @@
-// The flame animation is not built yet: nothing is drawn and the flame layer keeps its
-// initial solid black, which is exactly what players see with the flame switched off.
+// The flame background: heat simulation, 2x2 drawing into the 8-bit flame layer, and the
+// interlaced recomposition of the screen.
 #include "xflame.h"
 
-void obrix_xflame_setup() {}
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 
-bool obrix_run_flame() { return false; }
+#include "fastrand.h"
+#include "log.h"
+#include "options.h"
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using Buffer = std::unique_ptr<T[], FreeDeleter>;
+
+// calloc rather than new: a failed allocation must turn the flame off, not end the game.
+template <class T>
+Buffer<T> zeroed(std::size_t count) {
+    return Buffer<T>(static_cast<T*>(std::calloc(count, sizeof(T))));
+}
+
+int w, h;                        // the flame layer's size in pixels
+int flamewidth, flameheight;     // the heat grid: half the layer's size
+int ws;                          // row stride exponent of the heat buffers
+Buffer<int> flame;               // heat, simulated in place
+Buffer<int> flame2;              // heat values to display
+Buffer<SDL_Rect> rect_list;      // rows to refresh, one pass at a time
+Uint8 colortab[FLAME_MAX_HEAT];  // palette index per heat value
+const Uint8* ctab_in_use = nullptr;
+FlameDrawing glob;
+FlameDrawing* drawing = nullptr;  // the record Xflame set up
+
+Uint8 clamp_channel(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
+
+SDL_Color heat_colour(int v) {
+    SDL_Color c;
+    c.r = clamp_channel(3 * v);
+    c.g = clamp_channel(3 * v - 240);
+    c.b = clamp_channel(3 * v - 480);
+    c.unused = 0;
+    return c;
+}
+
+void release_buffers() {
+    flame.reset();
+    flame2.reset();
+    rect_list.reset();
+    drawing = nullptr;
+}
+
+}  // namespace
+
+int powerof(unsigned n) {
+    int p = 0;
+    while (p < 32 && (static_cast<unsigned long long>(1) << p) < n) ++p;
+    return p;
+}
+
+void SetFlamePalette(FlameDrawing* g, Uint8* ctab) {
+    SDL_Color palette[FLAME_PALETTE_SIZE];
+    for (int i = 0; i < FLAME_PALETTE_SIZE; ++i) palette[i] = heat_colour(i);
+    SDL_SetPalette(g->layer, SDL_LOGPAL | SDL_PHYSPAL, palette, 0, FLAME_PALETTE_SIZE);
+    // The library's nearest-colour match: value v for v <= 245, the white entry above.
+    for (int v = 0; v < FLAME_MAX_HEAT; ++v) {
+        SDL_Color c = heat_colour(v);
+        ctab[v] = static_cast<Uint8>(SDL_MapRGB(g->layer->format, c.r, c.g, c.b));
+    }
+}
+
+bool Xflame(FlameDrawing* g, int W, int H, const Uint8* ctab) {
+    release_buffers();
+    if (W < 2 || H < 2) return false;
+    w = W;
+    h = H;
+    flamewidth = W >> 1;
+    flameheight = H >> 1;
+    ws = powerof(static_cast<unsigned>(flamewidth));
+    const std::size_t cells = static_cast<std::size_t>(flameheight) << ws;
+    flame = zeroed<int>(cells);
+    if (!flame) return false;
+    flame2 = zeroed<int>(cells);
+    if (!flame2) return release_buffers(), false;
+    rect_list = zeroed<SDL_Rect>(static_cast<std::size_t>(h >> 1));
+    if (!rect_list) return release_buffers(), false;
+    g->rects = rect_list.get();
+    g->max_rects = h >> 1;
+    g->num_rects = 0;
+    drawing = g;
+    ctab_in_use = ctab;
+
+    SeedRandom(0);
+    XFSetRandomFlameBase(flame.get(), flamewidth, ws, flameheight);
+    return true;
+}
+
+void XFSetRandomFlameBase(int* heat, int width, int stride_exp, int height) {
+    int* base = heat + ((height - 1) << stride_exp);
+    for (int x = 0; x < width; ++x) base[x] = FastRandom(FLAME_MAX_HEAT);
+}
+
+void XFModifyFlameBase(int* heat, int width, int stride_exp, int height) {
+    int* base = heat + ((height - 1) << stride_exp);
+    for (int x = 0; x < width; ++x) {
+        int v = base[x] + FastRandom(5) - 2;
+        // A cell that flickers out of range goes dark instead of sticking at an end.
+        base[x] = (v > FLAME_MAX_HEAT || v < 0) ? 0 : v;
+    }
+}
+
+void XFProcessFlame(int* heat, int width, int stride_exp, int height, int* shown) {
+    const int stride = 1 << stride_exp;
+    for (int y = height - 1; y >= 2; --y) {
+        int* row = heat + (y << stride_exp);
+        int* up = row - stride;
+        int* up2 = up - stride;
+        int* shown_row = shown + (y << stride_exp);
+        const bool base_row = y == height - 1;
+        // In place, left to right: heat handed to a cell not yet processed spreads again
+        // in this same frame, which gives the fire its licking tongues.
+        for (int x = 1; x < width - 1; ++x) {
+            int c = row[x];
+            if (c > FLAME_MAX_HEAT) row[x] = c = FLAME_MAX_HEAT;
+            if (c <= 0) continue;
+            const int v = (78 * c) >> 8;
+            up2[x] += v >> 1;
+            up[x] += v;
+            const int d = (26 * c) >> 8;
+            up[x - 1] += d;
+            up[x + 1] += d;
+            row[x - 1] += d >> 1;
+            row[x + 1] += d >> 1;
+            shown_row[x] = c;
+            if (!base_row) row[x] = (68 * c) >> 8;
+        }
+    }
+}
+
+void XFCapFlameEdges(int* heat, int width, int stride_exp, int height) {
+    auto cap = [](int& cell) { cell = std::min(cell, FLAME_MAX_HEAT); };
+    for (int y = 0; y < std::min(2, height); ++y)
+        for (int x = 0; x < width; ++x) cap(heat[x + (y << stride_exp)]);
+    // The base row's edge cells are kept in range by the flicker.
+    for (int y = 2; y < height - 1; ++y) {
+        cap(heat[y << stride_exp]);
+        cap(heat[(width - 1) + (y << stride_exp)]);
+    }
+}
+
+bool XFDrawFlame(FlameDrawing* g, const int* shown, int width, int stride_exp, int height,
+                 const Uint8* ctab) {
+    SDL_Surface* layer = g->layer;
+    if (2 * width > layer->w || 2 * height > layer->h) return false;
+    if (SDL_LockSurface(layer) < 0) return false;
+    // Every pixel shows the mean of two heat values (a cell with itself for the top-left
+    // one), looked up by their sum; the index is taken modulo the table, so full heat
+    // wraps round to black. Shown heat is 0..300: anything else is clamped first.
+    Uint8 by_sum[2 * FLAME_MAX_HEAT + 1];
+    for (unsigned sum = 0; sum <= 2 * FLAME_MAX_HEAT; ++sum)
+        by_sum[sum] = ctab[(sum >> 1) % FLAME_MAX_HEAT];
+    auto heat = [](int v) { return std::min(static_cast<unsigned>(v), unsigned{FLAME_MAX_HEAT}); };
+    Uint8* pixels = static_cast<Uint8*>(layer->pixels);
+    const int pitch = layer->pitch;
+    for (int y = 0; y < height - 1; ++y) {
+        const int* row = shown + (y << stride_exp);
+        const int* below = row + (1 << stride_exp);
+        Uint8* top = pixels + 2 * y * pitch;
+        Uint8* bottom = top + pitch;
+        for (int x = 0; x < width - 1; ++x) {
+            const unsigned a = heat(row[x]);
+            top[2 * x] = by_sum[2 * a];
+            top[2 * x + 1] = by_sum[a + heat(row[x + 1])];
+            bottom[2 * x + 1] = by_sum[a + heat(below[x + 1])];
+            bottom[2 * x] = by_sum[a + heat(below[x])];
+        }
+    }
+    SDL_UnlockSurface(layer);
+    return true;
+}
+
+void XFUpdate(FlameDrawing* g, int first_row, int width, int height) {
+    g->num_rects = 0;
+    for (int y = first_row; y < 2 * height - 1 && g->num_rects < g->max_rects; y += 2) {
+        SDL_Rect& r = g->rects[g->num_rects++];
+        r.x = 0;
+        r.y = static_cast<Sint16>(y);
+        r.w = static_cast<Uint16>(2 * width);
+        r.h = 1;
+    }
+    for (int i = 0; i < g->num_rects; ++i) {
+        // The library clips (and rewrites) the rectangles it is given: hand it copies.
+        // A row that fails to blit is simply refreshed by the next frame.
+        SDL_Rect src = g->rects[i], dst = g->rects[i];
+        SDL_BlitSurface(g->layer, &src, g->screen, &dst);
+        src = g->rects[i];
+        dst = g->rects[i];
+        SDL_BlitSurface(g->widgets, &src, g->screen, &dst);
+    }
+    SDL_UpdateRects(g->screen, g->num_rects, g->rects);
+}
+
+void obrix_xflame_setup(SDL_Surface* flame_layer, SDL_Surface* widget_layer, SDL_Surface* screen) {
+    glob = FlameDrawing{};
+    glob.layer = flame_layer;
+    glob.widgets = widget_layer;
+    glob.screen = screen;
+    SetFlamePalette(&glob, colortab);
+    if (!Xflame(&glob, flame_layer->w, flame_layer->h, colortab))
+        log_line(__func__, "Not enough memory for the flame: playing without it.\n");
+}
+
+bool obrix_run_flame() {
+    if (!Options.flame || !drawing) return false;
+    const int width = w >> 1, height = h >> 1;
+    XFModifyFlameBase(flame.get(), width, ws, height);
+    XFProcessFlame(flame.get(), width, ws, height, flame2.get());
+    XFCapFlameEdges(flame.get(), width, ws, height);
+    if (!XFDrawFlame(drawing, flame2.get(), width, ws, height, ctab_in_use)) return false;
+    XFUpdate(drawing, 0, width, height);
+    XFUpdate(drawing, 1, width, height);
+    return true;
+}

@@ -1,8 +1,60 @@
-// The animated flame behind menus and pauses. The flame itself arrives with its own
-// module; until then the pump reports that it drew nothing.
+// The fire behind menus, choosers, notices and pauses: a heat simulation at half the
+// screen's resolution, drawn as 2x2 blocks through a black-red-yellow-white palette into
+// the 8-bit flame layer, then recomposed with the widget layer onto the screen.
+//
+// This library sits below the display library (whose input wait pumps the flame), so it
+// does not know the display's globals: start-up hands it the three surfaces it works on.
 #pragma once
+#include <SDL/SDL.h>
 
-void obrix_xflame_setup();
-// Advances the flame by one frame; returns false when nothing was drawn (flame off or
-// not available), so waiting loops know to sleep instead of spinning.
+#include <cstddef>
+
+// Heat values run from 0 to this cap; the colour table has one entry per value below it.
+constexpr int FLAME_MAX_HEAT = 300;
+// Palette entries set on the flame layer: black through red, orange and yellow to white.
+constexpr int FLAME_PALETTE_SIZE = 246;
+
+// The drawing record: where a frame is drawn and which screen rows it refreshes.
+struct FlameDrawing {
+    SDL_Surface* layer = nullptr;    // the 8-bit flame layer
+    SDL_Surface* widgets = nullptr;  // drawn over the flame (black lets it through)
+    SDL_Surface* screen = nullptr;   // what the player sees
+    int num_rects = 0;
+    int max_rects = 0;
+    SDL_Rect* rects = nullptr;  // room for one rectangle per second pixel row
+};
+
+// Prepares the flame for the given surfaces. When its buffers cannot be allocated the
+// flame stays off for the run and the game goes on without it.
+void obrix_xflame_setup(SDL_Surface* flame_layer, SDL_Surface* widget_layer, SDL_Surface* screen);
+// Advances and shows one frame. Returns false when nothing was drawn (the flame is off,
+// was never set up, or the layer could not be locked), so waiting loops know to nap.
 bool obrix_run_flame();
+
+// ---- the steps of a frame, exposed for tests and benchmarks ----------------------------
+
+// Sets the layer's palette and fills colortab[0 .. FLAME_MAX_HEAT-1] with the palette
+// index of each heat value's colour.
+void SetFlamePalette(FlameDrawing* g, Uint8* colortab);
+// Records the sizes and tables, allocates both heat buffers and the rectangle list (the
+// old ones are released) and seeds the base row. W and H must not exceed the layer's
+// size. Returns false, with the flame left unavailable, when an allocation fails or the
+// size is unusable.
+bool Xflame(FlameDrawing* g, int W, int H, const Uint8* ctab);
+// 0 for n <= 1, else the smallest p with 2^p >= n.
+int powerof(unsigned n);
+
+// Grid steps; width and height are the heat grid's size, ws its row stride exponent.
+void XFSetRandomFlameBase(int* flame, int width, int ws, int height);
+void XFModifyFlameBase(int* flame, int width, int ws, int height);
+void XFProcessFlame(int* flame, int width, int ws, int height, int* flame2);
+// Rows 0 and 1 and the outer columns only ever receive heat; capping them keeps a long
+// run from overflowing cells that are never shown.
+void XFCapFlameEdges(int* flame, int width, int ws, int height);
+// Returns false when the layer could not be locked (nothing drawn).
+bool XFDrawFlame(FlameDrawing* g, const int* flame2, int width, int ws, int height,
+                 const Uint8* ctab);
+// Recomposes every second screen row from first_row on, (0, y, 2*width, 1) for y below
+// 2*height - 1, and sends them to the display in one update.
+void XFUpdate(FlameDrawing* g, int first_row, int width, int height);
+

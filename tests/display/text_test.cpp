@@ -8,7 +8,9 @@
 
 #include "clock.h"
 #include "display.h"
+#include "options.h"
 #include "support.h"
+#include "xflame.h"
 
 namespace {
 
@@ -267,6 +269,7 @@ void count_sleep(uint32_t ms) {
 // With no flame to draw, waiting sleeps 5 ms per empty poll instead of spinning.
 TEST(PollAndFlame, SleepsWhileNothingIsPendingAndReturnsTheEvent) {
     init_test_display(32);
+    Options.flame = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
     }
@@ -278,6 +281,38 @@ TEST(PollAndFlame, SleepsWhileNothingIsPendingAndReturnsTheEvent) {
     EXPECT_EQ(slept, 15u);
     EXPECT_EQ(e.type, SDL_JOYBUTTONDOWN);
     EXPECT_EQ(e.jbutton.button, 4);
+}
+
+}  // namespace
+
+namespace {
+
+Uint32 push_button_later(Uint32, void*) {
+    SDL_Event e = button(SDL_JOYBUTTONDOWN, 13);
+    SDL_PushEvent(&e);
+    return 0;  // once
+}
+
+// A burning flame is the wait's work: no nap may slow its frames.
+TEST(PollAndFlame, NeverSleepsWhileTheFlameBurns) {
+    init_test_display(32);
+    set_default_options();
+    obrix_xflame_setup(flame_layer, widget_layer, screen);
+    SDL_FillRect(flame_layer, nullptr, 0);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    slept = 0;
+    empty_polls_left = -1;
+    set_clock_hooks({nullptr, count_sleep, nullptr});
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+    SDL_TimerID timer = SDL_AddTimer(50, push_button_later, nullptr);
+    EXPECT_EQ(poll_and_flame(&e, InputContext::Notice), 1);
+    SDL_RemoveTimer(timer);
+    reset_clock_hooks();
+    EXPECT_EQ(slept, 0u);
+    EXPECT_EQ(e.jbutton.button, 13);
+    EXPECT_NE(pixel_at(flame_layer, 320, 470), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,292 @@
+// The flame: palette and colour table, base flicker, heat rising in place, 2x2 drawing,
+// the two interlaced refresh passes, and the flame switched off or unavailable.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+#include "display.h"
+#include "fastrand.h"
+#include "options.h"
+#include "support.h"
+#include "xflame.h"
+
+namespace {
+
+TEST(Powerof, SmallestPowerOfTwoNotBelow) {
+    const struct {
+        unsigned n;
+        int p;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 2}, {320, 9}, {512, 9}, {513, 10},
+                 {0x80000001u, 32}};
+    for (const auto& c : cases) EXPECT_EQ(powerof(c.n), c.p) << c.n;
+}
+
+TEST(FlamePalette, BlackThroughRedAndYellowToWhite) {
+    SDL_Surface* layer = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 8, 0, 0, 0, 0);
+    ASSERT_TRUE(layer);
+    FlameDrawing g;
+    g.layer = layer;
+    Uint8 table[FLAME_MAX_HEAT];
+    SetFlamePalette(&g, table);
+
+    const SDL_Color* pal = layer->format->palette->colors;
+    const struct {
+        int i, r, g, b;
+    } entries[] = {{0, 0, 0, 0},      {1, 3, 0, 0},       {85, 255, 15, 0},
+                   {100, 255, 60, 0}, {200, 255, 255, 120}, {245, 255, 255, 255},
+                   // entries past the flame's range are left as the layer had them
+                   {246, 0, 0, 0},    {255, 0, 0, 0}};
+    for (const auto& e : entries) {
+        EXPECT_EQ(pal[e.i].r, e.r) << e.i;
+        EXPECT_EQ(pal[e.i].g, e.g) << e.i;
+        EXPECT_EQ(pal[e.i].b, e.b) << e.i;
+    }
+    for (int v = 0; v < FLAME_MAX_HEAT; ++v) EXPECT_EQ(table[v], v <= 245 ? v : 245) << v;
+    SDL_FreeSurface(layer);
+}
+
+// Seeds the generator so that the next FastRandom(5) gives `draw`.
+void seed_for_draw(int draw) {
+    for (uint32_t seed = 1;; ++seed) {
+        SeedRandom(seed);
+        if (FastRandom(5) == draw) {
+            SeedRandom(seed);
+            return;
+        }
+    }
+}
+
+TEST(FlameBase, FlickersByTwoAtMostAndGoesDarkOutOfRange) {
+    const struct {
+        int before, draw, after;
+    } cases[] = {{299, 4, 0}, {298, 4, 300}, {1, 0, 0}, {2, 0, 0}, {150, 2, 150}, {0, 1, 0},
+                 {300, 3, 0}, {10, 3, 11}};
+    for (const auto& c : cases) {
+        int heat[2 * 2] = {0, 0, c.before, 0};  // width 1, stride 2, two rows
+        seed_for_draw(c.draw);
+        XFModifyFlameBase(heat, 1, 1, 2);
+        EXPECT_EQ(heat[2], c.after) << c.before << " with draw " << c.draw;
+        EXPECT_EQ(heat[0], 0);
+    }
+}
+
+TEST(FlameBase, SeedingFillsOnlyTheBaseRowBelowTheCap) {
+    std::vector<int> heat(4 << 3, 0);  // 5 wide, stride 8, four rows
+    SeedRandom(11);
+    XFSetRandomFlameBase(heat.data(), 5, 3, 4);
+    int nonzero = 0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            int v = heat[x + (y << 3)];
+            if (y < 3 || x >= 5) {
+                EXPECT_EQ(v, 0) << x << "," << y;
+            }
+            EXPECT_LT(v, FLAME_MAX_HEAT);
+            nonzero += v != 0;
+        }
+    EXPECT_GT(nonzero, 0);
+}
+
+// A small heat grid: 7 cells wide (stride 8) and 6 rows, base row 5.
+struct SmallGrid {
+    static constexpr int width = 7, ws = 3, height = 6;
+    std::vector<int> heat = std::vector<int>(height << ws, 0);
+    std::vector<int> shown = std::vector<int>(height << ws, 0);
+    int& at(int x, int y) { return heat[x + (y << ws)]; }
+    int& shown_at(int x, int y) { return shown[x + (y << ws)]; }
+    void process() { XFProcessFlame(heat.data(), width, ws, height, shown.data()); }
+};
+
+TEST(FlameRising, ACellHandsHeatUpAndSidewaysThenCools) {
+    SmallGrid f;
+    f.at(3, 2) = 100;  // v = 30, d = 10
+    f.process();
+    EXPECT_EQ(f.shown_at(3, 2), 100);
+    EXPECT_EQ(f.at(3, 2), (68 * 100) >> 8);  // 26
+    EXPECT_EQ(f.at(3, 0), 15);                // two rows up: v / 2
+    EXPECT_EQ(f.at(3, 1), 30);                // one row up: v
+    EXPECT_EQ(f.at(2, 1), 10);                // diagonally up: d
+    // The cell to the right, processed later in the same pass, got d / 2 = 5 and spread
+    // it again at once (v = 1 upward); the cell to the left keeps its 5 for next frame.
+    EXPECT_EQ(f.shown_at(4, 2), 5);
+    EXPECT_EQ(f.at(4, 2), (68 * 5) >> 8);
+    EXPECT_EQ(f.at(4, 1), 10 + 1);
+    EXPECT_EQ(f.at(2, 2), 5);
+    EXPECT_EQ(f.shown_at(2, 2), 0);
+    // Rows 0 and 1 only receive: never shown.
+    EXPECT_EQ(f.shown_at(3, 1), 0);
+    EXPECT_EQ(f.shown_at(3, 0), 0);
+}
+
+TEST(FlameRising, BaseRowDoesNotCoolAndHotCellsAreCapped) {
+    SmallGrid f;
+    f.at(2, 5) = 450;
+    f.at(5, 4) = 301;
+    f.process();
+    EXPECT_EQ(f.at(2, 5), 300);
+    EXPECT_EQ(f.shown_at(2, 5), 300);
+    EXPECT_EQ(f.shown_at(5, 4), 300);
+    EXPECT_EQ(f.at(5, 4), (68 * 300) >> 8);
+    // Edge columns receive but are never processed.
+    EXPECT_EQ(f.shown_at(0, 4), 0);
+    EXPECT_EQ(f.shown_at(6, 4), 0);
+    EXPECT_GT(f.at(6, 4), 0);
+}
+
+TEST(FlameRising, AFadedCellKeepsShowingItsLastHeat) {
+    SmallGrid f;
+    f.at(3, 2) = 3;  // cools to (68 * 3) >> 8 = 0
+    f.process();
+    EXPECT_EQ(f.at(3, 2), 0);
+    EXPECT_EQ(f.shown_at(3, 2), 3);
+    f.process();
+    EXPECT_EQ(f.shown_at(3, 2), 3);
+}
+
+TEST(FlameRising, CellsThatOnlyReceiveStayInRangeOverALongRun) {
+    SmallGrid f;
+    for (int x = 0; x < SmallGrid::width; ++x) f.at(x, SmallGrid::height - 1) = 300;
+    f.at(0, 0) = INT_MAX - 1000;  // as a long uncapped run would leave it
+    SeedRandom(3);
+    int highest = 0;
+    for (int frame = 0; frame < 500; ++frame) {
+        XFModifyFlameBase(f.heat.data(), SmallGrid::width, SmallGrid::ws, SmallGrid::height);
+        f.process();
+        XFCapFlameEdges(f.heat.data(), SmallGrid::width, SmallGrid::ws, SmallGrid::height);
+        // Rows 0 and 1 and the side columns above the base row never cool by themselves.
+        for (int y = 0; y < SmallGrid::height - 1; ++y)
+            for (int x = 0; x < SmallGrid::width; ++x)
+                if (y < 2 || x == 0 || x == SmallGrid::width - 1)
+                    highest = std::max(highest, f.at(x, y));
+    }
+    EXPECT_EQ(highest, FLAME_MAX_HEAT);
+}
+
+// Draws a 3 x 3 grid of shown heat into an 8 x 8 layer through an identity-like table.
+struct SmallDrawing : testing::Test {
+    SDL_Surface* layer = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 8, 0, 0, 0, 0);
+    Uint8 table[FLAME_MAX_HEAT];
+    FlameDrawing g;
+    void SetUp() override {
+        ASSERT_TRUE(layer);
+        SDL_FillRect(layer, nullptr, 7);
+        for (int v = 0; v < FLAME_MAX_HEAT; ++v) table[v] = static_cast<Uint8>(v % 251);
+        g.layer = layer;
+    }
+    void TearDown() override { SDL_FreeSurface(layer); }
+    Uint8 px(int x, int y) const {
+        return static_cast<Uint8*>(layer->pixels)[y * layer->pitch + x];
+    }
+};
+
+TEST_F(SmallDrawing, EachCellIsATwoByTwoBlockBlendedWithItsNeighbours) {
+    // stride 4: rows of (a, r, _), (d, rd, _), (_, _, _)
+    int shown[3 << 2] = {100, 20, 0, 0, 40, 60, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(XFDrawFlame(&g, shown, 3, 2, 3, table));
+    EXPECT_EQ(px(0, 0), 100);            // a
+    EXPECT_EQ(px(1, 0), (100 + 20) / 2);  // a with right
+    EXPECT_EQ(px(1, 1), (100 + 60) / 2);  // a with right-down
+    EXPECT_EQ(px(0, 1), (100 + 40) / 2);  // a with down
+    EXPECT_EQ(px(2, 0), 20);  // the next cell's own top-left
+    EXPECT_EQ(px(0, 2), 40);
+    EXPECT_EQ(px(2, 2), 60);
+    // The last two pixel rows and columns of the grid's area keep the layer's fill.
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(px(4, i), 7);
+        EXPECT_EQ(px(5, i), 7);
+        EXPECT_EQ(px(i, 4), 7);
+        EXPECT_EQ(px(i, 5), 7);
+    }
+}
+
+TEST_F(SmallDrawing, FullHeatWrapsToTheFirstTableEntry) {
+    int shown[3 << 2] = {300, 300, 0, 0, 300, 300, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(XFDrawFlame(&g, shown, 3, 2, 3, table));
+    EXPECT_EQ(px(0, 0), 0);
+    EXPECT_EQ(px(1, 1), 0);
+    EXPECT_EQ(px(2, 0), 0);
+    EXPECT_EQ(px(3, 0), 150);  // (300 + 0) / 2
+}
+
+TEST_F(SmallDrawing, AGridLargerThanTheLayerDrawsNothing) {
+    std::vector<int> shown(5 << 3, 250);
+    EXPECT_FALSE(XFDrawFlame(&g, shown.data(), 5, 3, 5, table));
+    EXPECT_EQ(px(0, 0), 7);
+}
+
+// The running flame on the headless 640 x 480 screen.
+struct RunningFlame : testing::Test {
+    void SetUp() override {
+        init_test_display(32);
+        set_default_options();
+        SDL_FillRect(flame_layer, nullptr, int_solid_black);
+        SDL_FillRect(widget_layer, nullptr, int_black);
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 200, 0));
+        obrix_xflame_setup(flame_layer, widget_layer, screen);
+    }
+    void TearDown() override { set_default_options(); }
+    static Uint32 green() { return SDL_MapRGB(screen->format, 0, 200, 0); }
+};
+
+TEST_F(RunningFlame, TwoInterlacedPassesRecomposeEveryRowButTheLast) {
+    // A widget covers the middle; elsewhere the flame shows.
+    SDL_Rect box = make_rect(300, 200, 40, 40);
+    SDL_FillRect(widget_layer, &box, int_purple);
+    SDL_FillRect(flame_layer, nullptr, 245);  // white
+    FlameDrawing g;
+    g.layer = flame_layer;
+    g.widgets = widget_layer;
+    g.screen = screen;
+    SDL_Rect rects[240];
+    g.rects = rects;
+    g.max_rects = 240;
+    const Uint32 white = SDL_MapRGB(screen->format, 255, 255, 255);
+
+    XFUpdate(&g, 0, 320, 240);
+    EXPECT_EQ(g.num_rects, 240);
+    EXPECT_EQ(pixel_at(screen, 10, 0), white);
+    EXPECT_EQ(pixel_at(screen, 10, 478), white);
+    EXPECT_EQ(pixel_at(screen, 10, 1), green());
+    EXPECT_EQ(pixel_at(screen, 310, 210), int_purple);
+
+    XFUpdate(&g, 1, 320, 240);
+    EXPECT_EQ(g.num_rects, 239);
+    EXPECT_EQ(pixel_at(screen, 639, 1), white);
+    EXPECT_EQ(pixel_at(screen, 639, 477), white);
+    EXPECT_EQ(pixel_at(screen, 310, 211), int_purple);
+    EXPECT_EQ(pixel_at(screen, 10, 479), green());
+}
+
+TEST_F(RunningFlame, AFrameBurnsOnlyWhileTheFlameIsOn) {
+    Options.flame = 0;
+    EXPECT_FALSE(obrix_run_flame());
+    EXPECT_EQ(pixel_at(flame_layer, 320, 470), int_solid_black & 0xff);
+    EXPECT_EQ(pixel_at(screen, 320, 470), green());
+
+    Options.flame = 1;
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(obrix_run_flame());
+    int lit = 0;
+    for (int x = 0; x < 636; x += 4) lit += pixel_at(flame_layer, x, 470) > 1;
+    EXPECT_GT(lit, 100);
+    // The screen now shows the flame's colours (recomposed), and the last row is left.
+    Uint8 r, gr, b;
+    rgb_at(screen, 320, 470, &r, &gr, &b);
+    EXPECT_FALSE(r == 0 && gr == 200 && b == 0);
+    EXPECT_EQ(pixel_at(screen, 320, 479), green());
+    // Never-drawn edge of the layer keeps its initial fill.
+    EXPECT_EQ(pixel_at(flame_layer, 639, 100), int_solid_black & 0xff);
+    EXPECT_EQ(pixel_at(flame_layer, 100, 479), int_solid_black & 0xff);
+}
+
+TEST_F(RunningFlame, BuffersThatCannotBeAllocatedLeaveTheFlameOff) {
+    FlameDrawing g;
+    g.layer = flame_layer;
+    Uint8 table[FLAME_MAX_HEAT] = {};
+    // A grid of 2^29 x 2^29 cells is far beyond any memory.
+    EXPECT_FALSE(Xflame(&g, 1 << 30, 1 << 30, table));
+    EXPECT_FALSE(obrix_run_flame());
+    EXPECT_EQ(pixel_at(screen, 320, 470), green());
+}
+
+}  // namespace
