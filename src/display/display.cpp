@@ -188,6 +188,25 @@ int poll_and_flame(SDL_Event* event, InputContext ctx) {
     return 1;
 }
 
+void toggle_full_screen_with_control() {
+    if (SDL_GetModState() & KMOD_CTRL) SDL_WM_ToggleFullScreen(screen);
+}
+
+namespace {
+// Waits for Start (1) or A (0); B with Control toggles full screen meanwhile.
+int notice_answer() {
+    SDL_Event ev;
+    for (;;) {
+        poll_and_flame(&ev, InputContext::Notice);
+        if (ev.type == SDL_QUIT) return 1;
+        if (ev.type != SDL_JOYBUTTONDOWN) continue;
+        if (ev.jbutton.button == 8) return 1;
+        if (ev.jbutton.button == 12) return 0;
+        if (ev.jbutton.button == 13) toggle_full_screen_with_control();
+    }
+}
+}  // namespace
+
 int give_notice(const char* message, int offer_quit) {
     SDL_Event ev;
     // Presses made before the notice appeared do not answer it; a window close does.
@@ -203,11 +222,12 @@ int give_notice(const char* message, int offer_quit) {
         draw_string("Press 'Start' to Quit", color_red, cx, top + 128, DS_CENTER | DS_UPDATE);
     draw_string("Press 'A' to Go On", color_red, cx, top + 158, DS_CENTER | DS_UPDATE);
 
-    for (;;) {
-        poll_and_flame(&ev, InputContext::Notice);
-        if (ev.type == SDL_QUIT) return 1;
-        if (ev.type != SDL_JOYBUTTONDOWN) continue;
-        if (ev.jbutton.button == 8) return 1;
-        if (ev.jbutton.button == 12) return 0;
-    }
+    // Without the keyboard's repeats a held key answers one notice only and toggles full
+    // screen once; the caller's repeat setting comes back afterwards.
+    int delay, interval;
+    SDL_GetKeyRepeat(&delay, &interval);
+    SDL_EnableKeyRepeat(0, 0);
+    int answer = notice_answer();
+    SDL_EnableKeyRepeat(delay, interval);
+    return answer;
 }

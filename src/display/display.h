@@ -46,6 +46,8 @@ int give_notice(const char* message, int offer_quit);
 void draw_bordered_rect(const SDL_Rect* inner, SDL_Rect* outer, int thick);
 void draw_pre_bordered_rect(const SDL_Rect* outer, int thick);
 void clear_screen_to_flame();
+// Button B: full screen on or off, only while a Control key is held.
+void toggle_full_screen_with_control();
 // Waits for the next input event (translated for `ctx`), running the flame meanwhile.
 // A window-manager quit is returned like any other event.
 int poll_and_flame(SDL_Event* event, InputContext ctx = InputContext::Menu);

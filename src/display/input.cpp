@@ -1,8 +1,14 @@
 #include "input.h"
 
+#include "clock.h"
+#include "held_keys.h"
+
 namespace {
 
 bool quit_seen = false;
+
+// Self-made repeats come from this pseudo joystick; the program opens joystick 0 only.
+constexpr Uint8 kRepeatDevice = 0xFF;
 
 // Button for a key while a game is played; -1 when the key stays a key event.
 int game_button(const SDL_keysym& k) {
@@ -41,7 +47,7 @@ int menu_button(const SDL_keysym& k) {
 
 int notice_button(const SDL_keysym& k) {
     switch (k.sym) {
-        case SDLK_RETURN:
+        case SDLK_RETURN: return (k.mod & KMOD_CTRL) ? 13 : 12;  // full screen, as in the game
         case SDLK_SPACE: return 12;
         case SDLK_ESCAPE: return 8;
         default: return -1;
@@ -62,6 +68,21 @@ int text_entry_button(const SDL_keysym& k, bool pressed) {
     return -1;
 }
 
+bool is_move_button(int button) {
+    return button == 2 || button == 6 || button == 97 || button == 100;
+}
+
+SDL_Event button_event(int button, bool pressed, Uint8 device) {
+    SDL_Event out;
+    out.jbutton.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    out.jbutton.which = device;
+    out.jbutton.button = static_cast<Uint8>(button);
+    out.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    return out;
+}
+
+bool lost_keyboard(const SDL_ActiveEvent& a) { return !a.gain && (a.state & SDL_APPINPUTFOCUS); }
+
 int button_for(const SDL_keysym& k, bool pressed, InputContext ctx) {
     switch (ctx) {
         case InputContext::Game: return game_button(k);
@@ -79,22 +100,36 @@ void translate_input(SDL_Event* ev, InputContext ctx) {
         quit_seen = true;
         return;
     }
+    // Keys released while another window has the keyboard send no release here.
+    if (ev->type == SDL_ACTIVEEVENT && lost_keyboard(ev->active)) release_all_held_keys();
     if (ev->type != SDL_KEYDOWN && ev->type != SDL_KEYUP) return;
     bool pressed = ev->type == SDL_KEYDOWN;
+    // Releases are noted whatever the context, so no key stays held by mistake.
+    if (!pressed) release_held_key(ev->key.keysym.sym);
     int button = button_for(ev->key.keysym, pressed, ctx);
     if (button < 0) return;
-    SDL_Event out;
-    out.jbutton.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    out.jbutton.which = 0;
-    out.jbutton.button = static_cast<Uint8>(button);
-    out.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    *ev = out;
+    if (pressed && ctx == InputContext::Game &&
+        !press_held_key(ev->key.keysym.sym, is_move_button(button) ? button : -1, ticks()))
+        return;  // SDL's repeat of a held key stays a key event
+    *ev = button_event(button, pressed, 0);
 }
 
 int poll_input(SDL_Event* ev, InputContext ctx) {
-    if (!SDL_PollEvent(ev)) return 0;
-    translate_input(ev, ctx);
+    if (SDL_PollEvent(ev)) {
+        translate_input(ev, ctx);
+        return 1;
+    }
+    if (ctx != InputContext::Game) return 0;
+    int button = due_key_repeat(ticks());
+    if (button < 0) return 0;
+    *ev = button_event(button, true, kRepeatDevice);
     return 1;
+}
+
+void start_game_keys(int delay_ms, int interval_ms) { reset_held_keys(delay_ms, interval_ms); }
+
+bool is_key_repeat(const SDL_Event& ev) {
+    return ev.type == SDL_JOYBUTTONDOWN && ev.jbutton.which == kRepeatDevice;
 }
 
 bool quit_requested() { return quit_seen; }

@@ -1,5 +1,9 @@
 // Turns key presses and releases into the handheld's joystick-button events, by what the
 // program is waiting for. Real joystick events pass through unchanged.
+//
+// During a game a physical key press gives one button press: SDL's automatic repeats
+// stay key events (which the play loop ignores), and a held move key (Left, Right, a, d)
+// makes its own repeats instead, each key on its own timer.
 #pragma once
 #include <SDL/SDL.h>
 
@@ -8,8 +12,14 @@ enum class InputContext { Game, Menu, Notice, TextEntry };
 // Rewrites a keyboard event in place into SDL_JOYBUTTONDOWN/UP when the context's table
 // maps it; other events are left alone. Also records a window-manager quit request.
 void translate_input(SDL_Event* ev, InputContext ctx);
-// SDL_PollEvent followed by translate_input; returns 0 when no event is pending.
+// SDL_PollEvent followed by translate_input; in a game, when nothing is pending, a due
+// repeat of a held move key. Returns 0 when there is no event.
 int poll_input(SDL_Event* ev, InputContext ctx);
+// A game starts: no key counts as held, and held move keys repeat first after `delay_ms`
+// (never sooner than kShortestRepeatDelay) and then every `interval_ms`.
+void start_game_keys(int delay_ms, int interval_ms);
+// True for a button press made by holding a move key rather than by pressing it.
+bool is_key_repeat(const SDL_Event& ev);
 // True once SDL_QUIT has been seen: every waiting loop unwinds to the exit path.
 bool quit_requested();
 void set_quit_requested(bool value);

@@ -32,6 +32,8 @@ void frame_board(Grid* g, int i) {
     g[i].board = layout.board[i];
 }
 
+// Every text of this screen erases its rectangle first: the screen is drawn again after
+// each board, and blended text drawn over itself grows bolder and more jagged.
 void draw_board_labels(SDL_Surface* s, int i, const int* level, const char* const* names) {
     const SDL_Rect board = layout.board[i];
     const SDL_Rect border = layout.board_border[i];
@@ -47,7 +49,7 @@ void draw_board_labels(SDL_Surface* s, int i, const int* level, const char* cons
         std::snprintf(text, sizeof text, "Demo (%s)", name);
         draw_string(text, color_blue, name_x, name_y, DS_CENTER | DS_UPDATE | DS_ERASE);
     } else if (name[0]) {  // an empty name renders to nothing
-        draw_string(name, color_blue, name_x, name_y, DS_CENTER);
+        draw_string(name, color_blue, name_x, name_y, DS_CENTER | DS_ERASE);
     }
 
     layout.score[i] = make_rect(border.x, 0, border.w, border.y);
@@ -62,10 +64,11 @@ void draw_board_labels(SDL_Surface* s, int i, const int* level, const char* cons
 void draw_clock_box(SDL_Surface* s) {
     const int W = s->w, H = s->h;
     if (two_boards()) {
-        draw_string("Time Left", color_blue, W / 2, layout.score[0].y, DS_CENTER | DS_BOTTOM);
+        draw_string("Time Left", color_blue, W / 2, layout.score[0].y,
+                    DS_CENTER | DS_BOTTOM | DS_ERASE);
         layout.clock = make_rect((W - 80) / 2, layout.score[0].y, 80, 28);
     } else {
-        int t = draw_string("Time Left", color_blue, W / 10, H / 5, 0);
+        int t = draw_string("Time Left", color_blue, W / 10, H / 5, DS_ERASE);
         layout.clock = make_rect(W / 10, H / 5 + t, 80, 28);
     }
     draw_bordered_rect(&layout.clock, &layout.clock_border, 2);
@@ -111,14 +114,15 @@ void draw_next_boxes(SDL_Surface* s, int b) {
     const int W = s->w, H = s->h;
     if (two_boards()) {
         const SDL_Rect slot = layout.adjust_slot[0][2];
-        int t = draw_string("Next Piece", color_blue, W / 2, slot.y + slot.h, DS_CENTER);
+        int t = draw_string("Next Piece", color_blue, W / 2, slot.y + slot.h,
+                            DS_CENTER | DS_ERASE);
         int y = slot.y + slot.h + t;
         layout.next_box[0] = make_rect(W / 2 - 5 * b, y, 5 * b, 5 * b);
         draw_bordered_rect(&layout.next_box[0], &layout.next_border[0], 2);
         layout.next_box[1] = make_rect(W / 2, y, 5 * b, 5 * b);
         draw_bordered_rect(&layout.next_box[1], &layout.next_border[1], 2);
     } else {
-        int t = draw_string("Next Piece", color_blue, W / 10, 2 * H / 5, 0);
+        int t = draw_string("Next Piece", color_blue, W / 10, 2 * H / 5, DS_ERASE);
         layout.next_box[0] = make_rect(W / 10, 2 * H / 5 + t, 5 * b, 5 * b);
         draw_bordered_rect(&layout.next_box[0], &layout.next_border[0], 2);
     }

@@ -191,7 +191,8 @@ void computer_thinks(Game& g, int p) {
     g.ai[p]->think(s.ai_state, &g.grids[p], &s.piece, &s.next_piece, col, row, pos[p].rot);
 }
 
-int button_pressed(Game& g, int b) {
+// `repeat`: the press comes from a held move key rather than from the player pressing it.
+int button_pressed(Game& g, int b, bool repeat) {
     int q;
     switch (b) {
         case 12: case 4: case 6: case 2: q = 1; break;
@@ -203,14 +204,15 @@ int button_pressed(Game& g, int b) {
             g.adjust[0] = RESULT_LOST;
             return LOOP_GOES_ON;
         case 13:
-            if (SDL_GetModState() & KMOD_CTRL) SDL_WM_ToggleFullScreen(g.screen);
+            toggle_full_screen_with_control();
             return LOOP_GOES_ON;
         default: return LOOP_GOES_ON;
     }
     if (g.persons == 0) return LOOP_GOES_ON;
     if (g.persons == 1) q = 0;
     PlayState& s = State[q];
-    if (b != 115) s.fall_step = 1;  // any other press ends fast falling
+    // Any other press ends fast falling; a held move key sliding the piece does not.
+    if (b != 115 && !repeat) s.fall_step = 1;
     if (!s.controllable) return LOOP_GOES_ON;
     if ((b == 12 || b == 119) && s.rotate_armed) pos[q].request = REQ_ROTATE;
     if ((b == 4 || b == 115) && s.drop_armed) pos[q].request = REQ_DROP;
@@ -259,7 +261,7 @@ int take_input(Game& g) {
         return LOOP_GOES_ON;
     }
     switch (ev.type) {
-        case SDL_JOYBUTTONDOWN: return button_pressed(g, ev.jbutton.button);
+        case SDL_JOYBUTTONDOWN: return button_pressed(g, ev.jbutton.button, is_key_repeat(ev));
         case SDL_JOYBUTTONUP: return button_released(g, ev.jbutton.button);
         case SDL_QUIT:
             log_line("event_loop", "Window-manager exit request.\n");
@@ -458,7 +460,10 @@ int event_loop(SDL_Surface* screen, const piece_style* ps, color_style* const* c
     g.blockWidth = cs[0]->tile_w;
 
     int repeat = Options.key_repeat > 0 ? Options.key_repeat : 1;
-    SDL_EnableKeyRepeat(500 / repeat, 15);
+    const int repeat_delay = 500 / repeat, repeat_interval = 15;
+    SDL_EnableKeyRepeat(repeat_delay, repeat_interval);
+    // The keyboard layer swallows SDL's repeats and times each held key itself.
+    start_game_keys(repeat_delay, repeat_interval);
     if (gametype != GAME_DEMO) stop_all_playing();
     for (int i = 0; i < 2; i++) {
         pos[i] = PiecePos{};

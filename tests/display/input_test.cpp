@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "clock.h"
 #include "input.h"
+#include "support.h"
 
 namespace {
 
@@ -99,4 +104,163 @@ TEST(Input, JoystickAndQuitPassThrough) {
     EXPECT_EQ(quit.type, SDL_QUIT);
     EXPECT_TRUE(quit_requested());
     set_quit_requested(false);
+}
+
+// ---- held keys during a game ---------------------------------------------------------
+
+namespace {
+
+struct Timed {
+    uint32_t at;  // ms from the start
+    SDL_Event ev;
+};
+
+SDL_Event focus_lost() {
+    SDL_Event ev{};
+    ev.type = SDL_ACTIVEEVENT;
+    ev.active.gain = 0;
+    ev.active.state = SDL_APPINPUTFOCUS;
+    return ev;
+}
+
+// Plays the events at their times through poll_input in a game, polling every
+// millisecond until `end`. Returns what the game saw: "t+b" a press of button b, "t*b" a
+// held key's repeat, "t-b" a release, "t key" a key event left alone.
+std::vector<std::string> play_keys(int repeat_delay, const std::vector<Timed>& events,
+                                   uint32_t end) {
+    FakeClock::install(1000);
+    start_game_keys(repeat_delay, 15);
+    std::vector<std::string> seen;
+    size_t next = 0;
+    for (uint32_t t = 0; t <= end; ++t, ++FakeClock::now) {
+        for (; next < events.size() && events[next].at == t; ++next) {
+            SDL_Event ev = events[next].ev;
+            SDL_PushEvent(&ev);
+        }
+        SDL_Event ev;
+        while (poll_input(&ev, InputContext::Game)) {
+            std::string when = std::to_string(t);
+            if (ev.type == SDL_JOYBUTTONDOWN)
+                seen.push_back(when + (is_key_repeat(ev) ? "*" : "+") +
+                               std::to_string(ev.jbutton.button));
+            else if (ev.type == SDL_JOYBUTTONUP)
+                seen.push_back(when + "-" + std::to_string(ev.jbutton.button));
+            else if (ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP)
+                seen.push_back(when + " key");
+        }
+    }
+    FakeClock::uninstall();
+    return seen;
+}
+
+using Seen = std::vector<std::string>;
+
+class GameKeys : public testing::Test {
+protected:
+    void SetUp() override {
+        init_test_display(32);  // the event queue
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+        }
+    }
+    void TearDown() override { start_game_keys(0, 15); }
+};
+
+}  // namespace
+
+TEST_F(GameKeys, APressCountsOnceAndSDLsRepeatsAreSwallowed) {
+    for (SDLKey sym : {SDLK_DOWN, SDLK_UP, SDLK_s, SDLK_w, SDLK_p, SDLK_ESCAPE}) {
+        // SDL repeats a held key as further presses; only the physical ones count.
+        Seen seen = play_keys(62, {{0, key(sym, true)}, {62, key(sym, true)},
+                                   {77, key(sym, true)}, {1000, key(sym, false)},
+                                   {1010, key(sym, true)}, {1020, key(sym, false)}},
+                              1100);
+        int b = translated(key(sym, true), InputContext::Game);
+        std::string n = std::to_string(b);
+        EXPECT_EQ(seen, (Seen{"0+" + n, "62 key", "77 key", "1000-" + n, "1010+" + n,
+                              "1020-" + n}))
+            << "key " << sym;
+    }
+    // Control+Return toggles full screen once however long it is held.
+    Seen seen = play_keys(62, {{0, key(SDLK_RETURN, true, KMOD_LCTRL)},
+                               {62, key(SDLK_RETURN, true, KMOD_LCTRL)}},
+                          100);
+    EXPECT_EQ(seen, (Seen{"0+13", "62 key"}));
+}
+
+TEST_F(GameKeys, AHeldMoveKeyRepeatsOnItsOwnTimer) {
+    struct Case {
+        int repeat_delay;  // 500 / key_repeat
+        uint32_t first;
+    } cases[] = {{500, 500}, {62, 150}, {150, 150}, {15, 150}};
+    for (const Case& c : cases) {
+        uint32_t f = c.first;
+        auto at = [&](uint32_t t, const char* what) { return std::to_string(t) + what; };
+        // Right held, with SDL's own repeats swallowed; the release ends the repeats.
+        Seen seen = play_keys(c.repeat_delay,
+                              {{0, key(SDLK_RIGHT, true)},
+                               {62, key(SDLK_RIGHT, true)},
+                               {f + 40, key(SDLK_RIGHT, false)}},
+                              f + 200);
+        EXPECT_EQ(seen, (Seen{"0+6", "62 key", at(f, "*6"), at(f + 15, "*6"), at(f + 30, "*6"),
+                              at(f + 40, "-6")}))
+            << c.repeat_delay;
+    }
+    // A 100 ms tap is one move.
+    EXPECT_EQ(play_keys(62, {{0, key(SDLK_d, true)}, {62, key(SDLK_d, true)},
+                             {77, key(SDLK_d, true)}, {100, key(SDLK_d, false)}},
+                        400),
+              (Seen{"0+100", "62 key", "77 key", "100-100"}));
+}
+
+TEST_F(GameKeys, HeldKeysRepeatIndependently) {
+    // Player 1 holds a, player 2 holds Left; Up tapped meanwhile (SDL then repeats only Up).
+    Seen seen = play_keys(62,
+                          {{0, key(SDLK_a, true)},
+                           {50, key(SDLK_LEFT, true)},
+                           {100, key(SDLK_UP, true)},
+                           {162, key(SDLK_UP, true)},
+                           {170, key(SDLK_UP, false)},
+                           {210, key(SDLK_a, false)},
+                           {240, key(SDLK_LEFT, false)}},
+                          400);
+    EXPECT_EQ(seen, (Seen{"0+97", "50+2", "100+12", "150*97", "162 key", "165*97", "170-12",
+                          "180*97", "195*97", "200*2", "210-97", "215*2", "230*2", "240-2"}));
+}
+
+TEST_F(GameKeys, MissedRepeatsAreSkippedAndALostKeyboardReleasesEveryKey) {
+    // The game was busy for 40 ms: one repeat, then the timer keeps its 15 ms grid.
+    FakeClock::install(1000);
+    start_game_keys(62, 15);
+    SDL_Event ev = key(SDLK_a, true);
+    SDL_PushEvent(&ev);
+    ASSERT_TRUE(poll_input(&ev, InputContext::Game));
+    FakeClock::now += 150 + 40;
+    ASSERT_TRUE(poll_input(&ev, InputContext::Game));
+    EXPECT_TRUE(is_key_repeat(ev));
+    EXPECT_FALSE(poll_input(&ev, InputContext::Game));
+    FakeClock::now += 4;
+    EXPECT_FALSE(poll_input(&ev, InputContext::Game));
+    FakeClock::now += 1;
+    EXPECT_TRUE(poll_input(&ev, InputContext::Game));
+    FakeClock::uninstall();
+
+    // Focus goes to another window while a is held: its release never arrives here.
+    Seen seen = play_keys(62, {{0, key(SDLK_a, true)}, {10, focus_lost()}, {300, key(SDLK_a, true)}},
+                          320);
+    EXPECT_EQ(seen, (Seen{"0+97", "300+97"}));
+}
+
+TEST_F(GameKeys, OnlyAGameTracksHeldKeys) {
+    // Between games every press passes (a notice's repeat setting decides about repeats).
+    FakeClock::install(1000);
+    start_game_keys(62, 15);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(translated(key(SDLK_RETURN, true), InputContext::Notice), 12);
+        EXPECT_EQ(translated(key(SDLK_LEFT, true), InputContext::Menu), 2);
+    }
+    FakeClock::now += 1000;
+    SDL_Event ev;
+    EXPECT_FALSE(poll_input(&ev, InputContext::Game)) << "Left held in a menu does not repeat";
+    FakeClock::uninstall();
 }
