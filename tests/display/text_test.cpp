@@ -171,11 +171,12 @@ SDL_Event button(int type, int b) {
     return e;
 }
 
-SDL_Event key(SDLKey sym) {
+SDL_Event key(SDLKey sym, SDLMod mod = KMOD_NONE) {
     SDL_Event e{};
     e.key.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     return e;
 }
 
@@ -224,6 +225,10 @@ TEST_F(GiveNotice, AnswersStartAndAOnlyWithPressesMadeWhileShown) {
           button(SDL_JOYBUTTONDOWN, 12)},
          1,
          0},
+        {"return goes on", {}, {key(SDLK_RETURN)}, 1, 0},
+        {"escape quits", {}, {key(SDLK_ESCAPE)}, 0, 1},
+        // Control+Return toggles full screen as in the game, and the notice stays.
+        {"control+return", {}, {key(SDLK_RETURN, KMOD_LCTRL), key(SDLK_ESCAPE)}, 1, 1},
         {"window closed", {}, {quit()}, 1, 1},
         {"window closed before", {quit()}, {button(SDL_JOYBUTTONDOWN, 12)}, 1, 1},
     };
@@ -233,6 +238,27 @@ TEST_F(GiveNotice, AnswersStartAndAOnlyWithPressesMadeWhileShown) {
         later.assign(c.after.begin(), c.after.end());
         EXPECT_EQ(give_notice("Hello", c.offer_quit), c.expected) << c.name;
     }
+}
+
+// A held key answers one notice only: the keyboard does not repeat while one is shown.
+TEST_F(GiveNotice, KeyboardDoesNotRepeatWhileShown) {
+    SDL_EnableKeyRepeat(62, 15);
+    static int delay_shown, interval_shown;
+    set_clock_hooks({nullptr,
+                     [](uint32_t ms) {
+                         SDL_GetKeyRepeat(&delay_shown, &interval_shown);
+                         deliver_later(ms);
+                     },
+                     nullptr});
+    later = {button(SDL_JOYBUTTONDOWN, 12)};
+    delay_shown = interval_shown = -1;
+    EXPECT_EQ(give_notice("Hello", 1), 0);
+    EXPECT_EQ(delay_shown, 0);
+    int delay, interval;
+    SDL_GetKeyRepeat(&delay, &interval);
+    EXPECT_EQ(delay, 62) << "the game's repeat setting comes back";
+    EXPECT_EQ(interval, 15);
+    SDL_EnableKeyRepeat(0, 0);
 }
 
 TEST_F(GiveNotice, DrawsTheLinesCentredOnTheFirstBoard) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "display.h"
 #include "options.h"
@@ -183,6 +184,30 @@ TEST_F(GameScreen, EmptyNameIsSkippedRatherThanFatal) {
     names[0] = "";
     draw(GAME_SINGLE);
     EXPECT_FALSE(any_ink(widget_layer, 240, 402, 400, 480, int_black));
+}
+
+// The screen is drawn again after every board; blended text drawn over itself would
+// grow bolder each time.
+TEST_F(GameScreen, TenthDrawingLooksLikeTheFirst) {
+    for (int type : {GAME_SINGLE, GAME_TWO_PLAYERS, GAME_AI_VS_AI, GAME_DEMO}) {
+        SetUp();
+        draw(type);
+        Score[0] = Score[1] = 987;
+        draw_score(screen, 0);
+        std::vector<Uint32> first;
+        for (int y = 0; y < SCREEN_H; ++y)
+            for (int x = 0; x < SCREEN_W; ++x) first.push_back(pixel_at(screen, x, y));
+        for (int n = 2; n <= 10; ++n) {
+            draw(type);
+            draw_score(screen, 0);
+        }
+        int differing = 0;
+        for (int y = 0; y < SCREEN_H; ++y)
+            for (int x = 0; x < SCREEN_W; ++x)
+                differing += pixel_at(screen, x, y) != first[y * SCREEN_W + x];
+        EXPECT_EQ(differing, 0) << "game type " << type;
+        Score[0] = Score[1] = 0;
+    }
 }
 
 TEST_F(GameScreen, ScoreStandsOnTheFramesTopRightCorner) {

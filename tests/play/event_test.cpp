@@ -1,6 +1,8 @@
 // The play loop driven through whole games by a fake clock and scripted buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -50,6 +52,14 @@ SDL_Event button(int code, bool pressed) {
     ev.jbutton.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
     ev.jbutton.button = static_cast<Uint8>(code);
     ev.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    return ev;
+}
+
+SDL_Event key(SDLKey sym, bool pressed) {
+    SDL_Event ev{};
+    ev.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+    ev.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    ev.key.keysym.sym = sym;
     return ev;
 }
 
@@ -124,6 +134,26 @@ protected:
 
     void at(uint32_t offset, int code, bool pressed) {
         script.events.emplace(FakeClock::now + offset, button(code, pressed));
+    }
+
+    // Both pieces' x at the first sleep, before any input moved them.
+    void remember_start_x(int* x0) {
+        script.on_sleep = [x0]() {
+            if (!x0[0]) {
+                x0[0] = pos[0].x;
+                x0[1] = pos[1].x;
+            }
+        };
+    }
+
+    // A key held from `from` to `release` as SDL reports it with the game's default
+    // key_repeat of 8: a press, then SDL's own repeats 62 ms later and every 15 ms until
+    // `repeats_end` (SDL repeats only the key pressed last), then the release.
+    void hold(SDLKey sym, uint32_t from, uint32_t release, uint32_t repeats_end = UINT32_MAX) {
+        script.events.emplace(FakeClock::now + from, key(sym, true));
+        for (uint32_t t = from + 62; t < release && t < repeats_end; t += 15)
+            script.events.emplace(FakeClock::now + t, key(sym, true));
+        script.events.emplace(FakeClock::now + release, key(sym, false));
     }
 
     static piece_styles pieces;
@@ -241,12 +271,7 @@ TEST_F(EventLoop, ToppingOutLosesAndTheOtherPlayerIsNeutral) {
 TEST_F(EventLoop, ButtonsGoToTheRightPlayer) {
     prepare(GAME_TWO_PLAYERS, 0, 0);
     int x0[2] = {0, 0};
-    script.on_sleep = [&]() {
-        if (!x0[0]) {
-            x0[0] = pos[0].x;
-            x0[1] = pos[1].x;
-        }
-    };
+    remember_start_x(x0);
     at(10, 2, true);    // stick left: player 2
     at(20, 2, false);
     at(30, 100, true);  // d: player 1 right
@@ -276,23 +301,116 @@ TEST_F(EventLoop, WithOnePersonEveryButtonControlsPlayerOne) {
 TEST_F(EventLoop, HeldDropDropsOnceUntilReleased) {
     prepare(GAME_SINGLE, 0, 0);
     std::vector<int> steps;
-    int y_at_30 = 0, y_at_35 = 0;
+    std::map<uint32_t, int> y_at;  // first sample at or after each of these times
+    for (uint32_t t : {30u, 35u, 50u, 65u}) y_at[t] = INT32_MIN;
     uint32_t start = FakeClock::now;
     script.on_sleep = [&]() {
         uint32_t t = FakeClock::now - start;
         if (t >= 12 && t < 14) steps.push_back(State[0].fall_step);
-        if (t >= 30 && !y_at_30) y_at_30 = pos[0].y;
-        if (t >= 35 && !y_at_35) y_at_35 = pos[0].y;
+        for (auto& [when, y] : y_at)
+            if (t >= when && y == INT32_MIN) y = pos[0].y;
     };
     at(10, 4, true);  // drop: one row at once, then 20 px per tick
-    at(30, 4, true);  // repeat while held: no second drop
-    at(40, 8, true);
+    at(30, 4, true);  // pressed again while held: no second drop
+    at(40, 4, false);
+    at(60, 4, true);  // after the release it drops again (fall ticks come at 45 and 90)
+    at(80, 8, true);
     int time_left = 300;
     run(&time_left, 1, KIND_PERSON, KIND_NONE);
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.back(), 20);
+    EXPECT_EQ(y_at[35], y_at[30]) << "no drop without a release";
+    EXPECT_EQ(y_at[65] - y_at[50], 20) << "a drop after the release";
     EXPECT_EQ(State[0].drop_armed, 0);
-    EXPECT_EQ(y_at_35, y_at_30) << "no drop without a release";
+    EXPECT_EQ(State[0].fall_step, 20);
+}
+
+// ---- keys held at a keyboard --------------------------------------------------------
+
+TEST_F(EventLoop, HeldDownLandsThePieceAt20PixelsPerTick) {
+    prepare(GAME_SINGLE, 2, 0);  // a fall tick every 40 ms
+    uint32_t start = FakeClock::now;
+    uint32_t landed = 0, next_piece_falls = 0;
+    std::vector<int> steps;
+    script.on_sleep = [&]() {
+        uint32_t t = FakeClock::now - start;
+        if (!landed && State[0].falling && t > 120) steps.push_back(State[0].fall_step);
+        if (!landed && State[0].settle_phase) landed = t;
+        if (landed && !next_piece_falls && State[0].falling) next_piece_falls = t;
+    };
+    hold(SDLK_DOWN, 100, 2500);
+    at(2600, 8, true);
+    int time_left = 300;
+    run(&time_left, 1, KIND_PERSON, KIND_NONE);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), 20);
+    // SDL's repeats are no presses; only the last ticks shrink to the room left below.
+    EXPECT_TRUE(std::is_sorted(steps.rbegin(), steps.rend()));
+    EXPECT_GT(landed, 0u);
+    EXPECT_LT(landed, 100u + 1000u) << "under 20 rows at 40 ms, plus the settle delay";
+    EXPECT_GT(next_piece_falls, landed);
+    EXPECT_EQ(State[0].fall_step, 1) << "the next piece needs a new press of Down";
+}
+
+TEST_F(EventLoop, ATapMovesOneColumnAndAHeldKeySlides) {
+    prepare(GAME_SINGLE, 0, 0);
+    int x0 = 0, x_after_tap = 0;
+    uint32_t start = FakeClock::now;
+    script.on_sleep = [&]() {
+        uint32_t t = FakeClock::now - start;
+        if (!x0) x0 = pos[0].x;
+        if (t >= 400 && !x_after_tap) x_after_tap = pos[0].x;
+    };
+    hold(SDLK_RIGHT, 100, 200);        // a 100 ms tap, SDL repeating it twice
+    hold(SDLK_LEFT, 500, 500 + 185);   // the press, then repeats at 150, 165 and 180 ms
+    at(800, 8, true);
+    int time_left = 300;
+    run(&time_left, 1, KIND_PERSON, KIND_NONE);
+    EXPECT_EQ(x_after_tap, x0 + 20);
+    EXPECT_EQ(pos[0].x, x0 + 20 - 4 * 20);
+}
+
+TEST_F(EventLoop, HeldAKeepsSlidingWhileTheOtherPlayerTapsUp) {
+    prepare(GAME_TWO_PLAYERS, 0, 0);
+    int x0[2] = {0, 0};
+    remember_start_x(x0);
+    hold(SDLK_a, 100, 100 + 185, 120);  // SDL stops repeating a once Up is pressed
+    hold(SDLK_UP, 120, 300);
+    at(400, 8, true);
+    int time_left = 120;
+    run(&time_left, 0, KIND_PERSON, KIND_PERSON);
+    EXPECT_EQ(pos[0].x, x0[0] - 4 * 20) << "a pressed, then repeated at 150, 165, 180 ms";
+    EXPECT_EQ(pos[1].x, x0[1]);
+    EXPECT_EQ(pos[1].rot, 1) << "one rotation for one press of Up";
+}
+
+TEST_F(EventLoop, ARealPressEndsTheDropButAHeldMoveKeyDoesNot) {
+    struct Case {
+        const char* name;
+        SDLKey first;
+        uint32_t first_at;
+        int expected_step;
+    } cases[] = {
+        {"Left pressed during the drop", SDLK_LEFT, 200, 1},
+        {"Left held before the drop, repeating during it", SDLK_LEFT, 50, 20},
+        {"s pressed during the drop (player 1's drop key)", SDLK_s, 200, 20},
+    };
+    for (const Case& c : cases) {
+        prepare(GAME_SINGLE, 2, 0);
+        uint32_t start = FakeClock::now;
+        int step_at_300 = 0;
+        script.on_sleep = [&]() {
+            if (FakeClock::now - start >= 300 && !step_at_300) step_at_300 = State[0].fall_step;
+        };
+        hold(SDLK_DOWN, 100, 400, c.first_at > 100 ? c.first_at : UINT32_MAX);
+        hold(c.first, c.first_at, 400, c.first_at < 100 ? 100 : UINT32_MAX);
+        at(450, 8, true);
+        int time_left = 300;
+        run(&time_left, 1, KIND_PERSON, KIND_NONE);
+        EXPECT_EQ(step_at_300, c.expected_step) << c.name;
+        for (Grid& g : grids) release_grid(&g);
+        script.events.clear();
+    }
 }
 
 TEST_F(EventLoop, WindowCloseAbandonsTheGame) {
