@@ -31,9 +31,12 @@ std::vector<std::string> rows(const piece_shape& s, int r) {
 
 using Rows = std::vector<std::string>;
 
+// Made before any death test forks, so a child that exits leaves it to this process.
+const TempDir piece_files;
+
 // Loads `text` as a piece file; the returned style is owned by the caller.
 piece_style* load_text(const std::string& text, std::string* path_out = nullptr) {
-    std::string path = write_text_file(make_temp_dir() + "/t.Piece", text);
+    std::string path = write_text_file(piece_files.file("t.Piece"), text);
     if (path_out) *path_out = path;
     return load_piece_style(path.c_str());
 }
@@ -51,13 +54,12 @@ std::string rejection_message(const std::string& text, std::string* path) {
 // Runs the test body inside a fresh directory holding a "styles" directory.
 struct StylesDir : testing::Test {
     std::string old_dir;
-    std::string dir;
+    TempDir dir;
     void SetUp() override {
         char buf[PATH_MAX];
         ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
         old_dir = buf;
-        dir = make_temp_dir();
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
     }
     void TearDown() override { ASSERT_EQ(chdir(old_dir.c_str()), 0); }
     void add(const std::string& file, const std::string& text) {

@@ -15,7 +15,8 @@
 namespace {
 
 std::string load_from(const std::string& text) {
-    std::string path = write_text_file(make_temp_dir() + "/rc", text);
+    TempDir dir;
+    std::string path = write_text_file(dir.file("rc"), text);
     testing::internal::CaptureStdout();
     load_options(path.c_str());
     return testing::internal::GetCapturedStdout();
@@ -67,7 +68,8 @@ TEST(Preferences, MissingFileGivesDefaultsSilently) {
 
 TEST(Preferences, SaveWritesExactLayoutAndRoundTrips) {
     set_default_options();
-    std::string path = make_temp_dir() + "/.obrixrc";
+    TempDir dir;
+    std::string path = dir.file(".obrixrc");
     testing::internal::CaptureStdout();
     save_options(path.c_str());
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -180,7 +182,8 @@ TEST(CommandLine, RejectedArgumentReportsAndPrintsHelp) {
 }
 
 TEST(SafeSave, FailedWriteKeepsThePreviousFile) {
-    std::string path = make_temp_dir() + "/data";
+    TempDir dir;
+    std::string path = dir.file("data");
     write_text_file(path, "old content\n");
     EXPECT_FALSE(write_file_safely(path, [](FILE* out) {
         std::fputs("half", out);
@@ -199,7 +202,8 @@ TEST(SafeSave, UnwritableDirectoryFailsAndPrintsNothing) {
 }
 
 TEST(SafeSave, KeepsModeOfExistingFile) {
-    std::string path = make_temp_dir() + "/data";
+    TempDir dir;
+    std::string path = dir.file("data");
     write_text_file(path, "x");
     chmod(path.c_str(), 0640);
     ASSERT_TRUE(write_file_safely(path, [](FILE* out) { return std::fputs("y", out) >= 0; }));

@@ -45,10 +45,10 @@ std::string write_bmp(const std::string& path, int w, int h, Uint8 r, Uint8 g, U
 }
 
 struct ColorStyle : testing::Test {
-    std::string dir;
+    TempDir temp;
+    std::string dir = temp.path();
     void SetUp() override {
         init_test_display(32);
-        dir = make_temp_dir();
     }
     color_style* load(const std::string& text) {
         std::string path = write_text_file(dir + "/t.Color", text);

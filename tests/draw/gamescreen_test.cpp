@@ -422,11 +422,12 @@ TEST(AdjustSymbols, LoadedWithABlackColourKey) {
 
 TEST(AdjustSymbolsDeathTest, MissingFileOrUnequalHeightsAreFatal) {
     init_test_display(32);
-    std::string empty = make_temp_dir();
+    TempDir empty_dir, uneven_dir;
+    const std::string& empty = empty_dir.path();
     EXPECT_EXIT((stdout_to_stderr(), (void)chdir(empty.c_str()), load_adjust_symbols()),
                 testing::ExitedWithCode(1), "Could not load \\[graphics/Level-Up.bmp\\]");
 
-    std::string uneven = make_temp_dir();
+    const std::string& uneven = uneven_dir.path();
     mkdir((uneven + "/graphics").c_str(), 0700);
     save_symbol(uneven, "Level-Up.bmp", 10);
     save_symbol(uneven, "Level-Medium.bmp", 10);

@@ -66,21 +66,16 @@ void rgb_at(SDL_Surface* s, int x, int y, Uint8* r, Uint8* g, Uint8* b) {
     SDL_GetRGB(pixel_at(s, x, y), s->format, r, g, b);
 }
 
-std::string make_temp_dir() {
-    char tmpl[] = "/tmp/obrix-test-XXXXXX";
-    char* dir = mkdtemp(tmpl);
-    if (!dir) std::abort();
-    return dir;
-}
-
 TempDir::TempDir() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/obrix-test-XXXXXX";
     if (!mkdtemp(&pattern[0])) std::abort();
     path_ = pattern;
+    owner_ = getpid();
 }
 
 TempDir::~TempDir() {
+    if (getpid() != owner_) return;
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
@@ -104,7 +99,8 @@ void stdout_to_stderr() {
 }
 
 int run_in_child(const std::function<void()>& fn, std::string* output) {
-    std::string path = make_temp_dir() + "/stdout";
+    TempDir dir;
+    std::string path = dir.file("stdout");
     std::fflush(stdout);
     pid_t pid = fork();
     if (pid == 0) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include <sys/types.h>
+
 // Opens SDL's dummy video driver at the given depth, sets the colours, layers and fonts.
 // Safe to call repeatedly; a different depth re-creates the screen and layers.
 void init_test_display(int bpp = 32);
@@ -35,22 +37,13 @@ void release_edges();
 
 // Pixel of `surface` at (x, y) as its raw value.
 Uint32 pixel_at(SDL_Surface* surface, int x, int y);
-// Panic reports on standard output while death tests read standard error: call this first
-// inside a death-test statement.
-void stdout_to_stderr();
-
-// Runs `fn` in a child process with standard output captured; returns the child's exit
-// status (or -1 when it did not exit normally) and stores what it printed.
-int run_in_child(const std::function<void()>& fn, std::string* output);
 
 // Pixel of `surface` at (x, y) as RGB.
 void rgb_at(SDL_Surface* surface, int x, int y, Uint8* r, Uint8* g, Uint8* b);
 
-// Creates a temporary directory and returns its path (removed by the OS later).
-std::string make_temp_dir();
 // A fresh folder under the system's temporary directory ($TMPDIR, else /tmp), removed
 // with everything in it when the object goes out of scope, whether the test passed or not.
-// Child processes end with _exit or exit, which leave the parent's folder alone.
+// Only the process that made it removes it, so a death test's child may exit freely.
 class TempDir {
 public:
     TempDir();
@@ -62,6 +55,7 @@ public:
 
 private:
     std::string path_;
+    pid_t owner_;
 };
 // Writes text to a file, returns its path.
 std::string write_text_file(const std::string& path, const std::string& text);
