@@ -8,6 +8,7 @@
 #include "fastrand.h"
 #include "grid.h"
 #include "options.h"
+#include "support.h"
 
 namespace {
 
@@ -80,6 +81,12 @@ TEST_F(GravityTest, FullRowsAreVacatedAndCounted) {
     EXPECT_EQ(check_tumblor(&g), 0);
 }
 
+TEST_F(GravityTest, FullTopRowIsClearedAndCounted) {
+    for (int x = 0; x < 10; x++) at(x, 0) = 2;
+    EXPECT_EQ(check_tumblor(&g), 1);
+    for (int x = 0; x < 10; x++) EXPECT_EQ(at(x, 0), CELL_VACATED) << x;
+}
+
 TEST_F(GravityTest, EmptyBoardHasNothingToDo) {
     EXPECT_EQ(settle_start(), 0);
     EXPECT_EQ(determine_falling(&g), 0);
@@ -144,6 +151,27 @@ TEST_F(GravityTest, SameColourHoldsSidewaysAndBelowOtherColourFalls) {
     EXPECT_EQ(fall(1, 17), FALL_RESTING);
     EXPECT_EQ(fall(2, 17), FALL_FALLING);
     EXPECT_EQ(determine_falling(&g), 1);
+}
+
+// Sideways support reaches the board's first and last columns.
+TEST_F(GravityTest, SameColourHoldsSidewaysAtTheEdgeColumns) {
+    struct Case {
+        int held, holder;
+    } cases[] = {{0, 1}, {9, 8}};
+    for (const Case& c : cases) {
+        load({"..........",
+              "..........",
+              ".........."});
+        for (int y = 17; y < 20; y++) {
+            at(c.holder, y) = 2;
+            fall(c.holder, y) = FALL_RESTING;
+        }
+        at(c.held, 17) = 2;  // nothing below it
+        fall(c.held, 17) = FALL_RESTING;
+        settle_start();
+        EXPECT_EQ(fall(c.held, 17), FALL_RESTING) << "column " << c.held;
+        EXPECT_EQ(determine_falling(&g), 0) << "column " << c.held;
+    }
 }
 
 TEST_F(GravityTest, RestingBlockDoesNotCatchAFallingOne) {
@@ -245,6 +273,26 @@ TEST_F(GravityTest, FallingEmptyCellsDoNotCount) {
     EXPECT_EQ(settle_start(), 0);
     EXPECT_EQ(fall(5, 5), FALL_FALLING);
     EXPECT_EQ(determine_falling(&g), 0);
+}
+
+TEST_F(GravityTest, FallingGarbageCountsAsFalling) {
+    at(3, 10) = CELL_GARBAGE;  // no garbage band reaches it, nothing under it
+    fall(3, 10) = FALL_RESTING;
+    settle_start();
+    EXPECT_EQ(fall(3, 10), FALL_FALLING);
+    EXPECT_EQ(determine_falling(&g), 1);
+}
+
+TEST_F(GravityTest, NewGarbageCellsFollowDrawsUpToFortyNine) {
+    struct Case {
+        uint16_t draw;
+        uint8_t bottom;
+    } cases[] = {{49, CELL_GARBAGE}, {50, CELL_VACATED}, {0, CELL_GARBAGE}, {99, CELL_VACATED}};
+    for (const Case& c : cases) {
+        SeedRandom(seed_giving(0, 100, c.draw));  // the first column's draw
+        add_garbage(&g);
+        EXPECT_EQ(at(0, 19), c.bottom) << "draw " << c.draw;
+    }
 }
 
 TEST_F(GravityTest, AddGarbageOnEmptyBoard) {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "fastrand.h"
 #include "grid.h"
@@ -105,6 +107,52 @@ TEST_F(GridTest, WriteRuleMarksOnlyRealChanges) {
     EXPECT_EQ(g.changed[i], 1);
     EXPECT_EQ(count_flags(g.changed, 16), 1);
     release_grid(&g);
+}
+
+// contents and fall hold different values here, so a write compared with the wrong
+// array marks the wrong cells.
+TEST_F(GridTest, WriteRuleComparesWithTheArrayWritten) {
+    struct Case {
+        void (*write)(Grid*, int, int, uint8_t);
+        uint8_t value;
+        int marked;
+    } cases[] = {
+        {set_contents, 5, 0},  // same contents, though not the same as fall
+        {set_contents, 1, 1},
+        {set_fall, 1, 0},      // same fall, though not the same as contents
+        {set_fall, 5, 1},
+    };
+    for (const Case& c : cases) {
+        Grid g = generate_board(4, 4, 0);
+        int i = cell_index(g, 1, 2);
+        g.contents[i] = 5;
+        g.fall[i] = 1;
+        c.write(&g, 1, 2, c.value);
+        EXPECT_EQ(g.changed[i], c.marked) << (c.write == set_fall ? "fall " : "contents ")
+                                          << int(c.value);
+        release_grid(&g);
+    }
+}
+
+TEST_F(GridTest, NeighbourMarkingReachesEveryEdgeButNotBeyond) {
+    struct Case {
+        int x, y;
+        std::vector<std::pair<int, int>> marked;
+    } cases[] = {
+        {0, 0, {{1, 0}, {0, 1}}},
+        {9, 19, {{8, 19}, {9, 18}}},
+        {4, 18, {{3, 18}, {5, 18}, {4, 17}, {4, 19}}},
+        {0, 7, {{1, 7}, {0, 6}, {0, 8}}},
+        {9, 0, {{8, 0}, {9, 1}}},
+    };
+    for (const Case& c : cases) {
+        Grid g = generate_board(10, 20, 0);
+        mark_neighbours_changed(&g, c.x, c.y);
+        for (auto [x, y] : c.marked)
+            EXPECT_EQ(g.changed[cell_index(g, x, y)], 1) << c.x << "," << c.y << ": " << x << "," << y;
+        EXPECT_EQ(count_flags(g.changed, 200), static_cast<int>(c.marked.size())) << c.x << "," << c.y;
+        release_grid(&g);
+    }
 }
 
 TEST_F(GridTest, CleanupTurnsVacatedIntoEmpty) {

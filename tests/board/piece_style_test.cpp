@@ -352,6 +352,19 @@ TEST_F(Generate, DrawOrderAndCountAreFixed) {
     }
 }
 
+TEST_F(Generate, PowerPieceOnDrawsUpTo1999) {
+    Options.power_pieces = 1;
+    struct Case {
+        uint16_t draw;
+        bool power;
+    } cases[] = {{1999, true}, {2000, false}, {0, true}, {9999, false}};
+    for (const Case& c : cases) {
+        // The power draw follows the shape and the two colours.
+        play_piece p = generate_piece(*ps, cs, seed_giving(3, 10000, c.draw));
+        EXPECT_EQ(p.special >= 0, c.power) << "draw " << c.draw;
+    }
+}
+
 TEST_F(Generate, TwoColourStyleGivesColourTwoEverywhere) {
     Options.power_pieces = 0;
     cs.num_color = 2;

@@ -135,6 +135,19 @@ TEST_F(PowerTest, DripRepaintsTouchingRegionInMostCommonColour) {
     EXPECT_EQ(b.count(255), 0);
 }
 
+TEST_F(PowerTest, DripLeavesGarbageAndWhatLiesBeyondIt) {
+    Board b;
+    for (int x = 0; x < 6; ++x) b.put(x, 19, RED);
+    b.put(6, 10, 1);     // garbage right of the drip
+    b.put(7, 10, BLUE);  // reachable only through the garbage
+    const piece_shape one = shape_of({"#"});
+    play_piece drip = piece_of(one, 1);
+    handle_special(&drip, 10, 5, 0, &b.g, nullptr);
+    EXPECT_EQ(b.at(6, 10), 1);
+    EXPECT_EQ(b.at(7, 10), BLUE);
+    EXPECT_EQ(b.at(5, 10), 255);
+}
+
 TEST_F(PowerTest, OneBlockDripTouchingNothingLeavesAVacatedCell) {
     Board b;
     b.put(0, 19, BLUE);
@@ -154,6 +167,21 @@ TEST(MostCommonColour, TiesGoToTheSmallestAndVacatedCellsAreNoColour) {
     for (int x = 0; x < 10; ++x) b.put(x, 18, 255);
     most_common_color(&b.g);
     EXPECT_EQ(most_common, BLUE);
+}
+
+// Each drip counts its own board: nothing carries over from the one before.
+TEST(MostCommonColour, CountedAfreshEachTime) {
+    Board blues, greens, garbage;
+    for (int x = 0; x < 8; ++x) blues.put(x, 19, BLUE);
+    greens.put(0, 19, GREEN);
+    greens.put(1, 19, GREEN);
+    garbage.put(0, 19, 1);
+    most_common_color(&blues.g);
+    EXPECT_EQ(most_common, BLUE);
+    most_common_color(&greens.g);
+    EXPECT_EQ(most_common, GREEN);
+    most_common_color(&garbage.g);
+    EXPECT_EQ(most_common, 1);
 }
 
 TEST_F(PowerTest, DownArrowPushesBlockIntoBottomMostHole) {

@@ -47,10 +47,17 @@ TEST(FastRandom, SeedMakesSequenceRepeatable) {
 }
 
 TEST(FastRandom, RangeIsCutToSixteenBits) {
-    SeedRandom(7);
-    uint16_t narrow = FastRandom(100);
-    SeedRandom(7);
-    EXPECT_EQ(FastRandom(static_cast<uint16_t>(65536 + 100)), narrow);
+    // Wider ranges arrive as plain ints, the way callers pass them.
+    struct Case {
+        int wide;
+        uint16_t same_as;
+    } cases[] = {{65536 + 100, 100}, {3 * 65536 + 7, 7}, {65536, 0}};
+    for (const Case& c : cases) {
+        SeedRandom(7);
+        uint16_t narrow = FastRandom(c.same_as);
+        SeedRandom(7);
+        EXPECT_EQ(FastRandom(c.wide), narrow) << c.wide;
+    }
 }
 
 TEST(SeedRandom, ZeroPicksTimeBasedSeedFromTwoValues) {

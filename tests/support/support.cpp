@@ -13,6 +13,7 @@
 
 #include "clock.h"
 #include "display.h"
+#include "fastrand.h"
 
 void init_test_display(int bpp) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -78,6 +79,14 @@ TempDir::~TempDir() {
     if (getpid() != owner_) return;
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+uint32_t seed_giving(int skip, uint16_t range, uint16_t value) {
+    for (uint32_t seed = 1;; seed++) {
+        SeedRandom(seed);
+        for (int i = 0; i < skip; i++) FastRandom(range);
+        if (FastRandom(range) == value) return seed;
+    }
 }
 
 std::string write_text_file(const std::string& path, const std::string& text) {

@@ -57,6 +57,10 @@ private:
     std::string path_;
     pid_t owner_;
 };
+// The first seed after which `skip` draws and then one draw of FastRandom(range) give
+// `value`: for tests of the rules that hinge on one draw's exact result.
+uint32_t seed_giving(int skip, uint16_t range, uint16_t value);
+
 // Writes text to a file, returns its path.
 std::string write_text_file(const std::string& path, const std::string& text);
 std::string read_text_file(const std::string& path);
