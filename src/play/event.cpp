@@ -51,7 +51,10 @@ void finish_locally(int p) {
     s.done = 1;
 }
 
+// Outcome sounds come after the clock is stopped: stopping matches every sound of the
+// style file, so stopping the clock afterwards would silence them too.
 int win(Game& g, int p) {
+    if (!g.sock) stop_clocks(g);
     play_sound(g.ss[p], SOUND_LEVELUP, 256);
     bool local_pair = g.num_player == 2 && !g.sock;
     if (*g.time_left > 0) {
@@ -61,22 +64,17 @@ int win(Game& g, int p) {
         g.adjust[p] = RESULT_NEUTRAL;
         if (local_pair) g.adjust[1 - p] = RESULT_LOST;
     }
-    if (!g.sock) {
-        stop_clocks(g);
-        return 0;
-    }
+    if (!g.sock) return 0;
     finish_locally(p);
     return LOOP_GOES_ON;
 }
 
 int lose(Game& g, int p) {
+    if (!g.sock) stop_clocks(g);
     play_sound(g.ss[p], SOUND_LEVELDOWN, 0);
     g.adjust[p] = RESULT_LOST;
     if (g.num_player == 2 && !g.sock) g.adjust[1 - p] = RESULT_NEUTRAL;
-    if (!g.sock) {
-        stop_clocks(g);
-        return 0;
-    }
+    if (!g.sock) return 0;
     finish_locally(p);
     return LOOP_GOES_ON;
 }
@@ -381,13 +379,13 @@ int one_pass(Game& g) {
     uint32_t now = ticks();
     update_clock(g, now);
     if (*g.time_left < 0 && g.timed && !g.paused) {
+        stop_clocks(g);
         play_sound(g.ss[0], SOUND_LEVELDOWN, 0);
         g.adjust[0] = RESULT_LOST;
         if (g.num_player == 2) {
             play_sound(g.ss[1], SOUND_LEVELDOWN, 0);
             g.adjust[1] = RESULT_LOST;
         }
-        stop_clocks(g);
         return 0;
     }
     blank_progress(g.screen, g.cs, g.grids, P, now, g.paused);

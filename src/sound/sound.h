@@ -1,5 +1,5 @@
-// Sound styles and effects. The mixer and the .Sound loader arrive with the sound module;
-// until then every list holds just the silent "No Sound" style, which plays nothing.
+// Sound styles and effects as the rest of the game sees them: the styles loaded from the
+// .Sound files of "sounds/", and the calls that start and stop their effects.
 #pragma once
 #include <SDL/SDL.h>
 
@@ -21,9 +21,9 @@ extern const char* const sound_name[NUM_SOUNDS];
 
 struct sound_entry {
     SDL_AudioSpec spec{};
-    Uint8* audio_buf = nullptr;
-    Uint32 audio_len = 0;
-    std::string tag;
+    Uint8* audio_buf = nullptr;  // owned, released with free()
+    Uint32 audio_len = 0;        // 0: the style has no such sound
+    std::string tag;             // path of the style file: the same for all its sounds
 };
 
 struct sound_style {
@@ -37,14 +37,26 @@ struct sound_styles {
     std::vector<sound_style*> style;
 };
 
+// Every .Sound style of "sounds/" followed by "No Sound"; just "No Sound" when sound is
+// not wanted or the audio device cannot be had. Starts the mixer.
 sound_styles load_sound_styles(int sound_wanted);
+// One .Sound file, or null (with a message saying why) when it cannot be used.
+sound_style* load_sound_style(const char* path);
+// True for directory entries whose name ends in ".Sound".
+bool sound_Select(const char* entry_name);
 void release_sound_styles(sound_styles* list);
+
+// Sound k of the style, starting lead_in bytes (1/11025 s each) from now.
 void play_sound(const sound_style* ss, int k, int lead_in);
+// The same, unless a sound of the same style file is playing already.
 void play_sound_unless_already_playing(const sound_style* ss, int k, int lead_in);
+// Silences every playing sound of the style file sound k came from.
 void stop_playing_sound(const sound_style* ss, int k);
 void stop_all_playing();
+// Plays sounds 0 to 5 of the style one after the other, 6144 bytes apart.
+void play_all_sounds(const sound_style* ss);
 
-// Sees every play_sound request (style, sound number, lead-in) before it is played, so
+// Sees every play request (style, sound number, lead-in) before it is played, so
 // tests can check which effects a module asks for; null switches it off.
 typedef void (*sound_observer)(const sound_style* ss, int k, int lead_in);
 void set_sound_observer(sound_observer observer);

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <thread>
 #include <map>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "drivers.h"
 #include "fastrand.h"
 #include "input.h"
+#include "mixer.h"
 #include "options.h"
 #include "play.h"
 #include "sound.h"
@@ -169,6 +173,78 @@ protected:
 piece_styles EventLoop::pieces;
 color_styles EventLoop::colors;
 sound_styles EventLoop::sounds;
+
+// A game with the installed sound styles, recorded by SDL's disk audio driver, so the
+// test hears what a player would.
+class HeardGame : public EventLoop {
+protected:
+    void SetUp() override {
+        EventLoop::SetUp();
+        char tmpl[] = "/tmp/obrix-heard-XXXXXX";
+        dir = mkdtemp(tmpl);
+        recording = dir + "/audio.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "2", 1);  // ms between buffers: faster than real time
+        testing::internal::CaptureStdout();
+        heard = load_sound_styles(1);
+        testing::internal::GetCapturedStdout();
+        ASSERT_NE(heard.style[heard.choice]->name, "No Sound");
+        style = heard.style[heard.choice];
+        heard_k.clear();
+        set_sound_observer([](const sound_style*, int k, int) { heard_k.push_back(k); });
+        // The fake clock runs far ahead of the audio thread: every new sound plays out in
+        // real time before the game goes on, as it would while the player watches.
+        static size_t played;
+        played = 0;
+        script.on_sleep = []() {
+            if (heard_k.size() == played) return;
+            played = heard_k.size();
+            ASSERT_TRUE(mixer_drained());
+        };
+    }
+
+    // Each sound was written whole to the recording (so it played alone, uncut).
+    void expect_recorded(std::initializer_list<int> sounds) {
+        ASSERT_TRUE(mixer_drained());
+        SDL_CloseAudio();  // closes the recording
+        const std::string out = read_text_file(recording);
+        for (int k : sounds) {
+            const char* b = reinterpret_cast<const char*>(style->sound[k].audio_buf);
+            EXPECT_NE(std::search(out.begin(), out.end(), b, b + style->sound[k].audio_len),
+                      out.end())
+                << sound_name[k] << " is not in the recording, whole";
+        }
+    }
+
+    void TearDown() override {
+        SDL_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        release_sound_styles(&heard);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::filesystem::remove_all(dir);
+        EventLoop::TearDown();
+    }
+
+    // Waits (in real time, as the audio thread runs) until every channel has played out.
+    static bool mixer_drained() {
+        for (int tries = 0; tries < 1000; ++tries) {
+            SDL_LockAudio();
+            bool busy = false;
+            for (const mixer_channel& ch : current.sample) busy = busy || ch.in_use;
+            SDL_UnlockAudio();
+            if (!busy) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    static std::vector<int> heard_k;
+    sound_styles heard;
+    sound_style* style = nullptr;
+    std::string dir, recording;
+};
+std::vector<int> HeardGame::heard_k;
 
 }  // namespace
 
@@ -792,4 +868,24 @@ TEST(RestoreChoices, OnlyValidRememberedValuesAreTaken) {
     Options.game_style = 5;
     restore_choices(&ps, &cs, &ss);
     EXPECT_EQ(gametype, GAME_AI_VS_AI);
+}
+
+TEST_F(HeardGame, LandingAndWonBoardReachTheAudioDevice) {
+    prepare(GAME_SINGLE, 0, 0);  // no garbage: the first landing wins the board
+    ss[0] = style;
+    int time_left = 300;
+    EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), 0);
+    EXPECT_EQ(adjust[0], RESULT_WON);
+    EXPECT_EQ(heard_k, (std::vector<int>{SOUND_THUD, SOUND_LEVELUP}));
+    expect_recorded({SOUND_THUD, SOUND_LEVELUP});
+}
+
+TEST_F(HeardGame, TimeRunningOutIsHeardAfterTheClock) {
+    prepare(GAME_SINGLE, 1, 1);
+    ss[0] = style;
+    int time_left = 1;
+    EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), 0);
+    EXPECT_EQ(adjust[0], RESULT_LOST);
+    EXPECT_EQ(heard_k, (std::vector<int>{SOUND_CLOCK, SOUND_CLOCK, SOUND_LEVELDOWN}));
+    expect_recorded({SOUND_CLOCK, SOUND_LEVELDOWN});
 }

@@ -1,0 +1,195 @@
+// Sound styles: the .Sound files of "sounds/" and the WAV files they name. A file that
+// cannot be used is reported and skipped; the game goes on with the others.
+#include <dirent.h>
+#include <strings.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bounded_file.h"
+#include "log.h"
+#include "mixer.h"
+#include "sound.h"
+
+namespace {
+
+constexpr std::size_t LINE_BUFFER = 2048;    // a line of up to 2047 characters with its newline
+constexpr long MAX_STYLE_BYTES = 64 * 1024;  // a style is a name and a few lines
+// About six minutes of sound; also keeps every lead-in the demonstration adds up in an int.
+constexpr long MAX_WAV_BYTES = 4 * 1024 * 1024;
+
+void free_sounds(sound_style* style) {
+    for (sound_entry& e : style->sound) {
+        std::free(e.audio_buf);
+        e = sound_entry{};
+    }
+}
+
+struct StyleDeleter {
+    void operator()(sound_style* style) const {
+        free_sounds(style);
+        delete style;
+    }
+};
+using StylePtr = std::unique_ptr<sound_style, StyleDeleter>;
+
+// Loads one WAV into `entry`; on failure returns why, for the message.
+std::string load_wav(const std::string& path, sound_entry* entry) {
+    std::vector<unsigned char> bytes;
+    OpenFault fault;
+    if (!read_whole_file(path.c_str(), MAX_WAV_BYTES, &bytes, &fault)) {
+        switch (fault) {
+            case OpenFault::not_regular:
+                return "not a regular file";
+            case OpenFault::too_large:
+                return "larger than " + std::to_string(MAX_WAV_BYTES) + " bytes";
+            default:
+                return std::strerror(errno);
+        }
+    }
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return SDL_GetError();
+    // The mixer adds sounds byte for byte, so anything else would play as noise.
+    if (spec.format != MIXER_FORMAT || spec.channels != 1 || spec.freq != MIXER_RATE) {
+        SDL_FreeWAV(buf);
+        return "not 8-bit unsigned mono at 11025 Hz";
+    }
+    // Kept in our own allocation: leak checks excuse whatever SDL itself allocates.
+    Uint8* samples = static_cast<Uint8*>(checked_alloc(len, "audio_buf"));
+    std::memcpy(samples, buf, len);
+    SDL_FreeWAV(buf);
+    std::free(entry->audio_buf);  // a sound named twice keeps the second file
+    entry->spec = spec;
+    entry->audio_buf = samples;
+    entry->audio_len = len;
+    return "";
+}
+
+void report_unknown_name(const std::string& line, const char* path) {
+    std::string names;
+    for (const char* name : sound_name) names += std::string(" ") + name;
+    log_line("load_sound_style", "unknown sound name [%s] in [%s]\nvalid names:%s\n",
+             line.c_str(), path, names.c_str());
+}
+
+// Reads one sound line into the style; false (with a message) rejects the style.
+bool read_sound_line(const std::string& line, const char* path, sound_style* style) {
+    bool known = false;
+    for (int k = 0; k < NUM_SOUNDS; ++k) {
+        if (strncasecmp(line.c_str(), sound_name[k], std::strlen(sound_name[k])) != 0) continue;
+        known = true;
+        std::size_t space = line.find(' ');
+        if (space == std::string::npos) {
+            log_line("load_sound_style", "malformed input line [%s] in [%s]\n", line.c_str(),
+                     path);
+            return false;
+        }
+        const std::string wav = line.substr(space + 1);
+        std::string why = load_wav(wav, &style->sound[k]);
+        if (!why.empty()) {
+            log_line("load_sound_style", "Couldn't open %s [%s] in [%s]: %s\n", sound_name[k],
+                     wav.c_str(), path, why.c_str());
+            return false;
+        }
+        style->sound[k].tag = path;
+    }
+    if (!known) report_unknown_name(line, path);
+    return known;
+}
+
+// Whole styles file names of "sounds/" in directory order; false when there is no folder.
+bool list_sound_files(std::vector<std::string>* names) {
+    DIR* dir = opendir("sounds");
+    if (!dir) return false;
+    while (dirent* entry = readdir(dir))
+        if (sound_Select(entry->d_name)) names->push_back(entry->d_name);
+    closedir(dir);
+    return true;
+}
+
+sound_style* no_sound_style() {
+    sound_style* none = new sound_style;
+    none->name = "No Sound";
+    return none;
+}
+
+sound_styles no_sound_result() {
+    sound_styles result;
+    result.style.push_back(no_sound_style());
+    result.num_style = 1;
+    result.choice = 0;
+    return result;
+}
+
+}  // namespace
+
+bool sound_Select(const char* entry_name) {
+    const char* found = std::strstr(entry_name, ".Sound");
+    return found && found[std::strlen(".Sound")] == '\0';
+}
+
+sound_style* load_sound_style(const char* path) {
+    BoundedFile in(path, MAX_STYLE_BYTES);
+    if (!in.is_open()) {
+        report_open_fault(__func__, path, in.fault(), MAX_STYLE_BYTES);
+        return nullptr;
+    }
+    StylePtr style(new sound_style);
+    std::string line;
+    if (in.read_line(style->name, LINE_BUFFER) != BoundedFile::Line::complete) {
+        log_line(__func__, "malformed style name in [%s]\n", path);
+        return nullptr;
+    }
+    for (;;) {
+        BoundedFile::Line got = in.read_line(line, LINE_BUFFER);
+        if (got == BoundedFile::Line::end) break;  // also drops a last line without newline
+        if (got == BoundedFile::Line::too_long) {
+            log_line(__func__, "line longer than %d characters in [%s]\n",
+                     static_cast<int>(LINE_BUFFER - 1), path);
+            return nullptr;
+        }
+        if (line.empty() || line[0] == '#') continue;
+        if (!read_sound_line(line, path, style.get())) return nullptr;
+    }
+    int loaded = 0;
+    for (const sound_entry& e : style->sound) loaded += e.audio_buf != nullptr;
+    log_line(__func__, "Sound Style [%s] loaded (%d/%d sounds).\n", style->name.c_str(), loaded,
+             NUM_SOUNDS);
+    return style.release();
+}
+
+sound_styles load_sound_styles(int sound_wanted) {
+    if (!sound_wanted || !open_mixer()) return no_sound_result();
+    std::vector<std::string> names;
+    if (!list_sound_files(&names)) {
+        log_line(__func__, "Cannot read directory [sounds/]: obrix-sounds not found!\n");
+        return no_sound_result();
+    }
+    sound_styles result;
+    for (const std::string& name : names) {
+        sound_style* style = load_sound_style(("sounds/" + name).c_str());
+        if (!style) continue;  // reported by the loader; the list holds only usable styles
+        if (style->name.find("Default") != std::string::npos)
+            result.choice = static_cast<int>(result.style.size());
+        result.style.push_back(style);
+    }
+    result.style.push_back(no_sound_style());
+    result.num_style = static_cast<int>(result.style.size());
+    start_mixer();
+    return result;
+}
+
+void release_sound_styles(sound_styles* list) {
+    stop_all_playing();  // no channel may go on reading a freed sound
+    for (sound_style* style : list->style) StyleDeleter()(style);
+    list->style.clear();
+    list->num_style = 0;
+    list->choice = 0;
+}

@@ -1,0 +1,265 @@
+// .Sound files and the WAV files they name, good and damaged, and the list of styles the
+// game starts with. Runs in the data directory, whose generated sounds serve as good WAVs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "mixer.h"
+#include "sound.h"
+#include "support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kGoodWav = fs::absolute("sounds/default/thud.wav");
+const std::string kOtherWav = fs::absolute("sounds/default/clock.wav");
+
+// A folder under the system's temporary directory, removed with its contents at the end.
+struct ScratchDir {
+    std::string path;
+    ScratchDir() {
+        std::string tmpl = (fs::temp_directory_path() / "obrix-sound-XXXXXX").string();
+        path = mkdtemp(tmpl.data());
+    }
+    ~ScratchDir() { fs::remove_all(path); }
+    std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+std::vector<char> bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Length of the sound in a WAV file as SDL reads it.
+Uint32 wav_len(const std::string& path) {
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return 0;
+    SDL_FreeWAV(buf);
+    return len;
+}
+
+void write_bytes(const std::string& path, const std::vector<char>& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+}
+
+// Loads `text` as a style file; returns the style (or null) and what the loader printed.
+sound_style* load_text(const ScratchDir& dir, const std::string& text, std::string* printed) {
+    const std::string path = write_text_file(dir.file("Test.Sound"), text);
+    testing::internal::CaptureStdout();
+    sound_style* style = load_sound_style(path.c_str());
+    *printed = testing::internal::GetCapturedStdout();
+    return style;
+}
+
+void release(sound_style* style) {
+    sound_styles list;
+    list.style.push_back(style);
+    release_sound_styles(&list);
+}
+
+TEST(SoundStyleFile, LoadsSoundLinesInAnyOrderAndCase) {
+    ScratchDir dir;
+    fs::copy_file(kGoodWav, dir.file("my thud.wav"));
+    std::string printed;
+    sound_style* style = load_text(dir,
+                                   "Mixed Bag\n"
+                                   "# comment\n"
+                                   "\n"
+                                   "CLOCK " + kOtherWav + "\n"
+                                   "Thud " + dir.file("my thud.wav") + "\n"
+                                   "levelup " + kOtherWav,  // no newline: ignored
+                                   &printed);
+    ASSERT_NE(style, nullptr) << printed;
+    EXPECT_EQ(printed, "load_sound_sty| Sound Style [Mixed Bag] loaded (2/7 sounds).\n");
+    EXPECT_EQ(style->name, "Mixed Bag");
+    const std::string path = dir.file("Test.Sound");
+    for (int k = 0; k < NUM_SOUNDS; ++k) {
+        const bool present = k == SOUND_THUD || k == SOUND_CLOCK;
+        EXPECT_EQ(style->sound[k].audio_len != 0, present) << sound_name[k];
+        EXPECT_EQ(style->sound[k].tag, present ? path : "") << sound_name[k];
+    }
+    EXPECT_EQ(style->sound[SOUND_THUD].audio_len, wav_len(kGoodWav));
+    EXPECT_EQ(style->sound[SOUND_THUD].spec.format, AUDIO_U8);
+    release(style);
+}
+
+TEST(SoundStyleFile, ASoundNamedTwiceKeepsTheSecondFile) {
+    ScratchDir dir;
+    std::string printed;
+    sound_style* style = load_text(
+        dir, "Twice\nthud " + kGoodWav + "\nthud " + kOtherWav + "\n", &printed);
+    ASSERT_NE(style, nullptr) << printed;
+    EXPECT_NE(wav_len(kGoodWav), wav_len(kOtherWav));
+    EXPECT_EQ(style->sound[SOUND_THUD].audio_len, wav_len(kOtherWav));
+    EXPECT_NE(printed.find("(1/7 sounds)"), std::string::npos) << printed;
+    release(style);
+}
+
+TEST(SoundStyleFile, DamagedStylesAreRejectedWithAMessage) {
+    ScratchDir dir;
+    const std::string style_path = dir.file("Test.Sound");
+    std::vector<char> wrong_format = bytes_of(kGoodWav);
+    wrong_format[34] = 16;  // bits per sample: 16-bit sound would play as noise
+    write_bytes(dir.file("16bit.wav"), wrong_format);
+    write_text_file(dir.file("text.wav"), "not a sound\n");
+    mkfifo(dir.file("fifo.wav").c_str(), 0600);
+    symlink("/dev/zero", dir.file("zero.wav").c_str());
+    std::string big(5 * 1024 * 1024, 'x');
+    write_text_file(dir.file("big.wav"), big);
+
+    struct Case {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"", "malformed style name in [" + style_path + "]"},
+        {"No newline", "malformed style name in [" + style_path + "]"},
+        {"Bad\nthud\n", "malformed input line [thud] in [" + style_path + "]"},
+        {"Bad\nthud " + kGoodWav + "\nboom x.wav\n",
+         "unknown sound name [boom x.wav] in [" + style_path +
+             "]\nvalid names: thud clear1 clear4 levelup leveldown garbage1 clock\n"},
+        {"Bad\nthud " + kGoodWav + "\nclock nowhere.wav\n",
+         "Couldn't open clock [nowhere.wav] in [" + style_path + "]: "},
+        {"Bad\nthud " + dir.file("16bit.wav") + "\n",
+         "Couldn't open thud [" + dir.file("16bit.wav") + "] in [" + style_path +
+             "]: not 8-bit unsigned mono at 11025 Hz"},
+        {"Bad\nthud " + dir.file("text.wav") + "\n", "Couldn't open thud ["},
+        {"Bad\nthud " + dir.file("fifo.wav") + "\n", "]: not a regular file"},
+        {"Bad\nthud " + dir.file("zero.wav") + "\n", "]: not a regular file"},
+        {"Bad\nthud " + dir.file("big.wav") + "\n", "]: larger than 4194304 bytes"},
+        {"Bad\n# " + std::string(3000, 'x') + "\n",
+         "line longer than 2047 characters in [" + style_path + "]"},
+    };
+    for (const Case& c : cases) {
+        std::string printed;
+        sound_style* style = load_text(dir, c.text, &printed);
+        EXPECT_EQ(style, nullptr) << c.text.substr(0, 60);
+        EXPECT_NE(printed.find(c.message), std::string::npos)
+            << "expected: " << c.message << "\nprinted: " << printed;
+        if (style) release(style);
+    }
+}
+
+TEST(SoundStyleFile, SpecialFilesAreNotOpened) {
+    ScratchDir dir;
+    const std::string fifo = dir.file("Fifo.Sound");
+    mkfifo(fifo.c_str(), 0600);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(load_sound_style(fifo.c_str()), nullptr);
+    EXPECT_EQ(load_sound_style(dir.file("Missing.Sound").c_str()), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "load_sound_sty| [" + fifo + "] is not a regular file\n" +
+                  "load_sound_sty| fopen(" + dir.file("Missing.Sound") + ")\n");
+}
+
+TEST(SoundStyleFile, OnlyNamesEndingInDotSoundAreStyles) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Default.Sound", true},      {".Sound", true},        {"Default.Sound~", false},
+        {"Default.sound", false},     {"Default.Color", false},
+        {"a.Sound.Sound", false},  // only the first ".Sound" counts
+    };
+    for (auto [name, expected] : cases) EXPECT_EQ(sound_Select(name), expected) << name;
+}
+
+// Runs the list loader in `dir` as the game's folder.
+class SoundStyleList : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SDL_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    sound_styles load_in(const std::string& dir, int sound_wanted, std::string* printed) {
+        const fs::path home = fs::current_path();
+        fs::current_path(dir);
+        testing::internal::CaptureStdout();
+        sound_styles list = load_sound_styles(sound_wanted);
+        *printed = testing::internal::GetCapturedStdout();
+        fs::current_path(home);
+        return list;
+    }
+    static std::vector<std::string> names(const sound_styles& list) {
+        std::vector<std::string> out;
+        for (const sound_style* s : list.style) out.push_back(s->name);
+        return out;
+    }
+};
+
+TEST_F(SoundStyleList, BadStylesAreSkippedAndDefaultIsChosen) {
+    ScratchDir dir;
+    fs::create_directory(dir.file("sounds"));
+    write_text_file(dir.file("sounds/A.Sound"), "Plain\nthud " + kGoodWav + "\n");
+    write_text_file(dir.file("sounds/B.Sound"), "My Default\nclock " + kOtherWav + "\n");
+    write_text_file(dir.file("sounds/C.Sound"), "Broken\nthud missing.wav\n");
+    write_text_file(dir.file("sounds/D.Sound.old"), "Old\nthud " + kGoodWav + "\n");
+    std::string printed;
+    sound_styles list = load_in(dir.path, 1, &printed);
+    std::vector<std::string> got = names(list);
+    ASSERT_EQ(list.num_style, 3) << printed;
+    EXPECT_EQ(got.back(), "No Sound");
+    std::sort(got.begin(), got.end() - 1);
+    EXPECT_EQ(got, (std::vector<std::string>{"My Default", "Plain", "No Sound"}));
+    EXPECT_EQ(list.style[list.choice]->name, "My Default");
+    EXPECT_NE(printed.find("Couldn't open thud [missing.wav] in [sounds/C.Sound]"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+    release_sound_styles(&list);
+}
+
+TEST_F(SoundStyleList, NoSoundWhenSwitchedOffOrWithoutSoundsFolder) {
+    ScratchDir dir;
+    std::string printed;
+    sound_styles off = load_in(dir.path, 0, &printed);
+    EXPECT_EQ(names(off), std::vector<std::string>{"No Sound"});
+    EXPECT_EQ(off.choice, 0);
+    EXPECT_EQ(printed, "");
+    testing::internal::CaptureStdout();
+    for (int k = 0; k < NUM_SOUNDS; ++k) play_sound(off.style[0], k, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    release_sound_styles(&off);
+
+    sound_styles missing = load_in(dir.path, 1, &printed);
+    EXPECT_EQ(names(missing), std::vector<std::string>{"No Sound"});
+    EXPECT_EQ(printed,
+              "load_sound_sty| Cannot read directory [sounds/]: obrix-sounds not found!\n");
+    release_sound_styles(&missing);
+}
+
+// The styles that come with the game: complete, click-free and with room to mix.
+TEST_F(SoundStyleList, InstalledStylesAreCompleteAndLeaveHeadroom) {
+    std::string printed;
+    sound_styles list = load_in(".", 1, &printed);
+    ASSERT_GE(list.num_style, 3) << printed;
+    EXPECT_NE(list.style[list.choice]->name.find("Default"), std::string::npos);
+    std::vector<int> peaks;
+    for (int i = 0; i + 1 < list.num_style; ++i) {
+        const sound_style* s = list.style[i];
+        for (int k = 0; k < NUM_SOUNDS; ++k) {
+            const sound_entry& e = s->sound[k];
+            ASSERT_GT(e.audio_len, 0u) << s->name << " " << sound_name[k];
+            // Starting and ending on silence is what keeps a sound from clicking.
+            EXPECT_EQ(e.audio_buf[0], 128) << s->name << " " << sound_name[k];
+            EXPECT_EQ(e.audio_buf[e.audio_len - 1], 128) << s->name << " " << sound_name[k];
+            int peak = 0;
+            for (Uint32 j = 0; j < e.audio_len; ++j)
+                peak = std::max(peak, std::abs(e.audio_buf[j] - 128));
+            EXPECT_GT(peak, 16) << s->name << " " << sound_name[k] << " is too quiet";
+            peaks.push_back(peak);
+        }
+    }
+    // Any three sounds at their loudest together stay within full scale.
+    std::sort(peaks.rbegin(), peaks.rend());
+    EXPECT_LE(peaks[0] + peaks[1] + peaks[2], 127);
+    release_sound_styles(&list);
+}
+
+}  // namespace
