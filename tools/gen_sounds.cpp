@@ -349,7 +349,7 @@ std::vector<uint8_t> chip_levelup() {
 
 std::vector<uint8_t> chip_leveldown() {
     Signal s = silence(1.0);
-    const double phrase[] = {G4, note(-3), note(-4), E4};  // G, F#, F, E: a sinking line
+    const double phrase[] = {G4, note(-3), note(-4)};  // G, F#, F, then E: a sinking line
     for (int i = 0; i < 3; ++i) add(s, chip(0.16 * i, 0.15, phrase[i], 0.0));
     Tone last = chip(0.48, 0.52, E4, E4 * 0.9);
     last.decay = 0.3;

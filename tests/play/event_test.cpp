@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
-#include <thread>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "clock.h"
@@ -180,9 +179,7 @@ class HeardGame : public EventLoop {
 protected:
     void SetUp() override {
         EventLoop::SetUp();
-        char tmpl[] = "/tmp/obrix-heard-XXXXXX";
-        dir = mkdtemp(tmpl);
-        recording = dir + "/audio.raw";
+        recording = dir.file("audio.raw");
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "2", 1);  // ms between buffers: faster than real time
@@ -222,7 +219,6 @@ protected:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         release_sound_styles(&heard);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::filesystem::remove_all(dir);
         EventLoop::TearDown();
     }
 
@@ -242,7 +238,8 @@ protected:
     static std::vector<int> heard_k;
     sound_styles heard;
     sound_style* style = nullptr;
-    std::string dir, recording;
+    TempDir dir;
+    std::string recording;
 };
 std::vector<int> HeardGame::heard_k;
 

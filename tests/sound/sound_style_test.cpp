@@ -22,17 +22,6 @@ namespace fs = std::filesystem;
 const std::string kGoodWav = fs::absolute("sounds/default/thud.wav");
 const std::string kOtherWav = fs::absolute("sounds/default/clock.wav");
 
-// A folder under the system's temporary directory, removed with its contents at the end.
-struct ScratchDir {
-    std::string path;
-    ScratchDir() {
-        std::string tmpl = (fs::temp_directory_path() / "obrix-sound-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~ScratchDir() { fs::remove_all(path); }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-};
-
 std::vector<char> bytes_of(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -53,7 +42,7 @@ void write_bytes(const std::string& path, const std::vector<char>& bytes) {
 }
 
 // Loads `text` as a style file; returns the style (or null) and what the loader printed.
-sound_style* load_text(const ScratchDir& dir, const std::string& text, std::string* printed) {
+sound_style* load_text(const TempDir& dir, const std::string& text, std::string* printed) {
     const std::string path = write_text_file(dir.file("Test.Sound"), text);
     testing::internal::CaptureStdout();
     sound_style* style = load_sound_style(path.c_str());
@@ -68,7 +57,7 @@ void release(sound_style* style) {
 }
 
 TEST(SoundStyleFile, LoadsSoundLinesInAnyOrderAndCase) {
-    ScratchDir dir;
+    TempDir dir;
     fs::copy_file(kGoodWav, dir.file("my thud.wav"));
     std::string printed;
     sound_style* style = load_text(dir,
@@ -94,7 +83,7 @@ TEST(SoundStyleFile, LoadsSoundLinesInAnyOrderAndCase) {
 }
 
 TEST(SoundStyleFile, ASoundNamedTwiceKeepsTheSecondFile) {
-    ScratchDir dir;
+    TempDir dir;
     std::string printed;
     sound_style* style = load_text(
         dir, "Twice\nthud " + kGoodWav + "\nthud " + kOtherWav + "\n", &printed);
@@ -106,7 +95,7 @@ TEST(SoundStyleFile, ASoundNamedTwiceKeepsTheSecondFile) {
 }
 
 TEST(SoundStyleFile, DamagedStylesAreRejectedWithAMessage) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string style_path = dir.file("Test.Sound");
     std::vector<char> wrong_format = bytes_of(kGoodWav);
     wrong_format[34] = 16;  // bits per sample: 16-bit sound would play as noise
@@ -150,7 +139,7 @@ TEST(SoundStyleFile, DamagedStylesAreRejectedWithAMessage) {
 }
 
 TEST(SoundStyleFile, SpecialFilesAreNotOpened) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string fifo = dir.file("Fifo.Sound");
     mkfifo(fifo.c_str(), 0600);
     testing::internal::CaptureStdout();
@@ -194,14 +183,14 @@ protected:
 };
 
 TEST_F(SoundStyleList, BadStylesAreSkippedAndDefaultIsChosen) {
-    ScratchDir dir;
+    TempDir dir;
     fs::create_directory(dir.file("sounds"));
     write_text_file(dir.file("sounds/A.Sound"), "Plain\nthud " + kGoodWav + "\n");
     write_text_file(dir.file("sounds/B.Sound"), "My Default\nclock " + kOtherWav + "\n");
     write_text_file(dir.file("sounds/C.Sound"), "Broken\nthud missing.wav\n");
     write_text_file(dir.file("sounds/D.Sound.old"), "Old\nthud " + kGoodWav + "\n");
     std::string printed;
-    sound_styles list = load_in(dir.path, 1, &printed);
+    sound_styles list = load_in(dir.path(), 1, &printed);
     std::vector<std::string> got = names(list);
     ASSERT_EQ(list.num_style, 3) << printed;
     EXPECT_EQ(got.back(), "No Sound");
@@ -216,9 +205,9 @@ TEST_F(SoundStyleList, BadStylesAreSkippedAndDefaultIsChosen) {
 }
 
 TEST_F(SoundStyleList, NoSoundWhenSwitchedOffOrWithoutSoundsFolder) {
-    ScratchDir dir;
+    TempDir dir;
     std::string printed;
-    sound_styles off = load_in(dir.path, 0, &printed);
+    sound_styles off = load_in(dir.path(), 0, &printed);
     EXPECT_EQ(names(off), std::vector<std::string>{"No Sound"});
     EXPECT_EQ(off.choice, 0);
     EXPECT_EQ(printed, "");
@@ -227,7 +216,7 @@ TEST_F(SoundStyleList, NoSoundWhenSwitchedOffOrWithoutSoundsFolder) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     release_sound_styles(&off);
 
-    sound_styles missing = load_in(dir.path, 1, &printed);
+    sound_styles missing = load_in(dir.path(), 1, &printed);
     EXPECT_EQ(names(missing), std::vector<std::string>{"No Sound"});
     EXPECT_EQ(printed,
               "load_sound_sty| Cannot read directory [sounds/]: obrix-sounds not found!\n");
