@@ -79,7 +79,10 @@ TEST(SoundStyleFile, LoadsSoundLinesInAnyOrderAndCase) {
     }
     EXPECT_EQ(style->sound[SOUND_THUD].audio_len, wav_len(kGoodWav));
     EXPECT_EQ(style->sound[SOUND_THUD].spec.format, AUDIO_U8);
+    // Releasing a style silences it: the audio thread must not read freed samples.
+    play_sound(style, SOUND_THUD, 0);
     release(style);
+    for (const mixer_channel& ch : current.sample) EXPECT_FALSE(ch.in_use);
 }
 
 TEST(SoundStyleFile, ASoundNamedTwiceKeepsTheSecondFile) {
