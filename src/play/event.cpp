@@ -253,7 +253,8 @@ int button_released(Game& g, int b) {
 
 int take_input(Game& g) {
     SDL_Event ev;
-    if (!poll_input(&ev, InputContext::Game)) return LOOP_GOES_ON;
+    // A filter (the game menu over its demonstration) reads the keys the menu's way.
+    if (!poll_input(&ev, g.handle ? InputContext::Menu : InputContext::Game)) return LOOP_GOES_ON;
     if (g.handle) {
         if (g.handle(&ev) || quit_requested()) return -1;
         return LOOP_GOES_ON;

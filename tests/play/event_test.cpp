@@ -886,3 +886,51 @@ TEST_F(HeardGame, TimeRunningOutIsHeardAfterTheClock) {
     EXPECT_EQ(heard_k, (std::vector<int>{SOUND_CLOCK, SOUND_CLOCK, SOUND_LEVELDOWN}));
     expect_recorded({SOUND_CLOCK, SOUND_LEVELDOWN});
 }
+
+namespace {
+
+std::vector<SDL_Event> seen_by_filter;
+
+// Records what the demonstration's filter receives; `q` ends the game as the menu does.
+int record_until_q(SDL_Event* ev) {
+    seen_by_filter.push_back(*ev);
+    return ev->type == SDL_KEYDOWN && ev->key.keysym.sym == SDLK_q;
+}
+
+SDL_Event key_press(SDLKey sym, int mod = KMOD_NONE) {
+    SDL_Event ev{};
+    ev.key.type = SDL_KEYDOWN;
+    ev.key.state = SDL_PRESSED;
+    ev.key.keysym.sym = sym;
+    ev.key.keysym.mod = static_cast<SDLMod>(mod);
+    return ev;
+}
+
+}  // namespace
+
+// The menu drives the demonstration: its filter gets the menu's buttons, never the game's
+// (Up would be rotate, 12), and q and Control+Return as the keys they are.
+TEST_F(EventLoop, TheDemonstrationsFilterSeesTheMenusKeys) {
+    prepare(GAME_DEMO, 10, 10);
+    const SDL_Event keys[] = {key_press(SDLK_UP),     key_press(SDLK_DOWN),
+                              key_press(SDLK_LEFT),   key_press(SDLK_RIGHT),
+                              key_press(SDLK_RETURN), key_press(SDLK_SPACE),
+                              key_press(SDLK_RETURN, KMOD_LCTRL), key_press(SDLK_q)};
+    uint32_t t = FakeClock::now;
+    for (const SDL_Event& k : keys) script.events.emplace(t += 10, k);
+    seen_by_filter.clear();
+    AI_Player* ai[2] = {&idle_ai, nullptr};
+    int time_left = 300;
+    EXPECT_EQ(run(&time_left, 1, KIND_COMPUTER, KIND_NONE, 1234, ai, record_until_q), -1);
+
+    ASSERT_EQ(seen_by_filter.size(), 8u);
+    const int buttons[] = {0, 4, 2, 6, 13, 13};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(seen_by_filter[i].type, SDL_JOYBUTTONDOWN) << i;
+        EXPECT_EQ(seen_by_filter[i].jbutton.button, buttons[i]) << i;
+    }
+    EXPECT_EQ(seen_by_filter[6].type, SDL_KEYDOWN);
+    EXPECT_EQ(seen_by_filter[6].key.keysym.sym, SDLK_RETURN);
+    EXPECT_EQ(seen_by_filter[7].type, SDL_KEYDOWN);
+    EXPECT_EQ(seen_by_filter[7].key.keysym.sym, SDLK_q);
+}
