@@ -460,7 +460,9 @@ int event_loop(SDL_Surface* screen, const piece_style* ps, color_style* const* c
 
     int repeat = Options.key_repeat > 0 ? Options.key_repeat : 1;
     const int repeat_delay = 500 / repeat, repeat_interval = 15;
-    SDL_EnableKeyRepeat(repeat_delay, repeat_interval);
+    // The menu over its demonstration keeps its own slow repeat: the game's fast one
+    // would turn one tap of an arrow into several steps through the menu.
+    if (!handle) SDL_EnableKeyRepeat(repeat_delay, repeat_interval);
     // The keyboard layer swallows SDL's repeats and times each held key itself.
     start_game_keys(repeat_delay, repeat_interval);
     if (gametype != GAME_DEMO) stop_all_playing();

@@ -919,9 +919,16 @@ TEST_F(EventLoop, TheDemonstrationsFilterSeesTheMenusKeys) {
     uint32_t t = FakeClock::now;
     for (const SDL_Event& k : keys) script.events.emplace(t += 10, k);
     seen_by_filter.clear();
+    SDL_EnableKeyRepeat(5000, 300);
     AI_Player* ai[2] = {&idle_ai, nullptr};
     int time_left = 300;
     EXPECT_EQ(run(&time_left, 1, KIND_COMPUTER, KIND_NONE, 1234, ai, record_until_q), -1);
+
+    // The menu's slow keyboard repeat stays: one tap is one step through the menu.
+    int delay = 0, interval = 0;
+    SDL_GetKeyRepeat(&delay, &interval);
+    EXPECT_EQ(delay, 5000);
+    EXPECT_EQ(interval, 300);
 
     ASSERT_EQ(seen_by_filter.size(), 8u);
     const int buttons[] = {0, 4, 2, 6, 13, 13};
@@ -929,8 +936,21 @@ TEST_F(EventLoop, TheDemonstrationsFilterSeesTheMenusKeys) {
         EXPECT_EQ(seen_by_filter[i].type, SDL_JOYBUTTONDOWN) << i;
         EXPECT_EQ(seen_by_filter[i].jbutton.button, buttons[i]) << i;
     }
-    EXPECT_EQ(seen_by_filter[6].type, SDL_KEYDOWN);
+    ASSERT_EQ(seen_by_filter[6].type, SDL_KEYDOWN);
     EXPECT_EQ(seen_by_filter[6].key.keysym.sym, SDLK_RETURN);
-    EXPECT_EQ(seen_by_filter[7].type, SDL_KEYDOWN);
+    ASSERT_EQ(seen_by_filter[7].type, SDL_KEYDOWN);
     EXPECT_EQ(seen_by_filter[7].key.keysym.sym, SDLK_q);
+}
+
+TEST_F(EventLoop, AGameSetsItsOwnKeyboardRepeat) {
+    prepare(GAME_SINGLE, 0, 0);
+    SDL_EnableKeyRepeat(5000, 300);
+    Options.key_repeat = 8;
+    at(10, 8, true);  // Start abandons the game
+    int time_left = 300;
+    EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), -1);
+    int delay = 0, interval = 0;
+    SDL_GetKeyRepeat(&delay, &interval);
+    EXPECT_EQ(delay, 500 / 8);
+    EXPECT_EQ(interval, 15);
 }
