@@ -1,0 +1,74 @@
+// The game menu: six radio groups drawn over a computer player's demonstration game.
+// Through it the user picks the colour, sound and piece styles, the game type and the
+// special options, then starts a game or quits.
+#pragma once
+#include <SDL/SDL.h>
+
+#include "grid.h"
+#include "piece.h"
+#include "radio.h"
+#include "sound.h"
+
+// The six groups of the menu, by index.
+enum MenuGroup {
+    ColorStyleMenu = 0,
+    SoundStyleMenu = 1,
+    PieceStyleMenu = 2,
+    GameMenu = 3,
+    OptionsMenu = 4,
+    MainMenu = 5,
+    NUM_MENU_GROUPS = 6,
+};
+
+// MainMenu rows: 0 to 4 show the current choice of the group of the same index and open
+// it; then Play! and Quit.
+enum { SpecialOptionsRow = 4, PlayRow = 5, QuitRow = 6, NUM_MAIN_ROWS = 7 };
+
+// OptionsMenu items.
+enum {
+    FullScreenItem = 0,
+    FlameItem = 1,
+    PowerPiecesItem = 2,
+    DoubleDifficultyItem = 3,
+    LongSettleItem = 4,
+    UpwardRotationItem = 5,
+    KeyRepeatItem = 6,
+    NUM_OPTION_ITEMS = 7,
+};
+
+// The menu's state lives for the whole run. (The leading underscores are the menu's
+// own names for its working copies; inside a namespace they are ordinary identifiers.)
+namespace gamemenu {
+extern radio_group wrg;
+extern int start_playing;     // set by Play!, Quit or q: the demonstrations stop
+extern int _local_gametype;   // the game type chosen so far, copied to gametype by Play!
+extern piece_styles* _ps;
+extern color_styles* _cs;
+extern sound_styles* _ss;
+extern char key_repeat_label[16];
+}  // namespace gamemenu
+
+// Builds the six groups from the styles' names and choices and the options, with only
+// MainMenu visible and focused; called once, on the first visit of the menu.
+void build_game_menu(piece_styles* ps, color_styles* cs, sound_styles* ss);
+// Writes the OptionsMenu item texts from Options.
+void OptionsMenu_setup();
+// Makes MainMenu row `row` show item `col` of group `row`, then re-renders and re-centres it.
+void updateMenu(int row, int col);
+
+int ColorStyleMenu_action(radio* wr);
+int SoundStyleMenu_action(radio* wr);
+int PieceStyleMenu_action(radio* wr);
+int GameMenu_action(radio* wr);
+int OptionsMenu_action(radio* wr);
+int MainMenu_action(radio* wr);
+
+// The play loop's input filter during the demonstration: non-zero ends the demonstration
+// game (a choice was made, or the menu is left).
+int menu_handler(SDL_Event* event);
+
+// Asks for the keyboard repeat factor (1 to 32). The prompt belongs to the
+// computer-player choosers; until they are linked in, the options item has no prompt
+// to open and says so.
+typedef int (*key_repeat_prompt)(SDL_Surface* screen);
+void set_key_repeat_prompt(key_repeat_prompt prompt);

@@ -1,0 +1,99 @@
+// What choosing an item of each group of the game menu does.
+#include "display.h"
+#include "gamemenu.h"
+#include "log.h"
+#include "options.h"
+
+using namespace gamemenu;
+
+namespace {
+
+key_repeat_prompt ask_key_repeat = nullptr;
+
+// A style list can be empty; choosing in it must not pick a style that does not exist.
+bool is_item_of(const radio* wr, int count) { return wr->selected >= 0 && wr->selected < count; }
+
+void flip(int32_t* option) { *option = *option == 0 ? 1 : 0; }
+
+// Rows 0 to 4 open the group of the same index in the right third, in place of any
+// other open one; it is drawn when the next demonstration starts.
+void open_submenu(int group) {
+    for (int i = 0; i <= SpecialOptionsRow; ++i) {
+        radio& wr = wrg.wr[i];
+        if (wr.hidden) continue;
+        clear_radio(&wr);
+        wr.hidden = 1;
+    }
+    wrg.wr[group].hidden = 0;
+    wrg.focus = group;
+}
+
+}  // namespace
+
+void set_key_repeat_prompt(key_repeat_prompt prompt) { ask_key_repeat = prompt; }
+
+int ColorStyleMenu_action(radio* wr) {
+    if (!is_item_of(wr, _cs->num_style)) return 1;
+    _cs->choice = wr->selected;
+    updateMenu(ColorStyleMenu, wr->selected);
+    return 1;
+}
+
+int SoundStyleMenu_action(radio* wr) {
+    if (!is_item_of(wr, _ss->num_style)) return 1;
+    _ss->choice = wr->selected;
+    play_all_sounds(_ss->style[_ss->choice]);  // let the user hear the new style at once
+    updateMenu(SoundStyleMenu, wr->selected);
+    return 1;
+}
+
+int PieceStyleMenu_action(radio* wr) {
+    if (!is_item_of(wr, _ps->num_style)) return 1;
+    _ps->choice = wr->selected;
+    updateMenu(PieceStyleMenu, wr->selected);
+    return 1;
+}
+
+int GameMenu_action(radio* wr) {
+    _local_gametype = wr->selected;
+    updateMenu(GameMenu, wr->selected);
+    return 1;
+}
+
+int OptionsMenu_action(radio* wr) {
+    switch (wr->selected) {
+        case FullScreenItem: SDL_WM_ToggleFullScreen(screen); break;
+        case FlameItem: flip(&Options.flame); break;
+        case PowerPiecesItem: flip(&Options.power_pieces); break;
+        case DoubleDifficultyItem: flip(&Options.double_difficulty); break;
+        case LongSettleItem: flip(&Options.long_settle); break;
+        case UpwardRotationItem: flip(&Options.upward_rotation); break;
+        case KeyRepeatItem:
+            if (ask_key_repeat)
+                Options.key_repeat = ask_key_repeat(screen);
+            else
+                log_line(__func__, "No keyboard repeat prompt is linked in.\n");
+            break;
+        default: break;
+    }
+    OptionsMenu_setup();
+    clear_radio(wr);
+    setup_radio(wr);
+    return 0;
+}
+
+int MainMenu_action(radio* wr) {
+    const int row = wr->selected;
+    if (row >= 0 && row <= SpecialOptionsRow) {
+        open_submenu(row);
+    } else if (row == PlayRow) {
+        start_playing = 1;
+        gametype = _local_gametype;
+    } else if (row == QuitRow) {
+        start_playing = 1;
+        gametype = GAME_QUIT;
+    } else {
+        log_line(__func__, "Invalid menu choice %d.\n", row);
+    }
+    return 1;
+}

@@ -1,0 +1,124 @@
+// Building the six groups of the game menu, their texts and their places on the screen.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "display.h"
+#include "gamemenu.h"
+#include "options.h"
+
+namespace gamemenu {
+radio_group wrg;
+int start_playing = 0;
+int _local_gametype = 0;
+piece_styles* _ps = nullptr;
+color_styles* _cs = nullptr;
+sound_styles* _ss = nullptr;
+char key_repeat_label[16];
+}  // namespace gamemenu
+
+using namespace gamemenu;
+
+namespace {
+
+const char* const game_type_text[] = {
+    "Solo Normal Game",       "Solo Scoring Marathon",  "Solo vs. Computer",
+    "2 Players @ 1 Keyboard", "2 Players, Use Network", "Computer vs. Computer",
+};
+constexpr int NUM_GAME_TYPES = 6;
+
+template <class Styles>
+std::vector<std::string> style_names(const Styles* styles) {
+    std::vector<std::string> names;
+    for (const auto* style : styles->style) names.push_back(style->name);
+    return names;
+}
+
+// Item `i` of a group, or an empty text when the group has no such item.
+std::string item_text(const radio& wr, int i) {
+    return i >= 0 && i < wr.num_items() ? wr.label[i] : std::string();
+}
+
+std::string on_off(const char* what, int value) {
+    return std::string(what) + (value ? ": On" : ": Off");
+}
+
+// MainMenu sits centred in the left third of the screen, the other groups in the right
+// third; the demonstration board fills the middle.
+void place_group(radio* wr, bool left_third) {
+    const int third = screen->w / 3;
+    const int x_in_third = (third - wr->area.w) / 2;
+    wr->x = left_third ? x_in_third : 2 * third + x_in_third;
+    wr->y = (screen->h - wr->area.h) / 2;
+}
+
+}  // namespace
+
+void OptionsMenu_setup() {
+    std::vector<std::string>& label = wrg.wr[OptionsMenu].label;
+    label.assign(NUM_OPTION_ITEMS, std::string());
+    label[FullScreenItem] = "Toggle Full Screen";
+    label[FlameItem] = on_off("Background Flame", Options.flame);
+    label[PowerPiecesItem] = on_off("Power Pieces", Options.power_pieces);
+    label[DoubleDifficultyItem] = on_off("Double Difficulty", Options.double_difficulty);
+    label[LongSettleItem] = on_off("Long Settle Delay", Options.long_settle);
+    label[UpwardRotationItem] = on_off("Upward Rotation", Options.upward_rotation);
+    std::snprintf(key_repeat_label, sizeof key_repeat_label, "Key Repeat: %.2d",
+                  static_cast<int>(Options.key_repeat));
+    label[KeyRepeatItem] = key_repeat_label;
+}
+
+void updateMenu(int row, int col) {
+    radio& main_menu = wrg.wr[MainMenu];
+    if (row < 0 || row > SpecialOptionsRow) return;  // only these rows name a choice
+    main_menu.label[row] = item_text(wrg.wr[row], col);
+    clear_radio(&main_menu);
+    setup_radio(&main_menu);
+    place_group(&main_menu, true);
+}
+
+void build_game_menu(piece_styles* ps, color_styles* cs, sound_styles* ss) {
+    _ps = ps;
+    _cs = cs;
+    _ss = ss;
+    wrg = radio_group{};
+    wrg.wr.resize(NUM_MENU_GROUPS);
+
+    radio& colours = wrg.wr[ColorStyleMenu];
+    colours.label = style_names(cs);
+    colours.selected = cs->choice;
+    colours.action = ColorStyleMenu_action;
+
+    radio& sounds = wrg.wr[SoundStyleMenu];
+    sounds.label = style_names(ss);
+    sounds.selected = ss->choice;
+    sounds.action = SoundStyleMenu_action;
+
+    radio& pieces = wrg.wr[PieceStyleMenu];
+    pieces.label = style_names(ps);
+    pieces.selected = ps->choice;
+    pieces.action = PieceStyleMenu_action;
+
+    radio& games = wrg.wr[GameMenu];
+    games.label.assign(game_type_text, game_type_text + NUM_GAME_TYPES);
+    games.action = GameMenu_action;
+
+    OptionsMenu_setup();
+    wrg.wr[OptionsMenu].action = OptionsMenu_action;
+
+    radio& main_menu = wrg.wr[MainMenu];
+    main_menu.label = {item_text(colours, colours.selected), item_text(sounds, sounds.selected),
+                       item_text(pieces, pieces.selected), item_text(games, _local_gametype),
+                       "Special Options",          "Play!",
+                       "Quit"};
+    main_menu.selected = PlayRow;
+    main_menu.action = MainMenu_action;
+
+    for (int i = 0; i < NUM_MENU_GROUPS; ++i) {
+        radio& wr = wrg.wr[i];
+        setup_radio(&wr);
+        place_group(&wr, i == MainMenu);
+        wr.hidden = i != MainMenu;
+    }
+    wrg.focus = MainMenu;
+}

@@ -1,0 +1,37 @@
+// The input filter through which the menu drives its demonstration games.
+#include "display.h"
+#include "gamemenu.h"
+#include "input.h"
+#include "options.h"
+
+using namespace gamemenu;
+
+namespace {
+
+void leave_menu_for(int chosen_gametype) {
+    start_playing = 1;
+    gametype = chosen_gametype;
+}
+
+}  // namespace
+
+int menu_handler(SDL_Event* event) {
+    if (event->type == SDL_KEYDOWN) {
+        const SDL_keysym& key = event->key.keysym;
+        if (key.sym == SDLK_RETURN && (key.mod & KMOD_CTRL)) {
+            SDL_WM_ToggleFullScreen(screen);
+            return 1;
+        }
+        if (key.sym == SDLK_q) {
+            leave_menu_for(GAME_QUIT);
+            _local_gametype = GAME_QUIT;
+            return 1;
+        }
+    }
+    // The window's close button leaves through the normal exit path, as Quit does.
+    if (event->type == SDL_QUIT || quit_requested()) {
+        leave_menu_for(GAME_QUIT);
+        return 1;
+    }
+    return handle_radio_event(&wrg, event) != -1 ? 1 : 0;
+}

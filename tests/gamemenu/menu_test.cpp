@@ -1,0 +1,282 @@
+// The game menu's groups, texts, layout, actions and its input filter.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display.h"
+#include "gamemenu.h"
+#include "input.h"
+#include "options.h"
+#include "support.h"
+
+using namespace gamemenu;
+
+namespace {
+
+SDL_Event joy(int b) {
+    SDL_Event e{};
+    e.jbutton.type = SDL_JOYBUTTONDOWN;
+    e.jbutton.button = static_cast<Uint8>(b);
+    e.jbutton.state = SDL_PRESSED;
+    return e;
+}
+
+SDL_Event key_down(SDLKey sym, int mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.key.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = static_cast<SDLMod>(mod);
+    return e;
+}
+
+enum { UP = 0, LEFT = 2, DOWN = 4, RIGHT = 6, CHOOSE = 13 };
+
+struct MenuTest : testing::Test {
+    static piece_styles ps;
+    static color_styles cs;
+    static sound_styles ss;
+
+    static void SetUpTestSuite() {
+        init_test_display(32);
+        ps = load_piece_styles();
+        cs = load_color_styles(screen);
+        ss = load_sound_styles(0);
+    }
+    static void TearDownTestSuite() {
+        wrg = radio_group{};
+        release_piece_styles(&ps);
+        release_color_styles(&cs);
+        release_sound_styles(&ss);
+    }
+    void SetUp() override {
+        set_default_options();
+        set_quit_requested(false);
+        ps.choice = cs.choice = ss.choice = 0;
+        gametype = GAME_DEMO;
+        _local_gametype = GAME_SINGLE;
+        start_playing = 0;
+        build_game_menu(&ps, &cs, &ss);
+    }
+    void TearDown() override { set_default_options(); }
+
+    radio& group(int i) { return wrg.wr[i]; }
+    std::string row(int r) { return group(MainMenu).label[r]; }
+    // Chooses item `item` of group `g` with the joystick, as the player would.
+    int choose(int g, int item) {
+        wrg.focus = g;
+        group(g).selected = item;
+        SDL_Event e = joy(CHOOSE);
+        return menu_handler(&e);
+    }
+    int press(const SDL_Event& e) {
+        SDL_Event copy = e;
+        return menu_handler(&copy);
+    }
+};
+piece_styles MenuTest::ps;
+color_styles MenuTest::cs;
+sound_styles MenuTest::ss;
+
+TEST_F(MenuTest, StartsWithOnlyTheMainMenuShownAndPlaySelected) {
+    ASSERT_EQ(wrg.num_wr(), NUM_MENU_GROUPS);
+    EXPECT_EQ(wrg.focus, MainMenu);
+    for (int i = 0; i < NUM_MENU_GROUPS; ++i) EXPECT_EQ(group(i).hidden, i != MainMenu) << i;
+    EXPECT_EQ(group(MainMenu).selected, PlayRow);
+
+    const std::vector<std::string> rows = {cs.style[0]->name, ss.style[0]->name, ps.style[0]->name,
+                                           "Solo Normal Game", "Special Options", "Play!", "Quit"};
+    EXPECT_EQ(group(MainMenu).label, rows);
+    EXPECT_EQ(group(ColorStyleMenu).num_items(), cs.num_style);
+    EXPECT_EQ(group(PieceStyleMenu).num_items(), ps.num_style);
+    EXPECT_EQ(group(GameMenu).label[5], "Computer vs. Computer");
+    for (int i = 0; i < NUM_MENU_GROUPS; ++i) EXPECT_TRUE(group(i).action) << i;
+}
+
+TEST_F(MenuTest, RowsShowTheRememberedChoicesAndGameType) {
+    cs.choice = cs.num_style - 1;
+    ps.choice = ps.num_style - 1;
+    _local_gametype = GAME_TWO_PLAYERS;
+    build_game_menu(&ps, &cs, &ss);
+    EXPECT_EQ(row(ColorStyleMenu), cs.style[cs.choice]->name);
+    EXPECT_EQ(row(PieceStyleMenu), ps.style[ps.choice]->name);
+    EXPECT_EQ(row(GameMenu), "2 Players @ 1 Keyboard");
+    EXPECT_EQ(group(ColorStyleMenu).selected, cs.choice);
+    // The game-type list itself starts at its first item.
+    EXPECT_EQ(group(GameMenu).selected, 0);
+}
+
+TEST_F(MenuTest, MainMenuCentredInTheLeftThirdListsInTheRightThird) {
+    const int third = SCREEN_W / 3;
+    const radio& m = group(MainMenu);
+    EXPECT_EQ(m.x, (third - m.area.w) / 2);
+    EXPECT_EQ(m.y, (SCREEN_H - m.area.h) / 2);
+    for (int i = 0; i < MainMenu; ++i) {
+        const radio& g = group(i);
+        EXPECT_EQ(g.x, 2 * third + (third - g.area.w) / 2) << i;
+        EXPECT_EQ(g.y, (SCREEN_H - g.area.h) / 2) << i;
+        EXPECT_GE(g.x, 2 * third) << i;
+        EXPECT_LE(g.x + g.area.w, SCREEN_W) << i;
+    }
+}
+
+TEST_F(MenuTest, OptionItemsFollowTheOptions) {
+    const struct {
+        int item;
+        int32_t* option;
+        const char* on;
+        const char* off;
+    } items[] = {
+        {FlameItem, &Options.flame, "Background Flame: On", "Background Flame: Off"},
+        {PowerPiecesItem, &Options.power_pieces, "Power Pieces: On", "Power Pieces: Off"},
+        {DoubleDifficultyItem, &Options.double_difficulty, "Double Difficulty: On",
+         "Double Difficulty: Off"},
+        {LongSettleItem, &Options.long_settle, "Long Settle Delay: On", "Long Settle Delay: Off"},
+        {UpwardRotationItem, &Options.upward_rotation, "Upward Rotation: On",
+         "Upward Rotation: Off"},
+    };
+    for (const auto& it : items) {
+        *it.option = 1;
+        OptionsMenu_setup();
+        EXPECT_EQ(group(OptionsMenu).label[it.item], it.on);
+        *it.option = 7;  // anything non-zero is on
+        OptionsMenu_setup();
+        EXPECT_EQ(group(OptionsMenu).label[it.item], it.on);
+        *it.option = 0;
+        OptionsMenu_setup();
+        EXPECT_EQ(group(OptionsMenu).label[it.item], it.off);
+    }
+    EXPECT_EQ(group(OptionsMenu).label[FullScreenItem], "Toggle Full Screen");
+    Options.key_repeat = 8;
+    OptionsMenu_setup();
+    EXPECT_EQ(group(OptionsMenu).label[KeyRepeatItem], "Key Repeat: 08");
+    EXPECT_STREQ(key_repeat_label, "Key Repeat: 08");
+}
+
+TEST_F(MenuTest, FlippingAnOptionRestartsTheDemonstrationWithTheNewText) {
+    Options.power_pieces = 0;
+    OptionsMenu_setup();
+    EXPECT_EQ(choose(OptionsMenu, PowerPiecesItem), 1);
+    EXPECT_EQ(Options.power_pieces, 1);
+    EXPECT_EQ(group(OptionsMenu).label[PowerPiecesItem], "Power Pieces: On");
+    Options.flame = 5;
+    EXPECT_EQ(choose(OptionsMenu, FlameItem), 1);
+    EXPECT_EQ(Options.flame, 0);
+    EXPECT_EQ(group(OptionsMenu).label[FlameItem], "Background Flame: Off");
+    EXPECT_EQ(start_playing, 0);
+}
+
+int answer_40_clamped(SDL_Surface*) { return 32; }
+
+TEST_F(MenuTest, KeyRepeatItemAsksForTheFactor) {
+    set_key_repeat_prompt(answer_40_clamped);
+    EXPECT_EQ(choose(OptionsMenu, KeyRepeatItem), 1);
+    set_key_repeat_prompt(nullptr);
+    EXPECT_EQ(Options.key_repeat, 32);
+    EXPECT_EQ(group(OptionsMenu).label[KeyRepeatItem], "Key Repeat: 32");
+}
+
+TEST_F(MenuTest, RowsOpenTheirListInPlaceOfTheOpenOne) {
+    EXPECT_EQ(choose(MainMenu, ColorStyleMenu), 1);
+    EXPECT_FALSE(group(ColorStyleMenu).hidden);
+    EXPECT_EQ(wrg.focus, ColorStyleMenu);
+    EXPECT_EQ(start_playing, 0);
+
+    EXPECT_EQ(choose(MainMenu, SpecialOptionsRow), 1);
+    EXPECT_TRUE(group(ColorStyleMenu).hidden);
+    EXPECT_FALSE(group(OptionsMenu).hidden);
+    EXPECT_EQ(wrg.focus, OptionsMenu);
+    // Left and right now alternate between the main menu and the options, and are
+    // navigation only: the demonstration goes on.
+    EXPECT_EQ(press(joy(LEFT)), 0);
+    EXPECT_EQ(wrg.focus, MainMenu);
+    EXPECT_EQ(press(joy(LEFT)), 0);
+    EXPECT_EQ(wrg.focus, OptionsMenu);
+    EXPECT_EQ(press(joy(RIGHT)), 0);
+    EXPECT_EQ(wrg.focus, MainMenu);
+    EXPECT_EQ(press(joy(UP)), 0);
+    EXPECT_EQ(group(MainMenu).selected, SpecialOptionsRow - 1);
+    EXPECT_EQ(press(joy(DOWN)), 0);
+    EXPECT_EQ(group(MainMenu).selected, SpecialOptionsRow);
+    for (int i = 0; i < MainMenu; ++i) EXPECT_EQ(group(i).hidden, i != OptionsMenu) << i;
+}
+
+TEST_F(MenuTest, StyleChoicesChangeTheStylesAndTheirRows) {
+    ASSERT_GE(cs.num_style, 2);
+    ASSERT_GE(ps.num_style, 2);
+    EXPECT_EQ(choose(ColorStyleMenu, 1), 1);
+    EXPECT_EQ(cs.choice, 1);
+    EXPECT_EQ(row(ColorStyleMenu), cs.style[1]->name);
+    EXPECT_EQ(choose(PieceStyleMenu, ps.num_style - 1), 1);
+    EXPECT_EQ(ps.choice, ps.num_style - 1);
+    EXPECT_EQ(row(PieceStyleMenu), ps.style[ps.num_style - 1]->name);
+    EXPECT_EQ(choose(SoundStyleMenu, 0), 1);
+    EXPECT_EQ(ss.choice, 0);
+    // The main menu is measured and centred again for its new texts.
+    const radio& m = group(MainMenu);
+    const int narrower = m.area.w;
+    EXPECT_EQ(choose(GameMenu, GAME_NETWORK), 1);
+    EXPECT_GT(m.area.w, narrower);
+    EXPECT_EQ(m.x, (SCREEN_W / 3 - m.area.w) / 2);
+    EXPECT_EQ(m.y, (SCREEN_H - m.area.h) / 2);
+}
+
+TEST_F(MenuTest, TheGameTypeIsTakenOnlyByPlay) {
+    gametype = GAME_DEMO;
+    EXPECT_EQ(choose(GameMenu, GAME_AI_VS_AI), 1);
+    EXPECT_EQ(row(GameMenu), "Computer vs. Computer");
+    EXPECT_EQ(_local_gametype, GAME_AI_VS_AI);
+    EXPECT_EQ(gametype, GAME_DEMO);
+    EXPECT_EQ(start_playing, 0);
+    EXPECT_EQ(choose(MainMenu, PlayRow), 1);
+    EXPECT_EQ(start_playing, 1);
+    EXPECT_EQ(gametype, GAME_AI_VS_AI);
+}
+
+TEST_F(MenuTest, PlayKeepsThePreviousGameTypeAndQuitEndsTheProgram) {
+    _local_gametype = GAME_MARATHON;
+    EXPECT_EQ(choose(MainMenu, PlayRow), 1);
+    EXPECT_EQ(gametype, GAME_MARATHON);
+
+    start_playing = 0;
+    EXPECT_EQ(choose(MainMenu, QuitRow), 1);
+    EXPECT_EQ(start_playing, 1);
+    EXPECT_EQ(gametype, GAME_QUIT);
+}
+
+TEST_F(MenuTest, ReadsQAndControlReturnAsKeysAndLeavesOtherKeysAlone) {
+    EXPECT_EQ(press(key_down(SDLK_x)), 0);
+    EXPECT_EQ(press(key_down(SDLK_RETURN)), 0);  // plain Return reaches it as button 13
+    EXPECT_EQ(start_playing, 0);
+    EXPECT_EQ(press(key_down(SDLK_RETURN, KMOD_LCTRL)), 1);
+    EXPECT_EQ(start_playing, 0);
+    EXPECT_EQ(press(key_down(SDLK_q)), 1);
+    EXPECT_EQ(start_playing, 1);
+    EXPECT_EQ(gametype, GAME_QUIT);
+    EXPECT_EQ(_local_gametype, GAME_QUIT);
+}
+
+TEST_F(MenuTest, ClosingTheWindowQuits) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    translate_input(&e, InputContext::Menu);
+    EXPECT_EQ(press(e), 1);
+    EXPECT_EQ(start_playing, 1);
+    EXPECT_EQ(gametype, GAME_QUIT);
+}
+
+TEST_F(MenuTest, AMousePressOnPlayStartsTheGame) {
+    const radio& m = group(MainMenu);
+    draw_radio(&group(MainMenu), 1);
+    SDL_Event e{};
+    e.button.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<Uint16>(m.area.x + m.area.w / 2);
+    e.button.y = static_cast<Uint16>(m.area.y + PlayRow * m.item_h + m.item_h / 2);
+    EXPECT_EQ(press(e), 1);
+    EXPECT_EQ(start_playing, 1);
+    EXPECT_EQ(gametype, _local_gametype);
+}
+
+}  // namespace
