@@ -207,7 +207,14 @@ int notice_answer() {
 }
 }  // namespace
 
+namespace {
+notice_observer notice_hook = nullptr;
+}
+
+void set_notice_observer(notice_observer observer) { notice_hook = observer; }
+
 int give_notice(const char* message, int offer_quit) {
+    if (notice_hook) notice_hook(message, offer_quit);
     SDL_Event ev;
     // Presses made before the notice appeared do not answer it; a window close does.
     while (poll_input(&ev, InputContext::Notice)) {

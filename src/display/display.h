@@ -43,6 +43,10 @@ void setup_layers(SDL_Surface* screen);
 int draw_string(const char* text, SDL_Color colour, int x, int y, unsigned flags);
 // 1 = Start (quit) or a window-manager quit, 0 = A (go on).
 int give_notice(const char* message, int offer_quit);
+// Sees every notice (its message, possibly null, and whether quitting is offered) as it
+// is shown, so tests can check what the drivers tell the player; null switches it off.
+typedef void (*notice_observer)(const char* message, int offer_quit);
+void set_notice_observer(notice_observer observer);
 void draw_bordered_rect(const SDL_Rect* inner, SDL_Rect* outer, int thick);
 void draw_pre_bordered_rect(const SDL_Rect* outer, int thick);
 void clear_screen_to_flame();

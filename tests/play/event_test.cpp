@@ -9,169 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "clock.h"
-#include "display.h"
-#include "drivers.h"
-#include "fastrand.h"
-#include "input.h"
+#include "game_script.h"
 #include "mixer.h"
-#include "options.h"
-#include "play.h"
-#include "sound.h"
-#include "support.h"
 
 namespace {
-
-// Buttons pressed or released at given fake times, and a watcher called on every sleep.
-struct Script {
-    std::multimap<uint32_t, SDL_Event> events;
-    std::function<void()> on_sleep;
-    uint32_t give_up_at = 0;
-};
-Script script;
-
-void push_due_events() {
-    while (!script.events.empty() && script.events.begin()->first <= FakeClock::now) {
-        SDL_Event ev = script.events.begin()->second;
-        script.events.erase(script.events.begin());
-        SDL_PushEvent(&ev);
-    }
-    if (script.give_up_at && FakeClock::now > script.give_up_at) {
-        SDL_Event quit;
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-        script.give_up_at = 0;
-    }
-}
-
-void scripted_delay(uint32_t ms) {
-    FakeClock::now += ms;
-    if (script.on_sleep) script.on_sleep();
-    push_due_events();
-}
-
-SDL_Event button(int code, bool pressed) {
-    SDL_Event ev{};
-    ev.jbutton.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    ev.jbutton.button = static_cast<Uint8>(code);
-    ev.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    return ev;
-}
-
-SDL_Event key(SDLKey sym, bool pressed) {
-    SDL_Event ev{};
-    ev.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
-    ev.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    ev.key.keysym.sym = sym;
-    return ev;
-}
-
-std::vector<int> clock_sounds;
-
-class EventLoop : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        init_test_display(32);
-        testing::internal::CaptureStdout();
-        pieces = load_piece_styles();
-        colors = load_color_styles(screen);
-        testing::internal::GetCapturedStdout();
-        sounds = load_sound_styles(0);
-    }
-
-    static void TearDownTestSuite() {
-        release_piece_styles(&pieces);
-        release_color_styles(&colors);
-        release_sound_styles(&sounds);
-        for (Grid& g : distract_grid) release_grid(&g);
-    }
-
-    void SetUp() override {
-        set_default_options();
-        FakeClock::install(5000);
-        set_clock_hooks({[]() { return FakeClock::now; }, scripted_delay,
-                         []() { return FakeClock::wall; }});
-        script = Script{};
-        script.give_up_at = FakeClock::now + 3600 * 1000;  // never hang a test
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-        }
-        set_quit_requested(false);
-        clock_sounds.clear();
-        set_sound_observer([](const sound_style*, int k, int) {
-            if (k == SOUND_CLOCK) clock_sounds.push_back(0);
-        });
-        Score[0] = Score[1] = 0;
-    }
-
-    void TearDown() override {
-        set_sound_observer(nullptr);
-        FakeClock::uninstall();
-        for (Grid& g : grids) release_grid(&g);
-    }
-
-    // Lays out the screen for the game type and creates boards at the given levels.
-    void prepare(int type, int level1, int level2, uint32_t board_seed = 77) {
-        gametype = type;
-        SeedRandom(board_seed);
-        grids[0] = generate_board(10, 20, level1);
-        SeedRandom(board_seed);
-        grids[1] = generate_board(10, 20, level2);
-        levels[0] = level1;
-        levels[1] = level2;
-        int adj[3] = {-1, -1, -1};
-        const char* names[2] = {"One", "Two"};
-        bool two = type == GAME_TWO_PLAYERS || type == GAME_SINGLE_VS_AI || type == GAME_AI_VS_AI ||
-                   type == GAME_NETWORK;
-        draw_background(screen, 20, grids, levels, adj, two ? adj : nullptr, names);
-        cs[0] = cs[1] = colors.style[colors.choice];
-        ss[0] = ss[1] = sounds.style[0];
-    }
-
-    int run(int* time_left, int timed, int kind1, int kind2, uint32_t seed = 1234,
-            AI_Player** ai = nullptr, event_handler handle = nullptr) {
-        AI_Player* none[2] = {nullptr, nullptr};
-        return event_loop(screen, pieces.style[pieces.choice], cs, ss, grids, levels, nullptr,
-                          time_left, timed, adjust, handle, seed, kind1, kind2, ai ? ai : none);
-    }
-
-    void at(uint32_t offset, int code, bool pressed) {
-        script.events.emplace(FakeClock::now + offset, button(code, pressed));
-    }
-
-    // Both pieces' x at the first sleep, before any input moved them.
-    void remember_start_x(int* x0) {
-        script.on_sleep = [x0]() {
-            if (!x0[0]) {
-                x0[0] = pos[0].x;
-                x0[1] = pos[1].x;
-            }
-        };
-    }
-
-    // A key held from `from` to `release` as SDL reports it with the game's default
-    // key_repeat of 8: a press, then SDL's own repeats 62 ms later and every 15 ms until
-    // `repeats_end` (SDL repeats only the key pressed last), then the release.
-    void hold(SDLKey sym, uint32_t from, uint32_t release, uint32_t repeats_end = UINT32_MAX) {
-        script.events.emplace(FakeClock::now + from, key(sym, true));
-        for (uint32_t t = from + 62; t < release && t < repeats_end; t += 15)
-            script.events.emplace(FakeClock::now + t, key(sym, true));
-        script.events.emplace(FakeClock::now + release, key(sym, false));
-    }
-
-    static piece_styles pieces;
-    static color_styles colors;
-    static sound_styles sounds;
-    Grid grids[2] = {};
-    int levels[2] = {0, 0};
-    color_style* cs[2] = {};
-    sound_style* ss[2] = {};
-    int adjust[2] = {-7, -7};
-};
-
-piece_styles EventLoop::pieces;
-color_styles EventLoop::colors;
-sound_styles EventLoop::sounds;
 
 // A game with the installed sound styles, recorded by SDL's disk audio driver, so the
 // test hears what a player would.
@@ -297,6 +138,22 @@ TEST_F(EventLoop, TimedGameEndsWhenMinusOneWouldShow) {
     EXPECT_EQ(clock_sounds.size(), 3u);
 }
 
+TEST_F(EventLoop, ClockSoundStartsAtThirtySeconds) {
+    struct Case {
+        int start;
+        size_t sounds;  // within the first half second
+    } cases[] = {{32, 0}, {31, 1}, {1, 2}};  // 31 then 30 is shown; 1 then 0
+    for (const Case& c : cases) {
+        prepare(GAME_SINGLE, 0, 0);
+        clock_sounds.clear();
+        at(500, 8, true);
+        int time_left = c.start;
+        run(&time_left, 1, KIND_PERSON, KIND_NONE);
+        EXPECT_EQ(clock_sounds.size(), c.sounds) << "from " << c.start;
+        for (Grid& g : grids) release_grid(&g);
+    }
+}
+
 TEST_F(EventLoop, ResultsOfWinningDependOnTheClock) {
     struct Case {
         int time_left;
@@ -304,6 +161,7 @@ TEST_F(EventLoop, ResultsOfWinningDependOnTheClock) {
         int expected0, expected1;
     } cases[] = {
         {10, 49, RESULT_WON, RESULT_NEUTRAL},    // player 1 clears with time left
+        {0, 49, RESULT_NEUTRAL, RESULT_LOST},    // no whole second left is no time left
         {-5, 49, RESULT_NEUTRAL, RESULT_LOST},   // after the clock ran out
         {10, 51, RESULT_NEUTRAL, RESULT_WON},    // player 2 wins
         {10, 50, RESULT_LOST, RESULT_NEUTRAL},   // player 1 loses
@@ -483,6 +341,159 @@ TEST_F(EventLoop, ARealPressEndsTheDropButAHeldMoveKeyDoesNot) {
         EXPECT_EQ(step_at_300, c.expected_step) << c.name;
         for (Grid& g : grids) release_grid(&g);
         script.events.clear();
+    }
+}
+
+TEST_F(EventLoop, ABoardWithoutGarbageIsWonWhateverElseItHolds) {
+    struct Case {
+        uint8_t left_behind;  // in the bottom-left corner, the row not full
+        int ends;
+    } cases[] = {{2, 0}, {CELL_GARBAGE, -1}};
+    for (const Case& c : cases) {
+        prepare(GAME_SINGLE, 0, 0);
+        for (int x = 0; x < 3; x++) set_contents(&grids[0], x, 19, c.left_behind);
+        at(10, 4, true);  // the first piece drops and lands
+        at(5000, 8, true);
+        int time_left = 300;
+        EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), c.ends) << int(c.left_behind);
+        EXPECT_EQ(adjust[0], c.ends == 0 ? RESULT_WON : RESULT_NONE);
+        for (Grid& g : grids) release_grid(&g);
+    }
+}
+
+// Seven full rows clear with the attacker's first landing: one garbage row and one
+// blanking, both for the other player. A garbage block on each board keeps the game going.
+TEST_F(EventLoop, AttacksGoToTheOpponent) {
+    for (int attacker : {0, 1}) {
+        prepare(GAME_TWO_PLAYERS, 0, 0);
+        const int victim = 1 - attacker;
+        for (int y = 13; y < 20; y++)
+            for (int x = 0; x < 10; x++) set_contents(&grids[attacker], x, y, 2);
+        for (Grid& g : grids) set_contents(&g, 9, 5, CELL_GARBAGE);
+        bool blanked[2] = {false, false};
+        script.on_sleep = [&]() {
+            for (int i = 0; i < 2; i++) blanked[i] |= State[i].visible == 0;
+        };
+        at(10, attacker == 0 ? 115 : 4, true);  // the attacker drops at once
+        at(4000, 8, true);
+        int time_left = 120;
+        run(&time_left, 0, KIND_PERSON, KIND_PERSON);
+        EXPECT_TRUE(blanked[victim]) << "attacker " << attacker;
+        EXPECT_FALSE(blanked[attacker]) << "attacker " << attacker;
+        auto garbage = [](const Grid& g) { return std::count(g.contents, g.contents + 200, 1); };
+        EXPECT_GT(garbage(grids[victim]), 1) << "attacker " << attacker;
+        EXPECT_EQ(garbage(grids[attacker]), 1) << "attacker " << attacker;
+        for (Grid& g : grids) release_grid(&g);
+    }
+}
+
+TEST_F(EventLoop, EveryPressButTheSoftDropEndsFastFalling) {
+    struct Case {
+        int code;
+        int fall_step;
+    } cases[] = {{2, 1}, {4, 1}, {6, 1}, {12, 1}, {97, 1}, {100, 1}, {119, 1},
+                 {115, 20},   // s: player 1's drop key keeps falling fast
+                 {112, 20}};  // not a move button: ignored on press
+    for (const Case& c : cases) {
+        prepare(GAME_SINGLE, 0, 0);
+        uint32_t start = FakeClock::now;
+        int step = 0;
+        script.on_sleep = [&]() {
+            if (!step && FakeClock::now - start >= 40) step = State[0].fall_step;
+        };
+        at(10, 115, true);  // drop: 20 pixels per tick from now on
+        at(30, c.code, true);
+        at(60, 8, true);
+        int time_left = 300;
+        run(&time_left, 1, KIND_PERSON, KIND_NONE);
+        EXPECT_EQ(step, c.fall_step) << "code " << c.code;
+        for (Grid& g : grids) release_grid(&g);
+    }
+}
+
+TEST_F(EventLoop, RotationOnlyWhileArmed) {
+    prepare(GAME_SINGLE, 0, 0);
+    std::map<uint32_t, int> rot_at = {{20, -1}, {45, -1}, {65, -1}};
+    uint32_t start = FakeClock::now;
+    script.on_sleep = [&]() {
+        for (auto& [when, rot] : rot_at)
+            if (rot < 0 && FakeClock::now - start >= when) rot = pos[0].rot;
+    };
+    at(10, 12, true);
+    at(30, 12, true);  // still held: no second turn
+    at(50, 12, false);
+    at(55, 12, true);
+    at(80, 8, true);
+    int time_left = 300;
+    run(&time_left, 1, KIND_PERSON, KIND_NONE);
+    EXPECT_EQ(rot_at[20], 1);
+    EXPECT_EQ(rot_at[45], 1);
+    EXPECT_EQ(rot_at[65], 2);
+}
+
+// Which release re-arms which player's drop and rotation.
+TEST_F(EventLoop, ReleasesReArmTheirOwnPlayer) {
+    struct Armed {
+        int drop0, rotate0, drop1, rotate1;
+        bool operator==(const Armed& o) const {
+            return drop0 == o.drop0 && rotate0 == o.rotate0 && drop1 == o.drop1 &&
+                   rotate1 == o.rotate1;
+        }
+    };
+    struct Case {
+        int kind2;
+        int released;
+        Armed expected;
+    } cases[] = {
+        // With one person the stick's drop and A re-arm player 1 too (player 2's
+        // record is re-armed as well, unused).
+        {KIND_NONE, 4, {1, 0, 1, 0}},
+        {KIND_NONE, 12, {0, 1, 0, 1}},
+        // With two, each player's own keys.
+        {KIND_PERSON, 119, {0, 1, 0, 0}},
+        {KIND_PERSON, 115, {1, 0, 0, 0}},
+        {KIND_PERSON, 12, {0, 0, 0, 1}},
+        {KIND_PERSON, 4, {0, 0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        const bool two = c.kind2 == KIND_PERSON;
+        prepare(two ? GAME_TWO_PLAYERS : GAME_SINGLE, 0, 0);
+        Armed seen{-1, -1, -1, -1};
+        uint32_t start = FakeClock::now;
+        script.on_sleep = [&]() {
+            if (seen.drop0 < 0 && FakeClock::now - start >= 70)
+                seen = {State[0].drop_armed, State[0].rotate_armed, State[1].drop_armed,
+                        State[1].rotate_armed};
+        };
+        // Every drop and rotation is used up first.
+        const int presses[] = {4, 12, 115, 119};
+        for (int k = 0; k < (two ? 4 : 2); k++) at(10 + 10 * k, presses[k], true);
+        at(60, c.released, false);
+        at(90, 8, true);
+        int time_left = 300;
+        run(&time_left, two ? 0 : 1, KIND_PERSON, c.kind2);
+        EXPECT_TRUE(seen == c.expected)
+            << "release " << c.released << (two ? " with two persons: " : " alone: ") << seen.drop0
+            << seen.rotate0 << seen.drop1 << seen.rotate1;
+        for (Grid& g : grids) release_grid(&g);
+    }
+}
+
+TEST_F(EventLoop, KeyRepeatDuringPlay) {
+    struct Case {
+        int key_repeat, delay;
+    } cases[] = {{1, 500}, {8, 62}, {32, 15}};
+    for (const Case& c : cases) {
+        prepare(GAME_SINGLE, 0, 0);
+        Options.key_repeat = c.key_repeat;
+        int delay = -1, interval = -1;
+        script.on_sleep = [&]() { SDL_GetKeyRepeat(&delay, &interval); };
+        at(20, 8, true);
+        int time_left = 300;
+        run(&time_left, 1, KIND_PERSON, KIND_NONE);
+        EXPECT_EQ(delay, c.delay) << c.key_repeat;
+        EXPECT_EQ(interval, 15) << c.key_repeat;
+        for (Grid& g : grids) release_grid(&g);
     }
 }
 
@@ -737,134 +748,6 @@ TEST_F(EventLoop, NetworkGameEndsWhenBothResultsAreKnown) {
     EXPECT_EXIT((stdout_to_stderr(), keep_reachable(pieces, colors, sounds, grids),
                  run_net(&broken, 120)), ::testing::ExitedWithCode(1),
                 "Failed assertion \"adjust\\[0\\] != -1 && adjust\\[1\\] != -1\"");
-}
-
-TEST(LevelAdjust, Examples) {
-    struct Game {
-        int r1, r2;
-    };
-    struct Case {
-        std::vector<Game> games;
-        std::vector<int> h1, h2;
-        int slot;
-        int level1, level2;
-    } cases[] = {
-        {{{0, 1}}, {0, -1, -1}, {1, -1, -1}, 1, 5, 5},
-        {{{0, 1}, {0, 1}}, {0, 0, -1}, {1, 1, -1}, 2, 5, 5},
-        {{{0, 1}, {0, 1}, {0, 1}}, {-1, -1, -1}, {-1, -1, -1}, 0, 6, 5},
-        {{{0, 1}, {1, 0}}, {-1, -1, -1}, {-1, -1, -1}, 0, 5, 5},
-        {{{0, 1}, {2, 1}}, {-1, -1, -1}, {-1, -1, -1}, 0, 5, 5},
-        {{{0, 1}, {0, 1}, {1, 2}, {0, 1}}, {-1, -1, -1}, {-1, -1, -1}, 0, 6, 5},
-        {{{2, 0}, {2, 0}, {2, 0}}, {-1, -1, -1}, {-1, -1, -1}, 0, 4, 6},
-        {{{-1, -1}}, {-1, -1, -1}, {-1, -1, -1}, 0, 5, 5},  // abandoned: nobody moves
-    };
-    for (const Case& c : cases) {
-        int h1[3] = {-1, -1, -1}, h2[3] = {-1, -1, -1};
-        int levels[2] = {5, 5};
-        int slot = 0;
-        for (const Game& g : c.games) {
-            h1[slot] = g.r1;
-            h2[slot] = g.r2;
-            slot = level_adjust(h1, h2, levels, slot);
-        }
-        EXPECT_EQ(std::vector<int>(h1, h1 + 3), c.h1);
-        EXPECT_EQ(std::vector<int>(h2, h2 + 3), c.h2);
-        EXPECT_EQ(slot, c.slot);
-        EXPECT_EQ(levels[0], c.level1);
-        EXPECT_EQ(levels[1], c.level2);
-    }
-}
-
-namespace {
-// Presses of A (go on) or Start (quit) at a notice between games.
-constexpr int kGoOn = 12;
-constexpr int kQuit = 8;
-}  // namespace
-
-TEST_F(EventLoop, SoloSetsOfThreeMoveTheLevel) {
-    struct Case {
-        int results[3];  // released shortcut: 49 wins, 50 loses
-        int expected_level;
-    } cases[] = {
-        {{49, 49, 49}, 3},
-        {{50, 50, 50}, 1},
-        {{49, 49, 50}, 2},
-    };
-    for (const Case& c : cases) {
-        prepare(GAME_SINGLE, 0, 0);
-        person player{"Tester", 2};
-        for (int k = 0; k < 3; k++) {
-            at(2000 * k + 100, c.results[k], false);
-            at(2000 * k + 1100, k < 2 ? kGoOn : kQuit, true);
-        }
-        EXPECT_EQ(play_SINGLE(&colors, &pieces, &sounds, grids, &player), c.expected_level);
-        EXPECT_EQ(player.level, 2) << "the caller stores the level";
-        for (Grid& g : grids) release_grid(&g);
-    }
-}
-
-TEST_F(EventLoop, MarathonClimbsUntilABoardIsLost) {
-    prepare(GAME_MARATHON, 0, 0);
-    person player{"Runner", 2};
-    at(100, 49, false);
-    at(1100, kGoOn, true);
-    at(2100, 49, false);
-    at(3100, kGoOn, true);
-    at(4100, 50, false);
-    at(5100, kGoOn, true);  // acknowledges "Game Over!"
-    EXPECT_EQ(play_MARATHON(&colors, &pieces, &sounds, grids, &player), 4);
-}
-
-TEST_F(EventLoop, TwoPlayersThreeWinsMoveTheWinnerUp) {
-    prepare(GAME_TWO_PLAYERS, 0, 0);
-    person one{"One", 2}, two{"Two", 5};
-    for (int k = 0; k < 3; k++) {
-        at(3000 * k + 100, 49, false);
-        at(3000 * k + 1600, k < 2 ? kGoOn : kQuit, true);  // after the one-second pause
-    }
-    play_TWO_PLAYERS(&colors, &pieces, &sounds, grids, &one, &two);
-    EXPECT_EQ(one.level, 3);
-    EXPECT_EQ(two.level, 5);
-}
-
-TEST_F(EventLoop, TwoPlayersAbandonedGameMovesNobody) {
-    prepare(GAME_TWO_PLAYERS, 0, 0);
-    person one{"One", 2}, two{"Two", 2};
-    for (int k = 0; k < 3; k++) {
-        at(3000 * k + 100, kQuit, true);  // Start during the game abandons it
-        at(3000 * k + 1600, k < 2 ? kGoOn : kQuit, true);
-    }
-    play_TWO_PLAYERS(&colors, &pieces, &sounds, grids, &one, &two);
-    EXPECT_EQ(one.level, 2);
-    EXPECT_EQ(two.level, 2);
-}
-
-TEST(RestoreChoices, OnlyValidRememberedValuesAreTaken) {
-    piece_styles ps;
-    ps.num_style = 2;
-    ps.choice = 1;
-    color_styles cs;
-    cs.num_style = 3;
-    cs.choice = 2;
-    sound_styles ss;
-    ss.num_style = 1;
-    ss.choice = 0;
-    set_default_options();
-    Options.color_style = 7;  // only three colour styles loaded
-    Options.piece_style = 0;
-    Options.sound_style = -1;
-    for (int remembered : {6, -1, 42}) {
-        Options.game_style = remembered;
-        gametype = 3;
-        restore_choices(&ps, &cs, &ss);
-        EXPECT_EQ(gametype, GAME_SINGLE) << remembered;
-    }
-    EXPECT_EQ(cs.choice, 2);
-    EXPECT_EQ(ps.choice, 0);
-    EXPECT_EQ(ss.choice, 0);
-    Options.game_style = 5;
-    restore_choices(&ps, &cs, &ss);
-    EXPECT_EQ(gametype, GAME_AI_VS_AI);
 }
 
 TEST_F(HeardGame, LandingAndWonBoardReachTheAudioDevice) {

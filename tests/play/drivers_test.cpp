@@ -1,0 +1,218 @@
+// The game drivers: series of games, level changes, notices between games, and the
+// remembered choices.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "game_script.h"
+
+TEST(LevelAdjust, Examples) {
+    struct Game {
+        int r1, r2;
+    };
+    struct Case {
+        std::vector<Game> games;
+        std::vector<int> h1, h2;
+        int slot;
+        int level1, level2;
+    } cases[] = {
+        {{{0, 1}}, {0, -1, -1}, {1, -1, -1}, 1, 5, 5},
+        {{{0, 1}, {0, 1}}, {0, 0, -1}, {1, 1, -1}, 2, 5, 5},
+        {{{0, 1}, {0, 1}, {0, 1}}, {-1, -1, -1}, {-1, -1, -1}, 0, 6, 5},
+        {{{0, 1}, {1, 0}}, {-1, -1, -1}, {-1, -1, -1}, 0, 5, 5},
+        {{{0, 1}, {2, 1}}, {-1, -1, -1}, {-1, -1, -1}, 0, 5, 5},
+        {{{0, 1}, {0, 1}, {1, 2}, {0, 1}}, {-1, -1, -1}, {-1, -1, -1}, 0, 6, 5},
+        {{{2, 0}, {2, 0}, {2, 0}}, {-1, -1, -1}, {-1, -1, -1}, 0, 4, 6},
+        {{{0, 2}, {0, 2}, {0, 2}}, {-1, -1, -1}, {-1, -1, -1}, 0, 6, 4},
+        {{{1, 2}, {1, 2}, {1, 2}}, {-1, -1, -1}, {-1, -1, -1}, 0, 5, 4},  // player 2 alone
+        {{{-1, -1}}, {-1, -1, -1}, {-1, -1, -1}, 0, 5, 5},  // abandoned: nobody moves
+    };
+    for (const Case& c : cases) {
+        int h1[3] = {-1, -1, -1}, h2[3] = {-1, -1, -1};
+        int levels[2] = {5, 5};
+        int slot = 0;
+        for (const Game& g : c.games) {
+            h1[slot] = g.r1;
+            h2[slot] = g.r2;
+            slot = level_adjust(h1, h2, levels, slot);
+        }
+        EXPECT_EQ(std::vector<int>(h1, h1 + 3), c.h1);
+        EXPECT_EQ(std::vector<int>(h2, h2 + 3), c.h2);
+        EXPECT_EQ(slot, c.slot);
+        EXPECT_EQ(levels[0], c.level1);
+        EXPECT_EQ(levels[1], c.level2);
+    }
+}
+
+namespace {
+// Presses of A (go on) or Start (quit) at a notice between games.
+constexpr int kGoOn = 12;
+constexpr int kQuit = 8;
+// Released shortcuts that end a game at once for player 1.
+constexpr int kWin = 49;
+constexpr int kLose = 50;
+
+using Drivers = EventLoop;
+}  // namespace
+
+TEST_F(Drivers, SoloSetsOfThreeMoveTheLevel) {
+    struct Case {
+        int results[3];
+        int expected_level;
+        const char* last_message;
+    } cases[] = {
+        {{kWin, kWin, kWin}, 3, "Up to level 3!"},
+        {{kLose, kLose, kLose}, 1, "Down to level 1!"},
+        {{kWin, kWin, kLose}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        prepare(GAME_SINGLE, 0, 0);
+        notices.clear();
+        person player{"Tester", 2};
+        for (int k = 0; k < 3; k++) {
+            at(2000 * k + 100, c.results[k], false);
+            at(2000 * k + 1100, k < 2 ? kGoOn : kQuit, true);
+        }
+        EXPECT_EQ(play_SINGLE(&colors, &pieces, &sounds, grids, &player), c.expected_level);
+        EXPECT_EQ(player.level, 2) << "the caller stores the level";
+        const std::vector<Notice> expected = {{"", 1}, {"", 1}, {c.last_message, 1}};
+        EXPECT_EQ(notices, expected) << c.last_message;
+        for (Grid& g : grids) release_grid(&g);
+    }
+}
+
+// The clock leaps to the last second of the set; the board is then cleared with 0 s left.
+TEST_F(Drivers, SoloSetEndsWhenABoardEndsWithNoTimeLeft) {
+    prepare(GAME_SINGLE, 0, 0);
+    person player{"Tester", 2};
+    jump_at(1000, 298000);
+    at(299600, kWin, false);  // neutral: nothing left on the clock
+    at(300600, kGoOn, true);
+    at(302600, kWin, false);  // a new set has the full five minutes
+    at(303600, kQuit, true);
+    EXPECT_EQ(play_SINGLE(&colors, &pieces, &sounds, grids, &player), 2);
+    EXPECT_EQ(outcome_sounds, (std::vector<int>{SOUND_LEVELUP, SOUND_LEVELUP}));
+}
+
+TEST_F(Drivers, MarathonClimbsUntilABoardIsLost) {
+    prepare(GAME_MARATHON, 0, 0);
+    person player{"Runner", 2};
+    at(100, 49, false);
+    at(1100, kGoOn, true);
+    at(2100, 49, false);
+    at(3100, kGoOn, true);
+    at(4100, 50, false);
+    at(5100, kGoOn, true);  // acknowledges "Game Over!"
+    EXPECT_EQ(play_MARATHON(&colors, &pieces, &sounds, grids, &player), 4);
+    const std::vector<Notice> expected = {
+        {"Up to Level 3!", 1}, {"Up to Level 4!", 1}, {"Game Over!", 0}};
+    EXPECT_EQ(notices, expected);
+}
+
+TEST_F(Drivers, MarathonEndsAfterANeutralBoard) {
+    prepare(GAME_MARATHON, 0, 0);
+    person player{"Runner", 2};
+    jump_at(1000, 298000);
+    at(299600, kWin, false);  // cleared with 0 s left: neutral
+    at(300600, kGoOn, true);
+    at(302000, kQuit, true);  // would abandon a next board
+    EXPECT_EQ(play_MARATHON(&colors, &pieces, &sounds, grids, &player), 2);
+    EXPECT_EQ(notices, (std::vector<Notice>{{"Game Over!", 0}}));
+}
+
+TEST_F(Drivers, TwoPlayersThreeWinsMoveTheWinnerUp) {
+    prepare(GAME_TWO_PLAYERS, 0, 0);
+    person one{"One", 2}, two{"Two", 5};
+    for (int k = 0; k < 3; k++) {
+        at(3000 * k + 100, 49, false);
+        at(3000 * k + 1600, k < 2 ? kGoOn : kQuit, true);  // after the one-second pause
+    }
+    play_TWO_PLAYERS(&colors, &pieces, &sounds, grids, &one, &two);
+    EXPECT_EQ(one.level, 3);
+    EXPECT_EQ(two.level, 5);
+}
+
+TEST_F(Drivers, TwoPlayersStartWithTheSameGarbage) {
+    prepare(GAME_TWO_PLAYERS, 0, 0);
+    person one{"One", 6}, two{"Two", 6};
+    std::vector<uint8_t> board[2];
+    script.on_sleep = [&]() {
+        for (int i = 0; i < 2; i++)
+            if (board[i].empty()) board[i].assign(grids[i].contents, grids[i].contents + 200);
+    };
+    at(100, kQuit, true);  // abandons the game
+    at(200, kQuit, true);  // and leaves at the notice
+    play_TWO_PLAYERS(&colors, &pieces, &sounds, grids, &one, &two);
+    ASSERT_EQ(board[0].size(), 200u);
+    EXPECT_EQ(std::count(board[0].begin(), board[0].end(), CELL_GARBAGE), 5 * 5);
+    EXPECT_EQ(board[1], board[0]);
+}
+
+// The two-minute clock runs out and on; the game goes on until someone wins.
+TEST_F(Drivers, TwoPlayerGamesAreUntimed) {
+    prepare(GAME_TWO_PLAYERS, 0, 0);
+    person one{"One", 0}, two{"Two", 0};
+    jump_at(1000, 125000);
+    at(127000, kWin, false);
+    at(129000, kQuit, true);
+    play_TWO_PLAYERS(&colors, &pieces, &sounds, grids, &one, &two);
+    EXPECT_EQ(outcome_sounds, std::vector<int>{SOUND_LEVELUP});
+}
+
+TEST_F(Drivers, TwoPlayersAbandonedGameMovesNobody) {
+    prepare(GAME_TWO_PLAYERS, 0, 0);
+    person one{"One", 2}, two{"Two", 2};
+    for (int k = 0; k < 3; k++) {
+        at(3000 * k + 100, kQuit, true);  // Start during the game abandons it
+        at(3000 * k + 1600, k < 2 ? kGoOn : kQuit, true);
+    }
+    play_TWO_PLAYERS(&colors, &pieces, &sounds, grids, &one, &two);
+    EXPECT_EQ(one.level, 2);
+    EXPECT_EQ(two.level, 2);
+}
+
+TEST(RestoreChoices, OnlyValidRememberedValuesAreTaken) {
+    piece_styles ps;
+    ps.num_style = 2;
+    ps.choice = 1;
+    color_styles cs;
+    cs.num_style = 3;
+    cs.choice = 2;
+    sound_styles ss;
+    ss.num_style = 1;
+    ss.choice = 0;
+    set_default_options();
+    Options.color_style = 7;  // only three colour styles loaded
+    Options.piece_style = 0;
+    Options.sound_style = -1;
+    for (int remembered : {6, -1, 42}) {
+        Options.game_style = remembered;
+        gametype = 3;
+        restore_choices(&ps, &cs, &ss);
+        EXPECT_EQ(gametype, GAME_SINGLE) << remembered;
+    }
+    EXPECT_EQ(cs.choice, 2);
+    EXPECT_EQ(ps.choice, 0);
+    EXPECT_EQ(ss.choice, 0);
+    Options.game_style = 5;
+    restore_choices(&ps, &cs, &ss);
+    EXPECT_EQ(gametype, GAME_AI_VS_AI);
+}
+
+TEST(RestoreChoices, ARememberedStyleLiesBelowTheNumberOfStyles) {
+    for (int remembered : {3, 2}) {  // three styles of each kind are loaded
+        piece_styles ps;
+        color_styles cs;
+        sound_styles ss;
+        ps.num_style = cs.num_style = ss.num_style = 3;
+        ps.choice = cs.choice = ss.choice = 0;
+        set_default_options();
+        Options.color_style = Options.piece_style = Options.sound_style = remembered;
+        restore_choices(&ps, &cs, &ss);
+        const int expected = remembered < 3 ? remembered : 0;
+        EXPECT_EQ(cs.choice, expected) << remembered;
+        EXPECT_EQ(ps.choice, expected) << remembered;
+        EXPECT_EQ(ss.choice, expected) << remembered;
+    }
+}
