@@ -39,6 +39,25 @@ int text_height(const char* text) {
     return h;
 }
 
+// The widget layer shows `text` in `font` and `colour` with its top-left corner at (x, y),
+// as drawn there over black; only the first `rows` rows are compared.
+bool layer_shows_text(int x, int y, const char* text, SDL_Color colour, int rows) {
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text, colour);
+    const SDL_PixelFormat* f = widget_layer->format;
+    SDL_Surface* expected = SDL_CreateRGBSurface(SDL_SWSURFACE, rendered->w, rendered->h,
+                                                 f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask,
+                                                 f->Amask);
+    SDL_FillRect(expected, nullptr, int_black);
+    SDL_BlitSurface(rendered, nullptr, expected, nullptr);
+    bool same = true;
+    for (int j = 0; j < std::min(expected->h, rows) && same; ++j)
+        for (int i = 0; i < expected->w && same; ++i)
+            same = pixel_at(widget_layer, x + i, y + j) == pixel_at(expected, i, j);
+    SDL_FreeSurface(rendered);
+    SDL_FreeSurface(expected);
+    return same;
+}
+
 // Widget-layer pixels of `slot` equal the symbol (drawn over black).
 bool slot_shows(const SDL_Rect& slot, SDL_Surface* symbol) {
     for (int y = 0; y < symbol->h; ++y)
@@ -106,6 +125,9 @@ TEST_F(GameScreen, OneBoardLayout) {
     EXPECT_TRUE(slot_empty(layout.adjust_slot[0][1]));
     EXPECT_TRUE(slot_shows(layout.adjust_slot[0][2], adjust_symbol[2]));
 
+    // The clock's caption at a tenth of the width and a fifth of the height, down to the
+    // clock's frame.
+    EXPECT_TRUE(layer_shows_text(64, 96, "Time Left", color_blue, t - 2));
     // Caption standing on the frame's corner, name under the frame, all shown on screen.
     EXPECT_TRUE(any_ink(widget_layer, 238, 78 - t, 402, 78, int_black));
     EXPECT_TRUE(any_ink(widget_layer, 240, 402, 400, 402 + t, int_black));

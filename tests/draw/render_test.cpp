@@ -164,16 +164,30 @@ TEST_F(RenderTest, HiddenBoardEmptiesVacatedCellsWithoutDrawing) {
 }
 
 TEST_F(RenderTest, BoardPartlyOffScreenStaysInside) {
-    const SDL_Rect places[] = {{-30, -50, 200, 400}, {560, 300, 200, 400}, {600, 470, 200, 400}};
-    for (const SDL_Rect& place : places) {
-        SCOPED_TRACE(place.x);
-        g.board = place;
+    // Cells alternate red and blue; a cell wholly on the screen is drawn in its colour, and
+    // a pixel beside the board keeps what it showed.
+    struct Case {
+        SDL_Rect place;
+        int cell_x, cell_y;  // a cell on the screen
+        int outside_x, outside_y;
+    } cases[] = {
+        {{-30, -50, 200, 400}, 3, 5, 175, 20},
+        {{560, 300, 200, 400}, 3, 8, 550, 350},
+        {{600, 470, 200, 400}, 1, 0, 599, 475},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place.x);
+        g.board = c.place;
         for (int y = 0; y < 20; y++)
             for (int x = 0; x < 10; x++) put(x, y, uint8_t(2 + (x + y) % 2), FALL_RESTING);
         g.contents[cell_index(g, 9, 19)] = CELL_VACATED;
+        const uint32_t outside = rgb(c.outside_x, c.outside_y);
         draw_grid(screen, &cs, &g, 1);
         put(4, 19, 2, FALL_FALLING);
         draw_falling(screen, 20, &g, 20);
+        const int px = c.place.x + 20 * c.cell_x + 10, py = c.place.y + 20 * c.cell_y + 5;
+        EXPECT_EQ(rgb(px, py), (c.cell_x + c.cell_y) % 2 ? BLUE : RED);
+        EXPECT_EQ(rgb(c.outside_x, c.outside_y), outside);
     }
     // A cell that starts inside is drawn up to the screen's edge.
     g.board = {610, 0, 200, 400};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "clock.h"
 #include "display.h"
 #include "fastrand.h"
@@ -44,6 +46,24 @@ protected:
         FakeClock::uninstall();
     }
 
+    // Rows of player p's board that show anything but the grey of the blanking, judged at
+    // the middle of each cell.
+    std::vector<int> painted_rows(int p) {
+        const SDL_Rect& b = grids[p].board;
+        const Uint32 grey = SDL_MapRGB(screen->format, 32, 32, 32);
+        std::vector<int> rows;
+        for (int y = 0; y < 20; y++) {
+            for (int x = 0; x < 10; x++) {
+                if (pixel_at(screen, b.x + 20 * x + 10, b.y + 20 * y + 10) != grey) {
+                    rows.push_back(y);
+                    break;
+                }
+            }
+        }
+        return rows;
+    }
+    Uint32 tile_pixel(int c) { return SDL_MapRGB(screen->format, 30 * c, 200, 100); }
+
     Grid grids[2] = {};
     color_style style;
     sound_style quiet;
@@ -70,21 +90,41 @@ TEST_F(PauseBlank, AttackGreysTheBoardAndASecondOneLengthensIt) {
     EXPECT_EQ(State[0].visible, 1) << "only the victim is blanked";
 }
 
-TEST_F(PauseBlank, PictureFillsFromTheTopAndTheBoardReturnsWhenDue) {
-    do_blank(screen, ss, grids, 0);
-    FakeClock::now += 100;
-    blank_progress(screen, cs, grids, 0, FakeClock::now, 0);
-    EXPECT_EQ(State[0].visible, 0);
-    FakeClock::now += 899;
-    blank_progress(screen, cs, grids, 0, FakeClock::now, 0);
-    EXPECT_EQ(State[0].visible, 0);
-    FakeClock::now += 1;
+// With h rows and M = h * remaining / length, the blanking paints row h - M - 1 of the
+// picture (kept on the board), and only that row: the grey fill stays everywhere else.
+TEST_F(PauseBlank, PictureRowFollowsTheTimeLeft) {
+    struct Case {
+        uint32_t remaining;
+        int row;
+    } cases[] = {{1000, 0}, {950, 0}, {949, 1}, {500, 9}, {451, 10}, {50, 18}, {1, 19}};
+    for (const Case& c : cases) {
+        do_blank(screen, ss, grids, 0);
+        blank_progress(screen, cs, grids, 0, State[0].blank_end - c.remaining, 0);
+        EXPECT_EQ(painted_rows(0), std::vector<int>{c.row}) << c.remaining << " ms left";
+        State[0].visible = 1;
+    }
+}
+
+TEST_F(PauseBlank, BoardReturnsWhenDueAndThePictureIsErased) {
     set_contents(&grids[0], 3, 19, 4);
-    blank_progress(screen, cs, grids, 0, FakeClock::now, 1);
+    do_blank(screen, ss, grids, 0);
+    const uint32_t end = State[0].blank_end;
+    for (uint32_t left = 1000; left > 0; left = left > 50 ? left - 50 : 0)
+        blank_progress(screen, cs, grids, 0, end - left, 0);
+    blank_progress(screen, cs, grids, 0, end - 1, 0);
+    ASSERT_EQ(painted_rows(0).size(), 20u) << "the whole picture, row by row";
+    EXPECT_EQ(State[0].visible, 0);
+    blank_progress(screen, cs, grids, 0, end, 1);
     EXPECT_EQ(State[0].visible, 0) << "a paused game keeps the blanking";
-    blank_progress(screen, cs, grids, 0, FakeClock::now, 0);
+    blank_progress(screen, cs, grids, 0, end, 0);
     EXPECT_EQ(State[0].visible, 1);
-    EXPECT_EQ(grids[0].contents[cell_index(grids[0], 0, 0)], 0) << "empty cells were erased";
+    for (int y = 0; y < 20; y++) {
+        for (int x = 0; x < 10; x++) {
+            const bool block = x == 3 && y == 19;
+            const Uint32 px = pixel_at(screen, 40 + 20 * x + 10, 40 + 20 * y + 10);
+            EXPECT_EQ(px, block ? tile_pixel(4) : int_solid_black) << x << "," << y;
+        }
+    }
     EXPECT_EQ(grids[0].contents[cell_index(grids[0], 3, 19)], 4);
 }
 
@@ -106,12 +146,30 @@ TEST_F(PauseBlank, PauseShiftsEveryPendingDeadline) {
     EXPECT_EQ(end_time, 110000u);
 }
 
+// From the game's seed, two draws per cell, columns outer and rows inner, the second
+// the cell; the second picture's board is made and filled going on with the same
+// sequence, not from the seed again.
 TEST_F(PauseBlank, DistractionPicturesComeFromTheGameSeed) {
-    std::vector<uint8_t> first(distract_grid[1].contents, distract_grid[1].contents + 200);
-    SeedRandom(5);
+    SeedRandom(99);
+    std::vector<uint8_t> expected[2];
+    for (auto& picture : expected) {
+        if (&picture == &expected[1]) {
+            Grid second = generate_board(10, 20, 18);
+            release_grid(&second);
+        }
+        picture.assign(200, 0);
+        for (int x = 0; x < 10; x++) {
+            for (int y = 0; y < 20; y++) {
+                FastRandom(8);
+                picture[x + 10 * y] = static_cast<uint8_t>(FastRandom(8));
+            }
+        }
+    }
+    SeedRandom(5);  // whatever was drawn before
     FastRandom(7);
     setup_distraction(grids, cs, 99, 2);
-    std::vector<uint8_t> again(distract_grid[1].contents, distract_grid[1].contents + 200);
-    EXPECT_EQ(first, again);
-    for (uint8_t v : first) EXPECT_LT(v, 8);
+    for (int i = 0; i < 2; i++)
+        EXPECT_EQ(std::vector<uint8_t>(distract_grid[i].contents, distract_grid[i].contents + 200),
+                  expected[i])
+            << "picture " << i + 1;
 }

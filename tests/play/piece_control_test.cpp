@@ -229,6 +229,16 @@ TEST_F(PieceControl, RotationKicksRightOffTheLeftWall) {
     EXPECT_EQ(State[0].settle_deadline, 0u);
 }
 
+TEST_F(PieceControl, RotationTakesTheLeftKickWhenBothFit) {
+    use_shape({{"#.", ".."}, {".#", ".."}});
+    put_piece(4, 10);
+    block(5, 10);  // rotation 1 in place would need this cell
+    request(REQ_ROTATE);
+    EXPECT_EQ(pos[0].rot, 1);
+    EXPECT_EQ(pos[0].x, BX + 3 * BW);
+    EXPECT_EQ(pos[0].y, BY + 200);
+}
+
 TEST_F(PieceControl, RotationKicksDownWhenFreeAndUpOnlyWhenAllowed) {
     // Rotation 0 is one block in the middle row; rotation 1 needs the top and bottom rows.
     use_shape({{"...", "#..", "..."}, {"#..", "...", "#.."}});

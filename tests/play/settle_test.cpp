@@ -217,6 +217,27 @@ TEST_F(Settle, AnimationFramesDrawOnlyWhenVisible) {
     EXPECT_EQ(pixel_at(screen, cx, top + 20 + 10), tile);  // one row lower after 20 frames
 }
 
+// Frame k draws the falling block k pixels below its row: frames 1 to 20.
+TEST_F(Settle, AnimationFramesMoveTheBlockOnePixelEach) {
+    const Uint32 background = 0x203040;
+    SDL_FillRect(screen, nullptr, background);
+    SDL_FillRect(widget_layer, nullptr, background);
+    put(5, 10, BLUE);
+    ASSERT_EQ(step(2), 3);
+    const int cx = 220 + 5 * 20 + 10, top = 40 + 10 * 20;
+    auto column = [cx](int from) {
+        std::vector<Uint32> px;
+        for (int y = from; y < from + 20; ++y) px.push_back(pixel_at(screen, cx, y));
+        return px;
+    };
+    const std::vector<Uint32> block = column(top);
+    ASSERT_NE(block.front(), background);
+    step(3);
+    EXPECT_EQ(column(top + 1), block) << "frame 1";
+    for (int phase = 4; phase <= 22; ++phase) step(phase);
+    EXPECT_EQ(column(top + 20), block) << "frame 20";
+}
+
 TEST_F(Settle, UnknownPhaseEndsTheCycle) {
     for (int phase : {0, 24, -1}) EXPECT_EQ(step(phase), 0);
 }
