@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,28 @@ TEST(Preferences, SaveWritesExactLayoutAndRoundTrips) {
     EXPECT_EQ(Options.bpp, -7);
 }
 
+// Thirteen distinct values: each line of the file carries its own field.
+TEST(Preferences, EveryFieldRoundTrips) {
+    const std::vector<std::pair<int32_t OptionsRecord::*, int32_t>> values = {
+        {&OptionsRecord::bpp, 101},           {&OptionsRecord::sound_wanted, 102},
+        {&OptionsRecord::full_screen, 103},   {&OptionsRecord::flame, 104},
+        {&OptionsRecord::key_repeat, 17},     {&OptionsRecord::power_pieces, 106},
+        {&OptionsRecord::double_difficulty, 107}, {&OptionsRecord::long_settle, 108},
+        {&OptionsRecord::upward_rotation, 109},   {&OptionsRecord::color_style, 110},
+        {&OptionsRecord::sound_style, 111},   {&OptionsRecord::piece_style, 112},
+        {&OptionsRecord::game_style, 113},
+    };
+    for (const auto& [field, value] : values) Options.*field = value;
+    TempDir dir;
+    const std::string path = dir.file(".obrixrc");
+    testing::internal::CaptureStdout();
+    save_options(path.c_str());
+    testing::internal::GetCapturedStdout();
+    set_default_options();
+    load_from(read_text_file(path));
+    for (const auto& [field, value] : values) EXPECT_EQ(Options.*field, value);
+}
+
 TEST(Preferences, LineRules) {
     struct Case {
         const char* text;
@@ -118,6 +142,10 @@ TEST(Preferences, UnknownAndMalformedLinesAreReportedWithTheLine) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("Unable to parse configuration line\nnonsense here\n"), std::string::npos);
+    size_t reports = 0;
+    for (size_t at = log.find("Unable"); at != std::string::npos; at = log.find("Unable", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 2u) << "comments and empty lines are not reported\n" << log;
     EXPECT_EQ(Options.bpp, 0);
     EXPECT_EQ(Options.flame, 0);
     EXPECT_NE(log.find("Preference file ["), std::string::npos);
@@ -173,6 +201,23 @@ TEST(CommandLine, HelpPrintsExactTextAndExitsOne) {
     }
 }
 
+// Every long option as the help text spells it, "X" standing for a value.
+TEST(CommandLine, LongOptionsOfTheHelpTextAreAccepted) {
+    std::vector<std::string> spelt;
+    const std::string help = kHelp;
+    for (size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+        std::string word = help.substr(at, help.find_first_of(" \t\n", at) - at);
+        if (word != "--") spelt.push_back(word);  // not the title's dash
+    }
+    ASSERT_EQ(spelt.size(), 9u);
+    for (const std::string& option : spelt) {
+        std::string out;
+        const int status = parse_in_child(option.c_str(), &out);
+        EXPECT_EQ(out.find("not understood"), std::string::npos) << option;
+        EXPECT_EQ(status, option == "--help" ? 1 : 0) << option;
+    }
+}
+
 TEST(CommandLine, RejectedArgumentReportsAndPrintsHelp) {
     for (const char* arg : {"-rx", "-d", "--depth", "foo"}) {
         std::string out;
@@ -192,6 +237,25 @@ TEST(SafeSave, FailedWriteKeepsThePreviousFile) {
     EXPECT_EQ(read_text_file(path), "old content\n");
     EXPECT_TRUE(write_file_safely(path, [](FILE* out) { return std::fputs("new\n", out) >= 0; }));
     EXPECT_EQ(read_text_file(path), "new\n");
+}
+
+TEST(SafeSave, FailedSavesLeaveNoTemporaryFile) {
+    TempDir dir;
+    const std::string data = write_text_file(dir.file("data"), "old\n");
+    const std::string folder = dir.file("folder");  // saving onto a folder fails at the end
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    EXPECT_FALSE(write_file_safely(data, [](FILE*) { return false; }));
+    EXPECT_FALSE(write_file_safely(folder, [](FILE* out) { return std::fputs("x", out) >= 0; }));
+    set_default_options();
+    testing::internal::CaptureStdout();
+    save_options(folder.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"data", "folder"}));
+    EXPECT_EQ(read_text_file(data), "old\n");
 }
 
 TEST(SafeSave, UnwritableDirectoryFailsAndPrintsNothing) {
