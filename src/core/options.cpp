@@ -4,10 +4,13 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "bounded_file.h"
+#include "decimal.h"
 #include "log.h"
 #include "safe_file.h"
 
@@ -39,15 +42,48 @@ const OptionKey option_keys[] = {
     {"game_style", &OptionsRecord::game_style},
 };
 
+// The saved file is under a kilobyte; anything far larger is not a preferences file.
+constexpr long MAX_PREFERENCES_BYTES = 64 * 1024;
+constexpr std::size_t LINE_BUFFER = 1024;
+
 int32_t clamp_key_repeat(int32_t v) { return v < 1 ? 1 : (v > 32 ? 32 : v); }
 
 // "-d=16" style arguments: the number after the first '='; false when it is not a number.
 bool value_after_equals(const char* arg, int32_t* value) {
     const char* eq = std::strchr(arg, '=');
-    int v;
-    if (!eq || std::sscanf(eq + 1, "%d", &v) != 1) return false;
-    *value = v;
-    return true;
+    return eq && parse_int(eq + 1, value);
+}
+
+const char* skip_space(const char* p) {
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    return p;
+}
+
+// "key = value" as scanf "%s = %d" matches it: any white space around the equals sign;
+// false when there is no equals sign or no number that fits an int.
+bool setting_value(const char* line, int32_t* value) {
+    const char* p = skip_space(line);
+    while (*p && !std::isspace(static_cast<unsigned char>(*p))) ++p;
+    p = skip_space(p);
+    return *p == '=' && parse_int(p + 1, value);
+}
+
+// Applies one complete line; reports a line whose key is not known.
+void apply_preference_line(const std::string& line) {
+    if (line.empty() || line[0] == '#') return;
+    char key[LINE_BUFFER];
+    const OptionKey* found = nullptr;
+    if (std::sscanf(line.c_str(), "%1023s", key) == 1) {
+        for (const OptionKey& k : option_keys)
+            if (strcasecmp(key, k.key) == 0) found = &k;
+    }
+    if (!found) {
+        log_line("load_options", "Unable to parse configuration line\n%s\n", line.c_str());
+        return;
+    }
+    setting_value(line.c_str(), &(Options.*(found->field)));
+    if (found->field == &OptionsRecord::key_repeat)
+        Options.key_repeat = clamp_key_repeat(Options.key_repeat);
 }
 
 bool starts_with(const char* s, const char* prefix) {
@@ -78,28 +114,23 @@ void set_default_options() {
 
 void load_options(const char* path) {
     set_default_options();
-    FILE* in = std::fopen(path, "rt");
-    if (!in) return;
-    char line[1024];
-    char key[1024];
-    // A last line without its newline hits end of file while being read and is dropped.
-    while (std::fgets(line, sizeof line, in) && !std::feof(in)) {
-        if (line[0] == '#' || line[0] == '\n') continue;
-        const OptionKey* found = nullptr;
-        if (std::sscanf(line, "%1023s", key) == 1) {
-            for (const OptionKey& k : option_keys)
-                if (strcasecmp(key, k.key) == 0) found = &k;
-        }
-        if (!found) {
-            log_line(__func__, "Unable to parse configuration line\n%s", line);
-            continue;
-        }
-        int value;
-        if (std::sscanf(line, "%1023s = %d", key, &value) == 2) Options.*(found->field) = value;
-        if (found->field == &OptionsRecord::key_repeat)
-            Options.key_repeat = clamp_key_repeat(Options.key_repeat);
+    BoundedFile in(path, MAX_PREFERENCES_BYTES);
+    if (in.fault() == OpenFault::cannot_open) return;  // no preferences yet: the defaults
+    if (!in.is_open()) {
+        report_open_fault(__func__, path, in.fault(), MAX_PREFERENCES_BYTES);
+        return;
     }
-    std::fclose(in);
+    std::string line;
+    for (;;) {
+        BoundedFile::Line status = in.read_line(line, LINE_BUFFER);
+        // A last line without its newline is dropped.
+        if (status == BoundedFile::Line::end) break;
+        // A line longer than the buffer is one unreadable line, never two settings.
+        if (status == BoundedFile::Line::too_long)
+            log_line(__func__, "Unable to parse configuration line\n%s\n", line.c_str());
+        else
+            apply_preference_line(line);
+    }
     log_line(__func__, "Preference file [%s] loaded.\n", path);
 }
 

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,6 +156,50 @@ TEST(Preferences, UnknownAndMalformedLinesAreReportedWithTheLine) {
     EXPECT_NE(log.find("Preference file ["), std::string::npos);
 }
 
+TEST(Preferences, DamagedFilesNeverHangOrWrapAndKeepWhatIsReadable) {
+    TempDir dir;
+    const std::string rc = dir.file(".obrixrc");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string log;  // expected in the log ("%s" stands for the path)
+        int32_t bpp, flame;
+    } cases[] = {
+        {"fifo", [&] { mkfifo(rc.c_str(), 0600); }, "[%s] is not a regular file\n", 0, 1},
+        {"endless device", [&] { symlink("/dev/zero", rc.c_str()); },
+         "[%s] is not a regular file\n", 0, 1},
+        {"folder", [&] { mkdir(rc.c_str(), 0755); }, "[%s] is not a regular file\n", 0, 1},
+        {"huge", [&] { write_text_file(rc, "flame = 0\n" + std::string(70000, '#') + "\n"); },
+         "[%s] is larger than 65536 bytes\n", 0, 1},
+        // one unreadable line, neither its start nor its tail a setting
+        {"long line",
+         [&] { write_text_file(rc, "bpp = 16" + std::string(2000, ' ') + "flame = 0\n"); },
+         "Unable to parse configuration line\nbpp = 16" + std::string(1014, ' ') +
+             "\nload_options  | Preference file", 0, 1},
+        {"number too big", [&] { write_text_file(rc, "bpp = 4294967298\nflame = 0\n"); },
+         "Preference file [%s] loaded.\n", 0, 0},
+        {"smallest int", [&] { write_text_file(rc, "bpp = -2147483648\n"); },
+         "Preference file [%s] loaded.\n", INT32_MIN, 1},
+        {"nul bytes", [&] { write_text_file(rc, std::string("\0\0\nbpp = 16\n", 13)); },
+         "Unable to parse configuration line\n\n", 16, 1},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(rc);
+        c.make();
+        Options.bpp = 99;
+        testing::internal::CaptureStdout();
+        load_options(rc.c_str());
+        std::string log = testing::internal::GetCapturedStdout();
+        std::string expected = c.log;
+        std::string::size_type at = expected.find("%s");
+        if (at != std::string::npos) expected.replace(at, 2, rc);
+        EXPECT_NE(log.find(expected), std::string::npos) << c.name << "\n" << log;
+        EXPECT_EQ(Options.bpp, c.bpp) << c.name;
+        EXPECT_EQ(Options.flame, c.flame) << c.name;
+    }
+    std::filesystem::remove_all(rc);
+}
+
 TEST(CommandLine, OptionsApplyInOrder) {
     set_default_options();
     parse({"-q", "-s", "--depth=16", "-r=40", "-w", "-n"});
@@ -159,7 +208,7 @@ TEST(CommandLine, OptionsApplyInOrder) {
     EXPECT_EQ(Options.key_repeat, 32);
     EXPECT_EQ(Options.full_screen, 0);
     EXPECT_EQ(Options.flame, 0);
-    parse({"-d=abc", "--repeat=x", "-f", "--bg", "-r=0"});
+    parse({"-d=abc", "--depth=4294967298", "--repeat=x", "-f", "--bg", "-r=0"});
     EXPECT_EQ(Options.bpp, 16) << "a value that is not a number changes nothing";
     EXPECT_EQ(Options.key_repeat, 1);
     EXPECT_EQ(Options.full_screen, 1);
@@ -286,4 +335,98 @@ TEST(PreferencesPath, HomeOrPasswordDatabase) {
     EXPECT_FALSE(fallback.empty());
     EXPECT_EQ(fallback.substr(fallback.size() - 9), "/.obrixrc");
     if (saved) setenv("HOME", keep.c_str(), 1);
+}
+
+namespace {
+bool write_text(const std::string& path, const char* text) {
+    return write_file_safely(path, [text](FILE* out) { return std::fputs(text, out) >= 0; });
+}
+
+std::string link_of(const std::string& path) {
+    char buf[4096];
+    ssize_t n = readlink(path.c_str(), buf, sizeof buf);
+    return n < 0 ? "" : std::string(buf, static_cast<size_t>(n));
+}
+}  // namespace
+
+TEST(SafeSave, LinkedFileIsUpdatedWhereItLivesAndTheLinksStay) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links;  // link name, its text
+        const char* target;  // where the content must end up, relative to the folder
+    } cases[] = {
+        {"relative", {{".obrixrc", "dotfiles/obrixrc"}}, "dotfiles/obrixrc"},
+        {"chain", {{".obrixrc", "hop"}, {"hop", "dotfiles/obrixrc"}}, "dotfiles/obrixrc"},
+        {"dangling", {{".obrixrc", "dotfiles/new"}}, "dotfiles/new"},
+        {"from a linked folder", {{".obrixrc", "dotfiles/link"}, {"dotfiles/link", "obrixrc"}},
+         "dotfiles/obrixrc"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ASSERT_EQ(mkdir(dir.file("dotfiles").c_str(), 0755), 0);
+        write_text_file(dir.file("dotfiles/obrixrc"), "old\n");
+        chmod(dir.file("dotfiles/obrixrc").c_str(), 0600);
+        for (const auto& l : c.links) ASSERT_EQ(symlink(l.second, dir.file(l.first).c_str()), 0);
+
+        EXPECT_TRUE(write_text(dir.file(".obrixrc"), "new\n")) << c.name;
+        for (const auto& l : c.links) EXPECT_EQ(link_of(dir.file(l.first)), l.second) << c.name;
+        EXPECT_EQ(read_text_file(dir.file(c.target)), "new\n") << c.name;
+        EXPECT_EQ(read_text_file(dir.file(".obrixrc")), "new\n") << c.name;
+        struct stat st;
+        ASSERT_EQ(stat(dir.file(c.target).c_str(), &st), 0);
+        if (std::string(c.target) == "dotfiles/obrixrc") {
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << c.name;
+        }
+        EXPECT_NE(access(dir.file("dotfiles/obrixrc.tmp").c_str(), F_OK), 0) << c.name;
+        EXPECT_NE(access(dir.file(".obrixrc.tmp").c_str(), F_OK), 0) << c.name;
+    }
+}
+
+TEST(SafeSave, LinkLoopFailsAndWritesNothing) {
+    TempDir dir;
+    ASSERT_EQ(symlink("b", dir.file("a").c_str()), 0);
+    ASSERT_EQ(symlink("a", dir.file("b").c_str()), 0);
+    EXPECT_FALSE(write_text(dir.file("a"), "x\n"));
+    EXPECT_EQ(link_of(dir.file("a")), "b");
+    EXPECT_NE(access(dir.file("a.tmp").c_str(), F_OK), 0);
+}
+
+TEST(SafeSave, TemporaryLeftByAKilledSaveIsReusedAndRemoved) {
+    TempDir dir;
+    std::string path = write_text_file(dir.file("data"), "old\n");
+    write_text_file(path + ".tmp", "half of an older save that was killed, longer than new\n");
+    EXPECT_TRUE(write_text(path, "new\n"));
+    EXPECT_EQ(read_text_file(path), "new\n");
+    EXPECT_NE(access((path + ".tmp").c_str(), F_OK), 0);
+
+    // A failed save removes its temporary file too.
+    EXPECT_FALSE(write_file_safely(path, [](FILE*) { return false; }));
+    EXPECT_EQ(read_text_file(path), "new\n");
+    EXPECT_NE(access((path + ".tmp").c_str(), F_OK), 0);
+}
+
+TEST(SafeSave, SaveRunningElsewhereIsNotDisturbed) {
+    TempDir dir;
+    std::string path = write_text_file(dir.file("data"), "old\n");
+    // Another process is in the middle of saving: it holds the lock on the temporary file.
+    std::string temp = write_text_file(path + ".tmp", "theirs\n");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = open(temp.c_str(), O_RDONLY);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+        if (write(ready[1], "x", 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char got;
+    ASSERT_EQ(read(ready[0], &got, 1), 1);
+    EXPECT_FALSE(write_text(path, "mine\n"));
+    EXPECT_EQ(read_text_file(path), "old\n");
+    EXPECT_EQ(read_text_file(temp), "theirs\n");
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
 }
