@@ -4,20 +4,8 @@
 #include <SDL/SDL.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
-
-// ---- style files (shared by the piece and colour loaders) -------------------------
-// One newline-terminated line without its newline; false at the end of the file, and a
-// last line lacking its newline counts as the end.
-bool read_style_line(FILE* f, std::string& line);
-// The first line that is not all white space must hold a decimal integer and nothing else.
-bool read_style_count(FILE* f, int* count);
-// True when the first occurrence of `suffix` in the name is at its very end.
-bool has_style_suffix(const char* entry_name, const char* suffix);
-// Qualifying entry names of "styles/", in directory order.
-std::vector<std::string> list_style_files(const char* suffix);
 
 // ---- piece styles ----------------------------------------------------------------
 constexpr int MAX_PIECE_BLOCKS = 11;  // block numbers 1..11 fit the piece's colormap

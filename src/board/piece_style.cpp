@@ -1,65 +1,68 @@
-#include <dirent.h>
-
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "fastrand.h"
 #include "log.h"
 #include "options.h"
 #include "piece.h"
+#include "style_file.h"
 
 namespace {
 
-// A first row longer than any line the format allows would only waste memory.
-constexpr int MAX_DIM = 2047;
+// Messages about a file carry the loader's name, whichever helper notices the fault.
+const char* const kLoader = "load_piece_style";
 
-bool all_space(const std::string& s) {
-    for (char c : s)
-        if (!std::isspace(static_cast<unsigned char>(c))) return false;
-    return true;
-}
+// A shape holds at most 11 blocks, so a wider box could only waste memory.
+constexpr int MAX_DIM = MAX_PIECE_BLOCKS;
+// Far more shapes than any set needs; a hostile count cannot make loading expensive.
+constexpr int MAX_SHAPES = 1000;
 
-// Next line that is not just a newline; false at the end of the file.
-bool read_nonblank_line(FILE* f, std::string& line) {
-    while (read_style_line(f, line))
+// Next line that is not just a newline; false at the end of the file. Characters of an
+// over-long line beyond the buffer are dropped: no row uses that many.
+bool read_nonblank_line(BoundedFile& f, std::string& line) {
+    for (;;) {
+        if (f.read_line(line, STYLE_LINE_BUFFER) == BoundedFile::Line::end) return false;
         if (!line.empty()) return true;
-    return false;
+    }
 }
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
-// Reads the shape's rows and numbers its blocks in reading order. Rows shorter than the
-// first one leave their missing cells empty.
-void read_shape(FILE* f, const char* path, int index, piece_shape& shape) {
+// Reads the shape's rows and numbers its blocks in reading order; false after saying why
+// the file is rejected. Rows shorter than the first one leave their missing cells empty.
+bool read_shape(BoundedFile& f, const char* path, int index, piece_shape& shape) {
     std::string row;
-    if (!read_nonblank_line(f, row))
-        Panic(__func__, __FILE__, "unexpected EOF in [%s], before piece %d", path, index + 1);
-    if (row.size() > MAX_DIM)
-        Panic(__func__, __FILE__, "piece %d malformed height/width in [%s]", index, path);
+    if (!read_nonblank_line(f, row)) {
+        log_line(kLoader, "unexpected EOF in [%s], before piece %d\n", path, index + 1);
+        return false;
+    }
+    if (row.size() > static_cast<size_t>(MAX_DIM)) {
+        log_line(kLoader, "piece %d malformed height/width in [%s]\n", index, path);
+        return false;
+    }
     const int dim = static_cast<int>(row.size());
     shape.dim = dim;
     for (auto& bitmap : shape.bitmap) bitmap.assign(static_cast<size_t>(dim) * dim, 0);
 
     int counter = 1;
     for (int y = 0; y < dim; ++y) {
-        if (y > 0 && !read_nonblank_line(f, row))
-            Panic(__func__, __FILE__, "unexpected EOF in [%s]", path);
+        if (y > 0 && !read_nonblank_line(f, row)) {
+            log_line(kLoader, "unexpected EOF in [%s]\n", path);
+            return false;
+        }
         const int len = std::min(dim, static_cast<int>(row.size()));
         for (int x = 0; x < len; ++x) {
             if (row[x] == '.') continue;
             // Counted past the colormap's room so the caller can reject the shape.
-            shape.bitmap[0][x + y * dim] = static_cast<uint8_t>(std::min(counter, 255));
+            shape.bitmap[0][x + y * dim] = static_cast<uint8_t>(counter);
             ++counter;
         }
     }
     shape.num_blocks = counter - 1;
+    if (shape.num_blocks < 1 || shape.num_blocks > MAX_PIECE_BLOCKS) {
+        log_line(kLoader, "piece %d has %d blocks (1 to %d allowed) in [%s]\n", index + 1,
+                 shape.num_blocks, MAX_PIECE_BLOCKS, path);
+        return false;
+    }
+    return true;
 }
 
 // Rotation r + 1 is rotation r turned a quarter turn counter-clockwise on screen.
@@ -73,76 +76,26 @@ void rotate_shape(piece_shape& shape) {
 
 }  // namespace
 
-bool read_style_line(FILE* f, std::string& line) {
-    line.clear();
-    int c;
-    while ((c = std::fgetc(f)) != EOF) {
-        if (c == '\n') return true;
-        line.push_back(static_cast<char>(c));
-    }
-    return false;
-}
-
-bool read_style_count(FILE* f, int* count) {
-    std::string line;
-    for (;;) {
-        bool complete = read_style_line(f, line);
-        if (!all_space(line)) break;
-        if (!complete) return false;
-    }
-    const char* start = line.c_str();
-    char* end = nullptr;
-    errno = 0;
-    long value = std::strtol(start, &end, 10);
-    if (end == start || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return false;
-    if (!all_space(end)) return false;
-    *count = static_cast<int>(value);
-    return true;
-}
-
-bool has_style_suffix(const char* entry_name, const char* suffix) {
-    const char* found = std::strstr(entry_name, suffix);
-    return found && found[std::strlen(suffix)] == '\0';
-}
-
-std::vector<std::string> list_style_files(const char* suffix) {
-    DIR* dir = opendir("styles");
-    if (!dir) Panic(__func__, __FILE__, "Cannot read directory [styles/]");
-    std::vector<std::string> names;
-    while (dirent* entry = readdir(dir))
-        if (has_style_suffix(entry->d_name, suffix)) names.push_back(entry->d_name);
-    closedir(dir);
-    return names;
-}
-
 bool piece_Select(const char* entry_name) { return has_style_suffix(entry_name, ".Piece"); }
 
 piece_style* load_piece_style(const char* path) {
-    File f(std::fopen(path, "r"));
-    if (!f) {
-        log_line(__func__, "fopen(%s)\n", path);
-        return nullptr;
-    }
+    BoundedFile f(path, MAX_STYLE_FILE_BYTES);
+    if (!style_file_open(f, __func__, path)) return nullptr;
     auto retval = std::make_unique<piece_style>();
-    if (!read_style_line(f.get(), retval->name)) {
+    if (!read_style_name(f, retval->name)) {
         log_line(__func__, "unexpected EOF after name in [%s]\n", path);
         return nullptr;
     }
     // A count below 1 would leave no shape to draw a piece from.
     int count = 0;
-    if (!read_style_count(f.get(), &count) || count < 1) {
+    if (!read_style_count(f, &count) || count < 1 || count > MAX_SHAPES) {
         log_line(__func__, "malformed piece count in [%s]\n", path);
         return nullptr;
     }
-    // Grown shape by shape: an absurd count runs into the end of the file, not into memory.
+    // Grown shape by shape: a count beyond the file's shapes runs into its end, not into memory.
     for (int i = 0; i < count; ++i) {
         piece_shape shape;
-        read_shape(f.get(), path, i, shape);
-        if (shape.num_blocks < 1 || shape.num_blocks > MAX_PIECE_BLOCKS) {
-            log_line(__func__, "piece %d has %d blocks (1 to %d allowed) in [%s]\n", i + 1,
-                     shape.num_blocks, MAX_PIECE_BLOCKS, path);
-            return nullptr;
-        }
+        if (!read_shape(f, path, i, shape)) return nullptr;
         rotate_shape(shape);
         retval->shape.push_back(std::move(shape));
     }

@@ -1,17 +1,26 @@
-#include <cstring>
+#include <cctype>
 #include <memory>
 
+#include "decimal.h"
+#include "display_image.h"
 #include "log.h"
 #include "piece.h"
+#include "style_file.h"
 
 color_style special_style;
 SDL_Surface* edge[4];
 
 namespace {
 
+// Messages about a file carry the loader's name, whichever helper notices the fault.
+const char* const kLoader = "load_color_style";
+
 // Cell values are bytes: 1 is garbage, pieces use 2 and up, 255 marks a vacated cell.
 constexpr int MIN_COLORS = 2;
 constexpr int MAX_COLORS = 254;
+// The play loop moves blocks a pixel a step, 20 steps a row, and draws the power-piece
+// tiles at this size among them.
+constexpr int TILE_SIZE = 20;
 
 const char* const special_file[6] = {
     "graphics/Special-Bomb.bmp",  "graphics/Special-Drip.bmp", "graphics/Special-DownArrow.bmp",
@@ -25,33 +34,79 @@ const char* const edge_file[4] = {
     "graphics/Vert-Dark.bmp",
 };
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
-// Loads a BMP, installs its palette on the display and converts it to the display format.
-// Returns 1 when the file cannot be loaded, 2 when it cannot be converted, 0 on success.
-int load_image(SDL_Surface* screen, const char* path, SDL_Surface** out) {
-    SDL_Surface* loaded = SDL_LoadBMP(path);
-    if (!loaded) return 1;
-    if (loaded->format->palette)
-        SDL_SetColors(screen, loaded->format->palette->colors, 0,
-                      loaded->format->palette->ncolors);
-    *out = SDL_DisplayFormat(loaded);
-    SDL_FreeSurface(loaded);
-    return *out ? 0 : 2;
+void skip_space(BoundedFile& f) {
+    int c;
+    do c = f.get();
+    while (c != EOF && std::isspace(c));
+    f.unget(c);
 }
 
 // Read as scanf "%d\n" reads it: all white space after the number, blank lines and the
-// next line's leading blanks included, is skipped too.
-bool read_color_count(FILE* f, int* count) { return std::fscanf(f, "%d\n", count) == 1; }
+// next line's leading blanks included, is skipped too. A number that does not fit an int
+// is malformed, never wrapped.
+bool read_color_count(BoundedFile& f, int* count) {
+    skip_space(f);
+    std::string number;
+    int c = f.get();
+    if (c == '-' || c == '+') {
+        number.push_back(static_cast<char>(c));
+        c = f.get();
+    }
+    for (; c != EOF && std::isdigit(c); c = f.get()) number.push_back(static_cast<char>(c));
+    f.unget(c);
+    if (!parse_int(number.c_str(), count)) return false;
+    skip_space(f);
+    return true;
+}
+
+enum class ImageLine { path, too_long, end };
 
 // Next image line: empty lines and "#" comment lines are skipped.
-bool read_image_line(FILE* f, std::string& line) {
-    while (read_style_line(f, line))
-        if (!line.empty() && line[0] != '#') return true;
-    return false;
+ImageLine read_image_line(BoundedFile& f, std::string& line) {
+    for (;;) {
+        BoundedFile::Line status = f.read_line(line, STYLE_LINE_BUFFER);
+        if (status == BoundedFile::Line::end) return ImageLine::end;
+        if (line.empty() || line[0] == '#') continue;
+        return status == BoundedFile::Line::too_long ? ImageLine::too_long : ImageLine::path;
+    }
+}
+
+struct StyleDeleter {
+    void operator()(color_style* style) const {
+        // Entry 0 shares its surface with entry 1.
+        for (std::size_t i = 1; i < style->color.size(); ++i) SDL_FreeSurface(style->color[i]);
+        delete style;
+    }
+};
+using StylePtr = std::unique_ptr<color_style, StyleDeleter>;
+
+// Loads colour i's tile into the style; false after saying why the style is rejected.
+bool load_tile(SDL_Surface* screen, BoundedFile& f, color_style& style, int i) {
+    const char* name = style.name.c_str();
+    std::string image;
+    ImageLine line = read_image_line(f, image);
+    if (line == ImageLine::end) {
+        log_line(kLoader, "unexpected EOF in color style [%s]\n", name);
+        return false;
+    }
+    SDL_Surface* tile = nullptr;
+    ImageFault fault = line == ImageLine::too_long
+                           ? ImageFault::cannot_load
+                           : load_display_image(screen, image.c_str(), &tile);
+    if (fault == ImageFault::cannot_load) {
+        log_line(kLoader, "cannot load [%s] in color style [%s]\n", image.c_str(), name);
+        return false;
+    }
+    if (fault == ImageFault::cannot_convert) {
+        log_line(kLoader, "could not convert [%s] in color style [%s]\n", image.c_str(), name);
+        return false;
+    }
+    style.color[i] = tile;
+    if (tile->w != TILE_SIZE || tile->h != TILE_SIZE) {
+        log_line(kLoader, "[%s] has the wrong size in color style [%s]\n", image.c_str(), name);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -59,18 +114,15 @@ bool read_image_line(FILE* f, std::string& line) {
 bool color_Select(const char* entry_name) { return has_style_suffix(entry_name, ".Color"); }
 
 color_style* load_color_style(SDL_Surface* screen, const char* path) {
-    File f(std::fopen(path, "r"));
-    if (!f) {
-        log_line(__func__, "fopen(%s)\n", path);
-        return nullptr;
-    }
-    auto retval = std::make_unique<color_style>();
-    if (!read_style_line(f.get(), retval->name)) {
+    BoundedFile f(path, MAX_STYLE_FILE_BYTES);
+    if (!style_file_open(f, __func__, path)) return nullptr;
+    StylePtr retval(new color_style);
+    if (!read_style_name(f, retval->name)) {
         log_line(__func__, "unexpected EOF after name in [%s]\n", path);
         return nullptr;
     }
     int n = 0;
-    if (!read_color_count(f.get(), &n)) {
+    if (!read_color_count(f, &n)) {
         log_line(__func__, "malformed color count in [%s]\n", path);
         return nullptr;
     }
@@ -79,33 +131,14 @@ color_style* load_color_style(SDL_Surface* screen, const char* path) {
                  MAX_COLORS, path);
         return nullptr;
     }
-    const char* name = retval->name.c_str();
-    retval->num_color = n;
     retval->color.assign(n + 1, nullptr);
-    std::string image;
-    for (int i = 1; i <= n; ++i) {
-        if (!read_image_line(f.get(), image))
-            Panic(__func__, __FILE__, "unexpected EOF in color style [%s]", name);
-        SDL_Surface* tile = nullptr;
-        switch (load_image(screen, image.c_str(), &tile)) {
-            case 1:
-                Panic(__func__, __FILE__, "cannot load [%s] in color style [%s]", image.c_str(),
-                      name);
-            case 2:
-                Panic(__func__, __FILE__, "could not convert [%s] in color style [%s]",
-                      image.c_str(), name);
-        }
-        retval->color[i] = tile;
-        if (i == 1) {
-            retval->tile_w = tile->w;
-            retval->tile_h = tile->h;
-        } else if (tile->w != retval->tile_w || tile->h != retval->tile_h) {
-            Panic(__func__, __FILE__, "[%s] has the wrong size in color style [%s]",
-                  image.c_str(), name);
-        }
-    }
+    for (int i = 1; i <= n; ++i)
+        if (!load_tile(screen, f, *retval, i)) return nullptr;
+    retval->num_color = n;
+    retval->tile_w = TILE_SIZE;
+    retval->tile_h = TILE_SIZE;
     retval->color[0] = retval->color[1];
-    log_line(__func__, "Color Style [%s] loaded (%d colors).\n", name, n);
+    log_line(__func__, "Color Style [%s] loaded (%d colors).\n", retval->name.c_str(), n);
     return retval.release();
 }
 
@@ -117,11 +150,14 @@ void load_special() {
     for (SDL_Surface* tile : special_style.color) SDL_FreeSurface(tile);
     special_style.color.assign(6, nullptr);
     for (int i = 0; i < 6; ++i) {
-        switch (load_image(SDL_GetVideoSurface(), special_file[i], &special_style.color[i])) {
-            case 1:
+        switch (load_display_image(SDL_GetVideoSurface(), special_file[i],
+                                   &special_style.color[i])) {
+            case ImageFault::none:
+                break;
+            case ImageFault::cannot_load:
                 Panic(__func__, __FILE__, "cannot load [%s], a required special piece",
                       special_file[i]);
-            case 2:
+            case ImageFault::cannot_convert:
                 Panic(__func__, __FILE__, "could not convert [%s], a required special piece",
                       special_file[i]);
         }
@@ -132,10 +168,12 @@ void load_edges() {
     for (int i = 0; i < 4; ++i) {
         SDL_FreeSurface(edge[i]);
         edge[i] = nullptr;
-        switch (load_image(SDL_GetVideoSurface(), edge_file[i], &edge[i])) {
-            case 1:
+        switch (load_display_image(SDL_GetVideoSurface(), edge_file[i], &edge[i])) {
+            case ImageFault::none:
+                break;
+            case ImageFault::cannot_load:
                 Panic(__func__, __FILE__, "cannot load [%s], a required edge", edge_file[i]);
-            case 2:
+            case ImageFault::cannot_convert:
                 Panic(__func__, __FILE__, "could not convert [%s], a required edge",
                       edge_file[i]);
         }
@@ -161,11 +199,7 @@ color_styles load_color_styles(SDL_Surface* screen) {
 }
 
 void release_color_styles(color_styles* list) {
-    for (color_style* style : list->style) {
-        // Entry 0 shares its surface with entry 1.
-        for (std::size_t i = 1; i < style->color.size(); ++i) SDL_FreeSurface(style->color[i]);
-        delete style;
-    }
+    for (color_style* style : list->style) StyleDeleter()(style);
     list->style.clear();
     list->num_style = 0;
     list->choice = 0;

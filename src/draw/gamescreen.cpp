@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "display.h"
+#include "display_image.h"
 #include "log.h"
 #include "options.h"
 
@@ -137,16 +138,15 @@ void load_adjust_symbols() {
     static const char* const files[3] = {"graphics/Level-Up.bmp", "graphics/Level-Medium.bmp",
                                          "graphics/Level-Down.bmp"};
     for (int i = 0; i < 3; ++i) {
-        SDL_Surface* image = SDL_LoadBMP(files[i]);
-        if (!image) Panic(__func__, __FILE__, "Could not load [%s]", files[i]);
-        if (image->format->palette)
-            SDL_SetColors(screen, image->format->palette->colors, 0,
-                          image->format->palette->ncolors);
-        adjust_symbol[i] = SDL_DisplayFormat(image);
-        if (!adjust_symbol[i])
-            Panic(__func__, __FILE__, "Can not convert [%s] to hardware format", files[i]);
+        switch (load_display_image(screen, files[i], &adjust_symbol[i])) {
+            case ImageFault::none:
+                break;
+            case ImageFault::cannot_load:
+                Panic(__func__, __FILE__, "Could not load [%s]", files[i]);
+            case ImageFault::cannot_convert:
+                Panic(__func__, __FILE__, "Can not convert [%s] to hardware format", files[i]);
+        }
         SDL_SetColorKey(adjust_symbol[i], SDL_SRCCOLORKEY, SDL_MapRGB(screen->format, 0, 0, 0));
-        SDL_FreeSurface(image);
     }
     OBRIX_ASSERT(adjust_symbol[0]->h == adjust_symbol[1]->h);
     OBRIX_ASSERT(adjust_symbol[1]->h == adjust_symbol[2]->h);

@@ -160,7 +160,7 @@ TEST(PieceStyle, ElevenBlocksFitTwelveAreRejected) {
 
 TEST(PieceStyle, HeaderFaultsAreReportedAndRejected) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;  // %s is the path
     } cases[] = {
         {"", "unexpected EOF after name in [%s]\n"},
@@ -172,6 +172,9 @@ TEST(PieceStyle, HeaderFaultsAreReportedAndRejected) {
         {"Name\n0\nX\n", "malformed piece count in [%s]\n"},
         {"Name\n-3\nX\n", "malformed piece count in [%s]\n"},
         {"Name\n99999999999999999999\nX\n", "malformed piece count in [%s]\n"},
+        {"Name\n4294967297\nX\n", "malformed piece count in [%s]\n"},  // would wrap to 1
+        {"Name\n1001\nX\n", "malformed piece count in [%s]\n"},
+        {"Name\n1" + std::string(3000, ' ') + "\nX\n", "malformed piece count in [%s]\n"},
     };
     for (const Case& c : cases) {
         std::string path;
@@ -186,24 +189,68 @@ TEST(PieceStyle, HeaderFaultsAreReportedAndRejected) {
               "load_piece_sty| fopen(/nonexistent/x.Piece)\n");
 }
 
-TEST(PieceStyleDeath, FaultsInsideShapesStopTheProgram) {
+TEST(PieceStyle, FaultsInsideShapesAreReportedAndRejected) {
+    std::string twelve_wide = "S\n1\nX...........\n";
+    for (int i = 0; i < 11; ++i) twelve_wide += "............\n";
     struct Case {
-        const char* text;
-        const char* regex;
+        std::string text;
+        const char* message;  // %s is the path
     } cases[] = {
-        {"S\n2\nXX\nXX\n\n", "unexpected EOF in \\[.*t\\.Piece\\], before piece 2"},
-        {"S\n2\nXX\nXX\nX", "unexpected EOF in \\[.*t\\.Piece\\], before piece 2"},
-        {"S\n1\nXX\nXX", "unexpected EOF in \\[.*t\\.Piece\\]\n"},
-        {"S\n1\nXXX\nXXX\n\n", "unexpected EOF in \\[.*t\\.Piece\\]\n"},
-        // an absurd count runs into the end of the file, nothing is allocated for it
-        {"S\n2000000000\nX\n", "unexpected EOF in \\[.*t\\.Piece\\], before piece 2"},
+        {"S\n2\nXX\nXX\n\n", "unexpected EOF in [%s], before piece 2\n"},
+        {"S\n2\nXX\nXX\nX", "unexpected EOF in [%s], before piece 2\n"},
+        {"S\n1\nXX\nXX", "unexpected EOF in [%s]\n"},
+        {"S\n1\nXXX\nXXX\n\n", "unexpected EOF in [%s]\n"},
+        // a count beyond the file's shapes runs into its end, nothing is allocated for it
+        {"S\n1000\nX\n", "unexpected EOF in [%s], before piece 2\n"},
+        // a box wider than a shape's eleven blocks need, up to a row beyond the read buffer
+        {twelve_wide, "piece 0 malformed height/width in [%s]\n"},
+        {"S\n1\n" + std::string(5000, '.') + "\n", "piece 0 malformed height/width in [%s]\n"},
+        {"S\n2\nX\n" + std::string(2047, 'X') + "\n",
+         "piece 1 malformed height/width in [%s]\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EXIT((stdout_to_stderr(), load_text(c.text)), testing::ExitedWithCode(1), c.regex) << c.text;
+        std::string path;
+        std::string out = rejection_message(c.text, &path);
+        char expected[512];
+        std::snprintf(expected, sizeof expected, c.message, path.c_str());
+        EXPECT_EQ(out, std::string("load_piece_sty| ") + expected) << c.text.substr(0, 40);
     }
-    std::string wide = "S\n1\n" + std::string(3000, '.') + "\n";
-    EXPECT_EXIT((stdout_to_stderr(), load_text(wide)), testing::ExitedWithCode(1),
-                "piece 0 malformed height/width in \\[");
+}
+
+TEST(PieceStyle, ElevenWideBoxLoads) {
+    std::string text = "Wide\n1\nX.........X\n";
+    for (int i = 0; i < 10; ++i) text += "...........\n";
+    piece_style* ps = load_text(text);
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->shape[0].dim, 11);
+    EXPECT_EQ(ps->shape[0].num_blocks, 2);
+    EXPECT_EQ(ps->shape[0].bitmap[1][0], 2) << "top right turns to top left";
+    delete ps;
+}
+
+TEST(PieceStyle, FilesThatAreNotPlainOrAreHugeAreNotRead) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("fifo.Piece").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", dir.file("zero.Piece").c_str()), 0);
+    ASSERT_EQ(mkdir(dir.file("dir.Piece").c_str(), 0755), 0);
+    write_text_file(dir.file("huge.Piece"), "Huge\n1\nX\n" + std::string(1 << 20, '\n'));
+    struct Case {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"fifo.Piece", "[%s] is not a regular file\n"},
+        {"zero.Piece", "[%s] is not a regular file\n"},
+        {"dir.Piece", "[%s] is not a regular file\n"},
+        {"huge.Piece", "[%s] is larger than 1048576 bytes\n"},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.file(c.file);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(load_piece_style(path.c_str()), nullptr) << c.file;
+        char expected[512];
+        std::snprintf(expected, sizeof expected, c.message, path.c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("load_piece_sty| ") + expected);
+    }
 }
 
 TEST(PieceStyle, SelectWantsTheSuffixAtTheVeryEnd) {
@@ -252,6 +299,27 @@ TEST_F(StylesDir, ChoiceIsZeroWithoutDefaultAndRejectedFilesAreSkipped) {
     EXPECT_NE(out.find("malformed piece count in [styles/Broken.Piece]"), std::string::npos);
     release_piece_styles(&list);
     EXPECT_EQ(list.num_style, 0);
+}
+
+TEST_F(StylesDir, EveryKindOfBadFileIsNamedAndSkippedBesideAGoodOne) {
+    add("Good.Piece", std::string("Good") + kSquare);
+    add("Truncated.Piece", "Truncated\n2\nX\n");
+    add("Wide.Piece", "Wide\n1\n" + std::string(5000, 'X') + "\n");
+    ASSERT_EQ(mkfifo("styles/Fifo.Piece", 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", "styles/Zero.Piece"), 0);
+    ASSERT_EQ(mkdir("styles/Folder.Piece", 0755), 0);
+    testing::internal::CaptureStdout();
+    piece_styles list = load_piece_styles();
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(list.num_style, 1);
+    EXPECT_EQ(list.style[0]->name, "Good");
+    for (const char* message : {"unexpected EOF in [styles/Truncated.Piece], before piece 2\n",
+                                "piece 0 malformed height/width in [styles/Wide.Piece]\n",
+                                "[styles/Fifo.Piece] is not a regular file\n",
+                                "[styles/Zero.Piece] is not a regular file\n",
+                                "[styles/Folder.Piece] is not a regular file\n"})
+        EXPECT_NE(out.find(message), std::string::npos) << message << out;
+    release_piece_styles(&list);
 }
 
 TEST_F(StylesDir, NoUsableStyleStopsTheProgram) {

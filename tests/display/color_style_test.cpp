@@ -117,6 +117,10 @@ TEST_F(ColorStyle, HeaderFaultsAndCountOutOfRangeAreRejected) {
         {"Name\n0\n", "color count 0 out of range (2 to 254) in [" + path + "]\n"},
         {"Name\n-4\n", "color count -4 out of range (2 to 254) in [" + path + "]\n"},
         {"Name\n255\n", "color count 255 out of range (2 to 254) in [" + path + "]\n"},
+        // would wrap to 2
+        {"Name\n4294967298\ngraphics/Bright-1.bmp\ngraphics/Bright-2.bmp\n",
+         "malformed color count in [" + path + "]\n"},
+        {"Name\n-\n", "malformed color count in [" + path + "]\n"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStdout();
@@ -161,32 +165,79 @@ TEST_F(ColorStyle, LargestCountLoads) {
     free_style(cs);
 }
 
-TEST_F(ColorStyle, ImageFaultsStopTheProgram) {
+TEST_F(ColorStyle, ImageFaultsAreReportedAndRejectTheStyle) {
     std::string tall = write_bmp(dir + "/tall.bmp", 20, 21, 10, 20, 30);
     std::string wide = write_bmp(dir + "/wide.bmp", 21, 20, 10, 20, 30);
+    std::string big = write_bmp(dir + "/big.bmp", 21, 21, 10, 20, 30);
+    std::string small = write_bmp(dir + "/small.bmp", 10, 10, 10, 20, 30);
     std::string not_bmp = write_text_file(dir + "/text.bmp", "not an image\n");
+    // A good tile followed by megabytes the decoder would never look at.
+    std::string padded = write_text_file(
+        dir + "/padded.bmp", read_text_file("graphics/Bright-1.bmp") + std::string(3 << 20, 0));
+    ASSERT_EQ(mkfifo((dir + "/fifo.bmp").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir + "/zero.bmp").c_str()), 0);
+    // The first 2046 characters, all a line buffer keeps, name a good tile.
+    const std::string kept = "graphics" + std::string(2026, '/') + "Bright-1.bmp";
+    const std::string long_path = kept + "-and-more";
     struct Case {
         std::string text;
-        std::string regex;
+        std::string message;
     } cases[] = {
         {"Short\n3\ngraphics/Bright-1.bmp\ngraphics/Bright-2.bmp\n# end\n\n",
-         "unexpected EOF in color style \\[Short\\]"},
+         "unexpected EOF in color style [Short]\n"},
         {"Short\n2\ngraphics/Bright-1.bmp\ngraphics/Bright-2.bmp",
-         "unexpected EOF in color style \\[Short\\]"},
+         "unexpected EOF in color style [Short]\n"},
         {"Blank\n2\ngraphics/Bright-1.bmp\n   \ngraphics/Bright-2.bmp\n",
-         "cannot load \\[   \\] in color style \\[Blank\\]"},
+         "cannot load [   ] in color style [Blank]\n"},
         {"Gone\n2\ngraphics/Bright-1.bmp\ngraphics/Nope.bmp\n",
-         "cannot load \\[graphics/Nope\\.bmp\\] in color style \\[Gone\\]"},
+         "cannot load [graphics/Nope.bmp] in color style [Gone]\n"},
         {"Junk\n2\n" + not_bmp + "\ngraphics/Bright-1.bmp\n",
-         "cannot load \\[.*/text\\.bmp\\] in color style \\[Junk\\]"},
+         "cannot load [" + not_bmp + "] in color style [Junk]\n"},
+        {"Padded\n2\n" + padded + "\ngraphics/Bright-1.bmp\n",
+         "cannot load [" + padded + "] in color style [Padded]\n"},
+        {"Fifo\n2\n" + dir + "/fifo.bmp\ngraphics/Bright-1.bmp\n",
+         "cannot load [" + dir + "/fifo.bmp] in color style [Fifo]\n"},
+        {"Zero\n2\n" + dir + "/zero.bmp\ngraphics/Bright-1.bmp\n",
+         "cannot load [" + dir + "/zero.bmp] in color style [Zero]\n"},
+        {"Long\n2\n" + long_path + "\ngraphics/Bright-1.bmp\n",
+         "cannot load [" + kept + "] in color style [Long]\n"},
         {"Tall\n2\ngraphics/Bright-1.bmp\n" + tall + "\n",
-         "\\[.*/tall\\.bmp\\] has the wrong size in color style \\[Tall\\]"},
+         "[" + tall + "] has the wrong size in color style [Tall]\n"},
         {"Wide\n2\ngraphics/Bright-1.bmp\n" + wide + "\n",
-         "\\[.*/wide\\.bmp\\] has the wrong size in color style \\[Wide\\]"},
+         "[" + wide + "] has the wrong size in color style [Wide]\n"},
+        // Tiles that agree with each other but are not 20 x 20 pixels.
+        {"Big\n2\n" + big + "\n" + big + "\n",
+         "[" + big + "] has the wrong size in color style [Big]\n"},
+        {"Small\n2\n" + small + "\n" + small + "\n",
+         "[" + small + "] has the wrong size in color style [Small]\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EXIT((stdout_to_stderr(), load(c.text)), testing::ExitedWithCode(1), c.regex)
-            << c.text;
+        testing::internal::CaptureStdout();
+        color_style* cs = load(c.text);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(cs, nullptr) << c.text.substr(0, 60);
+        EXPECT_EQ(out, "load_color_sty| " + c.message) << c.text.substr(0, 60);
+        free_style(cs);
+    }
+}
+
+TEST_F(ColorStyle, StyleFilesThatAreNotPlainOrAreHugeAreNotRead) {
+    ASSERT_EQ(mkfifo((dir + "/fifo.Color").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir + "/zero.Color").c_str()), 0);
+    write_text_file(dir + "/huge.Color", "Huge\n2\n" + std::string(1 << 20, '#') + "\n");
+    struct Case {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {dir + "/fifo.Color", "[" + dir + "/fifo.Color] is not a regular file\n"},
+        {dir + "/zero.Color", "[" + dir + "/zero.Color] is not a regular file\n"},
+        {dir, "[" + dir + "] is not a regular file\n"},
+        {dir + "/huge.Color", "[" + dir + "/huge.Color] is larger than 1048576 bytes\n"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(load_color_style(screen, c.path.c_str()), nullptr) << c.path;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "load_color_sty| " + c.message);
     }
 }
 
@@ -250,6 +301,29 @@ TEST_F(ColorStylesDir, DefaultChoiceAndRejectedFilesSkipped) {
     ASSERT_EQ(list.style.size(), 3u);
     EXPECT_EQ(list.style[list.choice]->name, "My Default Look");
     EXPECT_NE(out.find("out of range (2 to 254) in [styles/Bad.Color]"), std::string::npos);
+    free_styles(&list);
+}
+
+TEST_F(ColorStylesDir, EveryKindOfBadFileIsNamedAndSkippedBesideAGoodOne) {
+    std::string big = write_bmp(dir + "/big.bmp", 21, 21, 10, 20, 30);
+    write_text_file("styles/Good.Color", two_tiles("Good"));
+    write_text_file("styles/Missing.Color", "Missing\n2\ngraphics/Bright-1.bmp\ngraphics/No.bmp\n");
+    write_text_file("styles/Big.Color", "Big\n2\n" + big + "\n" + big + "\n");
+    write_text_file("styles/Short.Color", "Short\n3\ngraphics/Bright-1.bmp\n");
+    ASSERT_EQ(mkfifo("styles/Fifo.Color", 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", "styles/Zero.Color"), 0);
+    testing::internal::CaptureStdout();
+    color_styles list = load_color_styles(screen);
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(list.num_style, 1);
+    EXPECT_EQ(list.style[0]->name, "Good");
+    for (const std::string& message :
+         {std::string("cannot load [graphics/No.bmp] in color style [Missing]\n"),
+          "[" + big + "] has the wrong size in color style [Big]\n",
+          std::string("unexpected EOF in color style [Short]\n"),
+          std::string("[styles/Fifo.Color] is not a regular file\n"),
+          std::string("[styles/Zero.Color] is not a regular file\n")})
+        EXPECT_NE(out.find(message), std::string::npos) << message << out;
     free_styles(&list);
 }
 
