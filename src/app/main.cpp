@@ -32,11 +32,20 @@ const char* const kLauncherDirectory = "/usr/gp2x";
 const char* const kLauncher = "/usr/gp2x/gp2xmenu";
 const char* const kFontPath = "graphics/NewMediumNormal.ttf";
 
-// Resources that live as long as the process.
-piece_styles pieces;
-color_styles colors;
-sound_styles sounds;
-Grid grids[2];
+// Resources that live as long as the process. exit() never destroys them: a fatal exit
+// leaves them in place, still reachable, so a leak check at exit reports only real
+// leaks; the normal exit path releases them.
+struct Resources {
+    piece_styles pieces;
+    color_styles colors;
+    sound_styles sounds;
+    Grid grids[2];
+};
+Resources& resources = *new Resources();  // zeroed like a global
+piece_styles& pieces = resources.pieces;
+color_styles& colors = resources.colors;
+sound_styles& sounds = resources.sounds;
+Grid (&grids)[2] = resources.grids;
 
 void init_libraries() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)

@@ -48,7 +48,7 @@ struct color_styles {
     std::vector<color_style*> style;
 };
 
-extern color_style special_style;  // the six power-piece tiles, index = kind
+extern color_style& special_style;  // the six power-piece tiles, index = kind
 extern SDL_Surface* edge[4];       // top, left, bottom, right
 
 color_style* load_color_style(SDL_Surface* screen, const char* path);  // nullptr when rejected

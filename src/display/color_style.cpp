@@ -7,7 +7,8 @@
 #include "piece.h"
 #include "style_file.h"
 
-color_style special_style;
+// Never destroyed by exit(), like the styles: a fatal exit leaves the tiles reachable.
+color_style& special_style = *new color_style;
 SDL_Surface* edge[4];
 
 namespace {

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Whole-program checks: the help text, and that a terminated game exits cleanly and
-# saves its preferences. Usage: startup.sh <obrix binary>  (run from the data directory)
+# Whole-program checks: the help text, that a terminated game exits cleanly and saves its
+# preferences, and that damaged style files never stop it while good ones remain.
+# Usage: startup.sh <obrix binary>  (run from the data directory)
 set -u
 obrix="$1"
 fail() { echo "FAIL: $*"; exit 1; }
@@ -29,4 +30,49 @@ lines=$(wc -l <"$home/.obrixrc")
 [ "$lines" -eq 23 ] || fail "preferences have $lines lines"
 grep -qx "full_screen = 0" "$home/.obrixrc" || fail "command line not saved"
 grep -qx "key_repeat = 8" "$home/.obrixrc" || fail "default key_repeat not 8"
+
+# A folder holding a bad style of each kind beside the good ones: each bad one is named
+# and skipped, the game runs and exits cleanly, and a linked preferences file stays a link.
+game="$home/game"
+mkdir "$game"
+cp -r graphics styles "$game"
+printf 'Truncated\n2\nX\n' >"$game/styles/Truncated.Piece"
+{ printf 'Wide\n1\n'; head -c 5000 /dev/zero | tr '\0' X; echo; } >"$game/styles/Wide.Piece"
+mkfifo "$game/styles/Fifo.Piece"
+ln -s /dev/zero "$game/styles/Zero.Color"
+printf 'Missing\n2\ngraphics/Bright-1.bmp\ngraphics/Nope.bmp\n' >"$game/styles/Missing.Color"
+printf 'Big\n2\ngraphics/Level-Up.bmp\ngraphics/Level-Up.bmp\n' >"$game/styles/Big.Color"
+mkdir "$game/home" "$game/home/dotfiles"
+printf 'flame = 0\n' >"$game/home/dotfiles/obrixrc"
+ln -s dotfiles/obrixrc "$game/home/.obrixrc"
+(cd "$game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$game/home" \
+    exec "$obrix" -d=32 -w >"$game/log" 2>&1) &
+pid=$!
+sleep 3
+kill -TERM "$pid"
+wait "$pid"; status=$?
+pid=
+[ "$status" -eq 0 ] || { cat "$game/log"; fail "bad styles: exit status $status"; }
+for message in "unexpected EOF in [styles/Truncated.Piece], before piece 2" \
+               "piece 0 malformed height/width in [styles/Wide.Piece]" \
+               "[styles/Fifo.Piece] is not a regular file" \
+               "[styles/Zero.Color] is not a regular file" \
+               "cannot load [graphics/Nope.bmp] in color style [Missing]" \
+               "[graphics/Level-Up.bmp] has the wrong size in color style [Big]" \
+               "Piece Style [" "Color Style ["; do
+    grep -qF "$message" "$game/log" || { cat "$game/log"; fail "bad styles: no \"$message\""; }
+done
+[ -L "$game/home/.obrixrc" ] || fail "linked preferences replaced by a plain file"
+grep -qx "flame = 0" "$game/home/dotfiles/obrixrc" || fail "link target not updated"
+[ "$(wc -l <"$game/home/dotfiles/obrixrc")" -eq 23 ] || fail "link target not a full save"
+
+# With no usable colour style left the game stops with a clear message, and a sanitizer
+# build finds nothing leaked on that fatal exit.
+rm "$game/styles/"*.Color
+ln -s /dev/zero "$game/styles/Zero.Color"
+(cd "$game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$game/home" \
+    timeout 20 "$obrix" -d=32 -w >"$game/log" 2>&1); status=$?
+[ "$status" -eq 1 ] || { cat "$game/log"; fail "no colour style: exit status $status"; }
+grep -qF "No piece styles [styles/*.Color] found." "$game/log" || fail "no colour style: no message"
+if grep -q "LeakSanitizer" "$game/log"; then cat "$game/log"; fail "leak reported on a fatal exit"; fi
 echo "startup checks passed"
