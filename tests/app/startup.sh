@@ -35,13 +35,14 @@ grep -qx "key_repeat = 8" "$home/.obrixrc" || fail "default key_repeat not 8"
 # and skipped, the game runs and exits cleanly, and a linked preferences file stays a link.
 game="$home/game"
 mkdir "$game"
-cp -r graphics styles "$game"
+cp -r graphics styles sounds "$game"
 printf 'Truncated\n2\nX\n' >"$game/styles/Truncated.Piece"
 { printf 'Wide\n1\n'; head -c 5000 /dev/zero | tr '\0' X; echo; } >"$game/styles/Wide.Piece"
 mkfifo "$game/styles/Fifo.Piece"
 ln -s /dev/zero "$game/styles/Zero.Color"
 printf 'Missing\n2\ngraphics/Bright-1.bmp\ngraphics/Nope.bmp\n' >"$game/styles/Missing.Color"
 printf 'Big\n2\ngraphics/Level-Up.bmp\ngraphics/Level-Up.bmp\n' >"$game/styles/Big.Color"
+mkfifo "$game/sounds/Fifo.Sound"
 mkdir "$game/home" "$game/home/dotfiles"
 printf 'flame = 0\n' >"$game/home/dotfiles/obrixrc"
 ln -s dotfiles/obrixrc "$game/home/.obrixrc"
@@ -59,7 +60,8 @@ for message in "unexpected EOF in [styles/Truncated.Piece], before piece 2" \
                "[styles/Zero.Color] is not a regular file" \
                "cannot load [graphics/Nope.bmp] in color style [Missing]" \
                "[graphics/Level-Up.bmp] has the wrong size in color style [Big]" \
-               "Piece Style [" "Color Style ["; do
+               "[sounds/Fifo.Sound] is not a regular file" \
+               "Piece Style [" "Color Style [" "Sound Style ["; do
     grep -qF "$message" "$game/log" || { cat "$game/log"; fail "bad styles: no \"$message\""; }
 done
 [ -L "$game/home/.obrixrc" ] || fail "linked preferences replaced by a plain file"
