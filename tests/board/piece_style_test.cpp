@@ -134,6 +134,14 @@ TEST(PieceStyle, LayoutVariantsThatLoad) {
     }
 }
 
+TEST(PieceStyle, NameLongerThanTheLineBufferIsCutAndTheCountStillFollows) {
+    piece_style* ps = load_text(std::string(3000, 'N') + "\n1\nX\n");
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->name, std::string(2046, 'N'));
+    EXPECT_EQ(ps->num_shapes, 1);
+    delete ps;
+}
+
 TEST(PieceStyle, SingleCellHasFourIdenticalRotations) {
     piece_style* ps = load_text("Dot\n1\nX\n");
     ASSERT_NE(ps, nullptr);
