@@ -1,6 +1,7 @@
 // The game menu's groups, texts, layout, actions and its input filter.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,25 @@ TEST_F(MenuTest, AMousePressOnPlayStartsTheGame) {
     EXPECT_EQ(press(e), 1);
     EXPECT_EQ(start_playing, 1);
     EXPECT_EQ(gametype, _local_gametype);
+}
+
+}  // namespace
+
+namespace {
+
+std::multiset<const sound_style*> preview;
+
+TEST_F(MenuTest, ChoosingASoundStylePlaysItsSounds) {
+    preview.clear();
+    set_sound_observer([](const sound_style* s, int, int) { preview.insert(s); });
+    const int last = ss.num_style - 1;
+    EXPECT_EQ(choose(SoundStyleMenu, last), 1);
+    set_sound_observer(nullptr);
+    EXPECT_EQ(ss.choice, last);
+    EXPECT_EQ(row(SoundStyleMenu), ss.style[last]->name);
+    // Every effect but the clock's tick, of the newly chosen style.
+    EXPECT_EQ(preview.count(ss.style[last]), static_cast<size_t>(NUM_SOUNDS - 1));
+    EXPECT_EQ(preview.size(), static_cast<size_t>(NUM_SOUNDS - 1));
 }
 
 }  // namespace
