@@ -4,6 +4,7 @@
 #pragma once
 #include <SDL/SDL.h>
 
+#include "ai.h"
 #include "grid.h"
 #include "piece.h"
 #include "radio.h"
@@ -63,6 +64,15 @@ int GameMenu_action(radio* wr);
 int OptionsMenu_action(radio* wr);
 int MainMenu_action(radio* wr);
 
+// Runs the menu over its demonstrations until the user chooses Play! (gametype is then
+// the chosen game type) or Quit (gametype 6). Each demonstration is played by one of the
+// `num_player` computer players of the table, picked at random. Returns 0.
+int choose_gametype(piece_styles* ps, color_styles* cs, sound_styles* ss, AI_Player* players,
+                    int num_player);
+// Demonstration games of `player` at `level` on `board`, up to three under one clock and
+// then again, until the menu interrupts one; returns -1.
+int play_MENU(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* board, int level,
+              AI_Player* player);
 // The play loop's input filter during the demonstration: non-zero ends the demonstration
 // game (a choice was made, or the menu is left).
 int menu_handler(SDL_Event* event);

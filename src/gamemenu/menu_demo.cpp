@@ -1,0 +1,80 @@
+// The menu's demonstration games: a computer player plays under the drawn menu until a
+// choice interrupts it.
+#include "clock.h"
+#include "display.h"
+#include "fastrand.h"
+#include "gamemenu.h"
+#include "input.h"
+#include "log.h"
+#include "options.h"
+#include "play.h"
+
+using namespace gamemenu;
+
+namespace {
+
+constexpr int DEMO_BOARD_W = 10;
+constexpr int DEMO_BOARD_H = 20;
+constexpr int DEMO_SECONDS = 300;   // one clock for up to three boards
+constexpr int DEMO_BOARDS = 3;
+
+Grid menu_board[2];  // the demonstration's own board; the second is never played
+
+void draw_menu_groups() {
+    for (int i = 0; i < wrg.num_wr(); ++i) draw_radio(&wrg.wr[i], i == wrg.focus);
+}
+
+}  // namespace
+
+int play_MENU(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* board, int level,
+              AI_Player* player) {
+    int adjust[2] = {RESULT_NONE, RESULT_NONE};
+    Score[0] = Score[1] = 0;
+    SeedRandom(0);
+    int levels[2] = {level, level};
+    const char* names[2] = {player->name, player->name};
+    AI_Player* players[2] = {player, nullptr};
+    for (;;) {
+        int time_left = DEMO_SECONDS;
+        int results[DEMO_BOARDS] = {0, 1, 2};  // not shown in the demonstration
+        for (int n = 0; n < DEMO_BOARDS && time_left > 0; ++n) {
+            release_grid(&board[0]);
+            board[0] = generate_board(DEMO_BOARD_W, DEMO_BOARD_H, level);
+            // Styles change only through a menu choice, which ends this game first.
+            color_style* colours[2] = {cs->style[cs->choice], cs->style[cs->choice]};
+            sound_style* sounds[2] = {ss->style[ss->choice], ss->style[ss->choice]};
+            draw_background(screen, colours[0]->tile_w, board, levels, results, nullptr, names);
+            draw_menu_groups();
+            if (event_loop(screen, ps->style[ps->choice], colours, sounds, board, levels, nullptr,
+                           &time_left, 1, adjust, menu_handler, ticks(), KIND_COMPUTER,
+                           KIND_NONE, players) < 0)
+                return -1;
+            results[n] = adjust[0];
+        }
+    }
+}
+
+int choose_gametype(piece_styles* ps, color_styles* cs, sound_styles* ss, AI_Player* players,
+                    int num_player) {
+    OBRIX_ASSERT(players && num_player > 0);
+    _local_gametype = gametype;
+    if (wrg.num_wr() == 0) build_game_menu(ps, cs, ss);
+    clear_screen_to_flame();
+    SDL_EnableKeyRepeat(5000, 300);
+    start_playing = 0;
+    while (!start_playing) {
+        // A window closed inside a prompt of the menu (the key-repeat entry) ends it too.
+        if (quit_requested()) {
+            start_playing = 1;
+            gametype = GAME_QUIT;
+            break;
+        }
+        gametype = GAME_DEMO;
+        const int level = Options.double_difficulty ? 5 : 10;
+        AI_Player* player = &players[FastRandom(static_cast<uint16_t>(num_player))];
+        play_MENU(cs, ps, ss, menu_board, level, player);
+    }
+    // Whatever comes next starts from the bare flame, not from the menu's leftovers.
+    clear_screen_to_flame();
+    return 0;
+}

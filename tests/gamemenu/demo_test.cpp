@@ -1,0 +1,205 @@
+// The menu over its demonstration game, driven by scripted input on a fake clock.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "clock.h"
+#include "display.h"
+#include "gamemenu.h"
+#include "input.h"
+#include "options.h"
+#include "play.h"
+#include "support.h"
+
+using namespace gamemenu;
+
+namespace {
+
+// Input that arrives at given fake times; what the demonstration looked like meanwhile.
+std::multimap<uint32_t, SDL_Event> script;
+std::set<int> gametypes_seen;
+std::function<void()> script_watch;
+
+void scripted_delay(uint32_t ms) {
+    FakeClock::now += ms;
+    gametypes_seen.insert(gametype);
+    if (script_watch) script_watch();
+    while (!script.empty() && script.begin()->first <= FakeClock::now) {
+        SDL_Event ev = script.begin()->second;
+        script.erase(script.begin());
+        SDL_PushEvent(&ev);
+    }
+}
+
+SDL_Event joy(int b) {
+    SDL_Event e{};
+    e.jbutton.type = SDL_JOYBUTTONDOWN;
+    e.jbutton.button = static_cast<Uint8>(b);
+    e.jbutton.state = SDL_PRESSED;
+    return e;
+}
+
+SDL_Event key_down(SDLKey sym) {
+    SDL_Event e{};
+    e.key.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+enum { UP = 0, LEFT = 2, DOWN = 4, RIGHT = 6, CHOOSE = 13 };
+
+// Computer players that let their pieces fall where they come.
+int no_move(void*, const Grid*, play_piece*, play_piece*, int, int, int) { return 0; }
+void no_thought(void*, const Grid*, play_piece*, play_piece*, int, int, int) {}
+void* no_state(void* state, const Grid*) { return state; }
+AI_Player players[2] = {{"Idle One", "waits", no_move, no_thought, no_state, 0},
+                        {"Idle Two", "waits too", no_move, no_thought, no_state, 0}};
+
+struct MenuDemo : testing::Test {
+    static piece_styles ps;
+    static color_styles cs;
+    static sound_styles ss;
+
+    static void SetUpTestSuite() {
+        init_test_display(32);
+        testing::internal::CaptureStdout();
+        ps = load_piece_styles();
+        cs = load_color_styles(screen);
+        ss = load_sound_styles(0);
+        testing::internal::GetCapturedStdout();
+    }
+    static void TearDownTestSuite() {
+        wrg = radio_group{};
+        release_piece_styles(&ps);
+        release_color_styles(&cs);
+        release_sound_styles(&ss);
+    }
+    void SetUp() override {
+        set_default_options();
+        set_quit_requested(false);
+        FakeClock::install(10000);
+        set_clock_hooks({[]() { return FakeClock::now; }, scripted_delay,
+                         []() { return FakeClock::wall; }});
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        script.clear();
+        gametypes_seen.clear();
+        wrg = radio_group{};  // the first visit builds the menu
+        last = 0;
+    }
+    void TearDown() override {
+        FakeClock::uninstall();
+        set_default_options();
+    }
+    // Input `ms` after the previous scripted input.
+    uint32_t last = 0;
+    void then(uint32_t ms, const SDL_Event& e) {
+        last = (last ? last : FakeClock::now) + ms;
+        script.emplace(last, e);
+    }
+    void run_menu() {
+        EXPECT_EQ(choose_gametype(&ps, &cs, &ss, players, 2), 0);
+        EXPECT_TRUE(script.empty()) << "the menu ended before all input was read";
+    }
+};
+piece_styles MenuDemo::ps;
+color_styles MenuDemo::cs;
+sound_styles MenuDemo::ss;
+
+TEST_F(MenuDemo, PlayStartsThePreviousGameTypeAfterTheDemonstrationRan) {
+    gametype = GAME_MARATHON;
+    then(3000, joy(CHOOSE));  // Play! is selected at first
+    run_menu();
+    EXPECT_EQ(gametype, GAME_MARATHON);
+    EXPECT_EQ(gametypes_seen, std::set<int>{GAME_DEMO});
+    // The demonstration board is in the middle third, framed, with the menu on the left.
+    EXPECT_GT(layout.board[0].x, SCREEN_W / 3 - 10);
+    EXPECT_LT(layout.board[0].x + layout.board[0].w, 2 * SCREEN_W / 3 + 10);
+    // The menu and the board are gone when the game starts.
+    for (int y = 0; y < SCREEN_H; y += 7)
+        for (int x = 0; x < SCREEN_W; x += 7)
+            ASSERT_EQ(pixel_at(widget_layer, x, y), int_black) << x << "," << y;
+}
+
+TEST_F(MenuDemo, TheMenuIsDrawnOverTheDemonstration) {
+    gametype = GAME_SINGLE;
+    then(1000, key_down(SDLK_x));  // a key the menu ignores
+    then(1000, joy(CHOOSE));
+    const SDL_Rect* m = nullptr;
+    bool drawn = false;
+    // Looks at the screen while the demonstration runs, before the menu is left.
+    script_watch = [&]() {
+        if (!m && wrg.num_wr()) m = &wrg.wr[MainMenu].area;
+        if (m && FakeClock::now > 10000 + 1500 && !drawn)
+            drawn = pixel_at(screen, m->x + 1, m->y + 1) == int_grey;
+    };
+    run_menu();
+    script_watch = nullptr;
+    EXPECT_TRUE(drawn);
+}
+
+TEST_F(MenuDemo, AChoiceRestartsTheDemonstrationAndPlayTakesTheChosenType) {
+    gametype = GAME_SINGLE;
+    then(500, joy(UP));      // Special Options
+    then(100, joy(UP));      // the game-type row
+    then(100, joy(CHOOSE));  // opens the list
+    then(500, joy(UP));      // from its first item up to the last: Computer vs. Computer
+    then(100, joy(CHOOSE));
+    then(500, joy(LEFT));    // back to the main menu
+    then(100, joy(DOWN));
+    then(100, joy(DOWN));    // Play!
+    then(100, joy(CHOOSE));
+    run_menu();
+    EXPECT_EQ(gametype, GAME_AI_VS_AI);
+    EXPECT_EQ(wrg.wr[MainMenu].label[GameMenu], "Computer vs. Computer");
+    EXPECT_FALSE(wrg.wr[GameMenu].hidden);
+}
+
+TEST_F(MenuDemo, QOrTheWindowsCloseButtonQuits) {
+    for (bool close_button : {false, true}) {
+        SetUp();
+        gametype = GAME_TWO_PLAYERS;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        then(700, close_button ? quit : key_down(SDLK_q));
+        run_menu();
+        EXPECT_EQ(gametype, GAME_QUIT) << close_button;
+    }
+    set_quit_requested(false);
+}
+
+TEST_F(MenuDemo, AWindowClosedInsideAMenuPromptEndsTheMenu) {
+    set_quit_requested(true);
+    const uint32_t start = FakeClock::now;
+    script.emplace(start + 5000, key_down(SDLK_q));  // only a safety net
+    choose_gametype(&ps, &cs, &ss, players, 2);
+    set_quit_requested(false);
+    EXPECT_EQ(gametype, GAME_QUIT);
+    EXPECT_LT(FakeClock::now, start + 5000);
+    script.clear();
+}
+
+TEST_F(MenuDemo, TheMenuKeepsItsStateForTheNextVisit) {
+    gametype = GAME_SINGLE;
+    then(500, joy(UP));
+    then(100, joy(CHOOSE));  // opens Special Options
+    then(500, joy(LEFT));
+    then(100, joy(DOWN));
+    then(100, joy(CHOOSE));  // Play!
+    run_menu();
+    ASSERT_EQ(gametype, GAME_SINGLE);
+
+    last = 0;
+    then(500, joy(CHOOSE));  // the focus is where it was left: Play! again
+    run_menu();
+    EXPECT_EQ(gametype, GAME_SINGLE);
+    EXPECT_FALSE(wrg.wr[OptionsMenu].hidden);
+    EXPECT_EQ(wrg.focus, MainMenu);
+}
+
+}  // namespace
