@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include <gtest/gtest.h>
+
 #include <SDL/SDL_ttf.h>
 
 #include <sys/wait.h>
@@ -143,4 +145,24 @@ void release_edges() {
         SDL_FreeSurface(e);
         e = nullptr;
     }
+}
+
+void read_from_string(const std::string& text, const std::function<void(std::FILE*)>& reader) {
+    std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    if (!in) std::abort();
+    reader(in);
+    std::fclose(in);
+}
+
+std::string write_to_string(const std::function<bool(std::FILE*)>& writer) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    if (!out) std::abort();
+    bool ok = writer(out);
+    std::fclose(out);
+    std::string s(text, size);
+    std::free(text);
+    if (!ok) ADD_FAILURE() << "writer reported failure";
+    return s;
 }

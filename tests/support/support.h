@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -64,3 +65,8 @@ uint32_t seed_giving(int skip, uint16_t range, uint16_t value);
 // Writes text to a file, returns its path.
 std::string write_text_file(const std::string& path, const std::string& text);
 std::string read_text_file(const std::string& path);
+
+// Runs `reader` on a stream that holds `text`.
+void read_from_string(const std::string& text, const std::function<void(std::FILE*)>& reader);
+// What `writer` puts into a stream; the test fails when the writer reports failure.
+std::string write_to_string(const std::function<bool(std::FILE*)>& writer);

@@ -1,0 +1,95 @@
+#include "high_scores.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+
+#include "log.h"
+#include "safe_file.h"
+#include "text_lines.h"
+
+const char* const HIGH_SCORE_FILE = "Obrix.Scores";
+
+namespace {
+
+constexpr std::size_t LINE_LIMIT = 2048;
+const char* const HEADER = "# Velmora Tumblor High Score File\n";
+
+}  // namespace
+
+void read_high_scores(std::FILE* in, high_score_table* table) {
+    std::string line;
+    int i = 0;
+    while (i < HIGH_SCORE_ROWS && read_record_line(in, &line, LINE_LIMIT)) {
+        if (line.empty() || line[0] == '#') continue;
+        high_score& e = table->entry[i++];
+        e.score = leading_number(line, INT_MIN, INT_MAX);
+        std::size_t first = line.find('|');
+        std::size_t second = first == std::string::npos ? first : line.find('|', first + 1);
+        if (second == std::string::npos) return;
+        // The name is everything after the second bar, bars included.
+        e.date = line.substr(first + 1, second - first - 1);
+        e.name = line.substr(second + 1);
+    }
+}
+
+bool write_high_scores(std::FILE* out, const high_score_table& table) {
+    bool ok = std::fputs(HEADER, out) >= 0;
+    for (const high_score& e : table.entry)
+        ok = ok && std::fprintf(out, "%04d|%s|%s\n", e.score, as_one_line(e.date).c_str(),
+                                as_one_line(e.name).c_str()) >= 0;
+    return ok;
+}
+
+void load_high_scores(high_score_table* table) {
+    std::FILE* in = std::fopen(HIGH_SCORE_FILE, "rt");
+    if (!in) return;
+    read_high_scores(in, table);
+    std::fclose(in);
+}
+
+bool save_high_scores(const high_score_table& table) {
+    bool saved = write_file_safely(HIGH_SCORE_FILE,
+                                   [&table](std::FILE* out) { return write_high_scores(out, table); });
+    if (!saved)
+        log_line(__func__, "Unable to write High Score file [%s]: %s\n", HIGH_SCORE_FILE,
+                 std::strerror(errno));
+    return saved;
+}
+
+high_score_table& high_scores() {
+    static high_score_table table;
+    static bool loaded = false;
+    if (!loaded) {
+        load_high_scores(&table);
+        loaded = true;
+    }
+    return table;
+}
+
+int is_high_score(const high_score_table& table, int score) {
+    return score >= table.entry[HIGH_SCORE_ROWS - 1].score ? 1 : 0;
+}
+
+int high_score_rank(const high_score_table& table, int score) {
+    if (!is_high_score(table, score)) return -1;
+    int rank = 0;
+    while (table.entry[rank].score > score) ++rank;
+    return rank;
+}
+
+void insert_high_score(high_score_table* table, int rank, const high_score& entry) {
+    if (rank < 0 || rank >= HIGH_SCORE_ROWS) return;
+    for (int i = HIGH_SCORE_ROWS - 1; i > rank; --i) table->entry[i] = table->entry[i - 1];
+    table->entry[rank] = entry;
+}
+
+std::string high_score_date(long seconds) {
+    std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[256];
+    std::strftime(text, sizeof text, "%b %d %H:%M", &local);
+    return text;
+}

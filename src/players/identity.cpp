@@ -1,0 +1,67 @@
+#include "identity.h"
+
+#include "log.h"
+#include "safe_file.h"
+#include "text_lines.h"
+
+const char* const IDENTITY_FILE = "Obrix.Players";
+
+namespace {
+
+constexpr std::size_t LINE_LIMIT = 2048;
+
+const char* const HEADER =
+    "# Velmora Tumblor Identity File\n"
+    "#\n"
+    "# Format:\n"
+    "#[level] [name] (no space before level, one space after)\n";
+
+// "level name": the name is everything after the first space; a line without one is
+// unreadable but still kept, under a name that says so.
+person parse_identity(const std::string& line) {
+    person who;
+    who.level = leading_number(line, -IDENTITY_LEVEL_LIMIT, IDENTITY_LEVEL_LIMIT);
+    std::size_t space = line.find(' ');
+    who.name = space == std::string::npos ? "-garbled-" : line.substr(space + 1);
+    return who;
+}
+
+}  // namespace
+
+identity_list read_identities(std::FILE* in) {
+    identity_list list;
+    std::string line;
+    while (read_record_line(in, &line, LINE_LIMIT)) {
+        if (line.empty() || line[0] == '#') continue;
+        list.p.push_back(parse_identity(line));
+    }
+    return list;
+}
+
+bool write_identities(std::FILE* out, const identity_list& list) {
+    bool ok = std::fputs(HEADER, out) >= 0;
+    for (const person& who : list.p)
+        ok = ok && std::fprintf(out, "%d %s\n", who.level, as_one_line(who.name).c_str()) >= 0;
+    return ok;
+}
+
+identity_list load_identity_file() {
+    std::FILE* in = std::fopen(IDENTITY_FILE, "rt");
+    if (!in) {
+        log_line(__func__, "fopen(%s)\n", IDENTITY_FILE);
+        log_line(__func__, "Cannot open Identity File.\n");
+        return identity_list{};
+    }
+    identity_list list = read_identities(in);
+    std::fclose(in);
+    log_line(__func__, "Identity File [%s] loaded (%d players).\n", IDENTITY_FILE,
+             list.num_person());
+    return list;
+}
+
+bool save_identity_file(const identity_list& list) {
+    bool saved = write_file_safely(IDENTITY_FILE,
+                                   [&list](std::FILE* out) { return write_identities(out, list); });
+    if (!saved) log_line(__func__, "fopen(%s): cannot write Identity File.\n", IDENTITY_FILE);
+    return saved;
+}

@@ -1,0 +1,33 @@
+// Player identities: a name and the level the player starts the next game at, kept in
+// the identity file "Obrix.Players" in the game directory.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct person {
+    std::string name;
+    int level = 0;
+};
+
+struct identity_list {
+    std::vector<person> p;  // in file order
+    int num_person() const { return static_cast<int>(p.size()); }
+};
+
+extern const char* const IDENTITY_FILE;  // "Obrix.Players"
+
+// Levels read from the file are kept within this range, so no later arithmetic on a
+// level can overflow.
+constexpr int IDENTITY_LEVEL_LIMIT = 999;
+
+// The identities of an identity file's text (the reading rules; never fails).
+identity_list read_identities(std::FILE* in);
+// The whole file: header, then one "%d %s" line per identity. False when writing failed.
+bool write_identities(std::FILE* out, const identity_list& list);
+
+// Reads IDENTITY_FILE from the working directory; a missing file gives an empty list.
+identity_list load_identity_file();
+// Rewrites IDENTITY_FILE through a temporary file, so an interrupted save leaves the old
+// file whole. On failure the list lives on in memory only; returns false.
+bool save_identity_file(const identity_list& list);
