@@ -4,17 +4,13 @@
 #include <SDL/SDL.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "owned_surface.h"
+
 // The most items a group shows at once; longer lists scroll with the selection.
 constexpr int RADIO_WINDOW = 12;
-
-struct surface_deleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using owned_surface = std::unique_ptr<SDL_Surface, surface_deleter>;
 
 struct radio {
     std::vector<std::string> label;  // item texts, filled by the creator

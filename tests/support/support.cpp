@@ -166,3 +166,75 @@ std::string write_to_string(const std::function<bool(std::FILE*)>& writer) {
     if (!ok) ADD_FAILURE() << "writer reported failure";
     return s;
 }
+
+SDL_Event key_press(SDLKey sym, Uint16 unicode) {
+    SDL_Event e{};
+    e.key.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.unicode = unicode;
+    return e;
+}
+
+SDL_Event mouse_press(int x, int y) {
+    SDL_Event e{};
+    e.button.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = static_cast<Uint16>(x);
+    e.button.y = static_cast<Uint16>(y);
+    return e;
+}
+
+SDL_Event quit_event() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return e;
+}
+
+std::vector<SDL_Event> typing(const std::string& text) {
+    std::vector<SDL_Event> keys;
+    for (unsigned char c : text) {
+        SDLKey sym = c >= 'A' && c <= 'Z' ? static_cast<SDLKey>(c - 'A' + 'a') : static_cast<SDLKey>(c);
+        keys.push_back(key_press(sym, c));
+    }
+    return keys;
+}
+
+namespace {
+std::vector<ScriptedEvent> script;
+std::size_t script_next = 0;
+uint32_t script_since = 0;
+
+void deliver_while_sleeping(uint32_t ms) {
+    FakeClock::now += ms;
+    while (script_next < script.size() && FakeClock::now - script_since >= script[script_next].wait_ms) {
+        SDL_PushEvent(&script[script_next].event);
+        ++script_next;
+        script_since = FakeClock::now;
+    }
+}
+}  // namespace
+
+void script_input(const std::vector<ScriptedEvent>& events) {
+    FakeClock::install();
+    script = events;
+    script_next = 0;
+    script_since = FakeClock::now;
+    set_clock_hooks({[]() { return FakeClock::now; }, deliver_while_sleeping,
+                     []() { return FakeClock::wall; }});
+}
+
+void script_input(const std::vector<SDL_Event>& events) {
+    std::vector<ScriptedEvent> timed;
+    for (const SDL_Event& e : events) timed.push_back({10, e});
+    script_input(timed);
+}
+
+bool script_finished() { return script_next >= script.size(); }
+
+void stop_script() {
+    script.clear();
+    script_next = 0;
+    FakeClock::uninstall();
+}

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -70,3 +71,22 @@ std::string read_text_file(const std::string& path);
 void read_from_string(const std::string& text, const std::function<void(std::FILE*)>& reader);
 // What `writer` puts into a stream; the test fails when the writer reports failure.
 std::string write_to_string(const std::function<bool(std::FILE*)>& writer);
+
+// Synthetic input, as SDL delivers it before the keyboard layer translates it.
+SDL_Event key_press(SDLKey sym, Uint16 unicode = 0);
+SDL_Event mouse_press(int x, int y);
+SDL_Event quit_event();
+// Key presses that type `text` (printable ASCII).
+std::vector<SDL_Event> typing(const std::string& text);
+
+// Scripted input on a fake clock: each event is pushed once the program has slept
+// `wait_ms` since the previous one arrived, so loops that drain pending input first see
+// only what comes while they wait. Stops with stop_script (which also restores the clock).
+struct ScriptedEvent {
+    uint32_t wait_ms;
+    SDL_Event event;
+};
+void script_input(const std::vector<ScriptedEvent>& script);
+void script_input(const std::vector<SDL_Event>& events);  // each after 10 ms
+bool script_finished();
+void stop_script();

@@ -1,0 +1,128 @@
+#include "text_entry.h"
+
+#include <SDL/SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "clock.h"
+#include "display.h"
+#include "input.h"
+#include "log.h"
+#include "owned_surface.h"
+#include "xflame.h"
+
+namespace {
+
+enum { BUTTON_DELETE = 12, BUTTON_FINISH = 14 };
+constexpr uint32_t BLINK_MS = 400;
+
+SDL_Color rgb_of(SDL_Surface* s, Uint32 pixel) {
+    SDL_Color c = {0, 0, 0, 0};
+    SDL_GetRGB(pixel, s->format, &c.r, &c.g, &c.b);
+    return c;
+}
+
+// Letters, digits, the space and punctuation: a typed name is always one printable line.
+bool typable(int c) { return std::isalnum(c) || std::ispunct(c) || c == ' '; }
+
+class entry_field {
+public:
+    entry_field(SDL_Surface* s, int x, int y, int opaque)
+        : screen_(s), x_(x), y_(y), background_(opaque ? int_solid_black : int_black),
+          text_colour_(rgb_of(s, int_blue)) {
+        cursor_.reset(TTF_RenderUTF8_Blended(font, "_", rgb_of(s, int_purple)));
+        OBRIX_ASSERT(cursor_);
+    }
+
+    // Shows the text (the leading space keeps it from ever being empty) and puts the
+    // cursor after it, shown at once.
+    void show(const std::string& text) {
+        erase(drawn_);
+        owned_surface rendered(TTF_RenderUTF8_Blended(font, text.c_str(), text_colour_));
+        OBRIX_ASSERT(rendered);
+        SDL_Rect at = make_rect(x_, y_, rendered->w, rendered->h);
+        for (SDL_Surface* target : {widget_layer, screen_}) {
+            SDL_Rect r = at;
+            checked_blit(rendered.get(), nullptr, target, &r);
+        }
+        SDL_Rect u = at;
+        checked_update(&u);
+        cursor_at_ = make_rect(x_ + rendered->w, y_, cursor_->w, cursor_->h);
+        drawn_ = make_rect(x_, y_, rendered->w + cursor_->w, std::max(rendered->h, cursor_->h));
+        cursor_shown_ = false;
+        blink_due_ = ticks();
+    }
+
+    void blink_when_due() {
+        if (static_cast<int32_t>(ticks() - blink_due_) < 0) return;
+        cursor_shown_ = !cursor_shown_;
+        if (cursor_shown_) {
+            for (SDL_Surface* target : {screen_, widget_layer}) {
+                SDL_Rect r = cursor_at_;
+                checked_blit(cursor_.get(), nullptr, target, &r);
+            }
+            SDL_Rect u = cursor_at_;
+            checked_update(&u);
+        } else {
+            erase(cursor_at_);
+        }
+        blink_due_ = ticks() + BLINK_MS;
+    }
+
+private:
+    // Back to the field's background, with the flame behind a transparent one.
+    void erase(SDL_Rect r) {
+        if (r.w == 0 || r.h == 0) return;
+        fill_rect(widget_layer, r, background_);
+        fill_rect(screen_, r, background_);
+        recompose(r);
+        checked_update(&r);
+    }
+
+    SDL_Surface* screen_;
+    int x_, y_;
+    Uint32 background_;
+    SDL_Color text_colour_;
+    owned_surface cursor_;
+    SDL_Rect cursor_at_ = {0, 0, 0, 0};
+    SDL_Rect drawn_ = {0, 0, 0, 0};
+    bool cursor_shown_ = false;
+    uint32_t blink_due_ = 0;
+};
+
+// Waits for the next joystick button press, blinking the cursor and running the flame;
+// false once the window has been closed.
+bool next_press(entry_field* field, int* button) {
+    SDL_Event ev;
+    while (!quit_requested()) {
+        field->blink_when_due();
+        if (!poll_input(&ev, InputContext::TextEntry)) {
+            if (!obrix_run_flame()) delay_ms(5);
+            continue;
+        }
+        if (ev.type == SDL_JOYBUTTONDOWN) {
+            *button = ev.jbutton.button;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string input_string(SDL_Surface* screen, int x, int y, int opaque) {
+    entry_field field(screen, x, y, opaque);
+    std::string text = " ";
+    int button = 0;
+    for (;;) {
+        field.show(text);
+        if (!next_press(&field, &button) || button == BUTTON_FINISH) return text.substr(1);
+        if (button == BUTTON_DELETE) {
+            if (text.size() > 1) text.pop_back();
+        } else if (typable(button) && text.size() + 1 < TEXT_ENTRY_BUFFER) {
+            // A full buffer takes no more characters.
+            text.push_back(static_cast<char>(button));
+        }
+    }
+}

@@ -1,0 +1,15 @@
+// One-line text entry with a blinking cursor, used by every name and address prompt.
+#pragma once
+#include <SDL/SDL.h>
+
+#include <string>
+
+// Room for the text, counting the leading space that is always drawn and the terminator.
+constexpr std::size_t TEXT_ENTRY_BUFFER = 1024;
+
+// Lets the player type at (x, y), the top-left corner of the text: printable characters
+// are added, button 12 (Backspace) deletes the last one, button 14 (Return) finishes.
+// `opaque` gives the field a solid black background instead of the flame. Returns the
+// text typed; the text stays drawn. A window close ends the entry with what was typed so
+// far (callers look at quit_requested()).
+std::string input_string(SDL_Surface* screen, int x, int y, int opaque);

@@ -1,0 +1,162 @@
+// Text entry driven by synthetic key presses through the real keyboard layer.
+#include <gtest/gtest.h>
+
+#include <SDL/SDL_ttf.h>
+
+#include <string>
+#include <vector>
+
+#include "display.h"
+#include "input.h"
+#include "support.h"
+#include "text_entry.h"
+
+namespace {
+
+constexpr int X = 100, Y = 200;
+
+SDL_Event joystick_press(int button) {
+    SDL_Event e{};
+    e.jbutton.type = SDL_JOYBUTTONDOWN;
+    e.jbutton.state = SDL_PRESSED;
+    e.jbutton.button = static_cast<Uint8>(button);
+    return e;
+}
+
+SDL_Event key_release(SDLKey sym, Uint16 unicode) {
+    SDL_Event e = key_press(sym, unicode);
+    e.key.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    return e;
+}
+
+std::vector<SDL_Event> operator+(std::vector<SDL_Event> a, const std::vector<SDL_Event>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const SDL_Event RETURN = key_press(SDLK_RETURN);
+const SDL_Event BACKSPACE = key_press(SDLK_BACKSPACE);
+
+bool has_colour_in(SDL_Surface* s, SDL_Rect r, Uint8 red, Uint8 green, Uint8 blue) {
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            Uint8 pr, pg, pb;
+            rgb_at(s, x, y, &pr, &pg, &pb);
+            if (pr == red && pg == green && pb == blue) return true;
+        }
+    return false;
+}
+
+class TextEntry : public testing::Test {
+protected:
+    void SetUp() override {
+        init_test_display(32);
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        set_quit_requested(false);
+        clear_screen_to_flame();
+    }
+    void TearDown() override {
+        stop_script();
+        set_quit_requested(false);
+        clear_screen_to_flame();
+    }
+    std::string enter(const std::vector<SDL_Event>& events, int opaque = 0) {
+        script_input(events);
+        std::string text = input_string(screen, X, Y, opaque);
+        EXPECT_TRUE(script_finished());
+        return text;
+    }
+};
+
+TEST_F(TextEntry, TypingDeletingAndFinishing) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> keys;
+        std::string expected;
+    } cases[] = {
+        {"typed", typing("Ab c!") + std::vector<SDL_Event>{RETURN}, "Ab c!"},
+        {"return at once", {RETURN}, ""},
+        {"delete with nothing typed", {BACKSPACE, BACKSPACE, RETURN}, ""},
+        {"delete the last", typing("xy") + std::vector<SDL_Event>{BACKSPACE} + typing("z") +
+                                std::vector<SDL_Event>{RETURN},
+         "xz"},
+        {"releases, mouse and untypable characters ignored",
+         typing("a") +
+             std::vector<SDL_Event>{key_release(SDLK_b, 'b'), mouse_press(X, Y),
+                                    key_press(SDLK_WORLD_68, 0xE9), joystick_press(9),
+                                    joystick_press(10), joystick_press(0), joystick_press(127),
+                                    key_press(SDLK_LSHIFT)} +
+             typing("b") + std::vector<SDL_Event>{RETURN},
+         "ab"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(enter(c.keys), c.expected) << c.name;
+        stop_script();
+    }
+}
+
+TEST_F(TextEntry, FullBufferTakesNoMoreCharacters) {
+    // A tiny font keeps re-rendering a thousand characters per key press quick.
+    TTF_Font* normal = font;
+    font = TTF_OpenFont("graphics/NewMediumNormal.ttf", 6);
+    ASSERT_NE(font, nullptr);
+    std::string long_text(1100, 'w');
+    std::string got = enter(typing(long_text) + std::vector<SDL_Event>{RETURN});
+    EXPECT_EQ(got, std::string(TEXT_ENTRY_BUFFER - 2, 'w'));
+    // Deleting still works on a full buffer.
+    stop_script();
+    got = enter(typing(long_text) + std::vector<SDL_Event>{BACKSPACE} + typing("ab") +
+                std::vector<SDL_Event>{RETURN});
+    EXPECT_EQ(got, std::string(TEXT_ENTRY_BUFFER - 3, 'w') + "a");
+    TTF_CloseFont(font);
+    font = normal;
+}
+
+TEST_F(TextEntry, WindowCloseEndsTheEntryWithWhatWasTyped) {
+    EXPECT_EQ(enter(typing("Pa") + std::vector<SDL_Event>{quit_event()}), "Pa");
+    EXPECT_TRUE(quit_requested());
+}
+
+TEST_F(TextEntry, TextStaysDrawnAndTheCursorBlinks) {
+    int w = 0, h = 0, cw = 0, ch = 0;
+    TTF_SizeUTF8(font, " ab", &w, &h);
+    TTF_SizeUTF8(font, "_", &cw, &ch);
+    const SDL_Rect text_rect = make_rect(X, Y, w, h);
+    const SDL_Rect cursor_rect = make_rect(X + w, Y, cw, ch);
+
+    // Return after 100 ms: the cursor is in its shown phase.
+    std::vector<ScriptedEvent> early = {{10, typing("a")[0]}, {10, typing("b")[0]}, {100, RETURN}};
+    script_input(early);
+    EXPECT_EQ(input_string(screen, X, Y, 0), "ab");
+    EXPECT_TRUE(has_colour_in(widget_layer, text_rect, 0, 0, 255));
+    EXPECT_TRUE(has_colour_in(screen, cursor_rect, 128, 64, 128));
+    EXPECT_EQ(pixel_at(widget_layer, X + w - 1, Y), int_black);  // flame shows through
+    stop_script();
+
+    // Return 500 ms after the last key: the cursor has just been hidden.
+    clear_screen_to_flame();
+    std::vector<ScriptedEvent> late = {{10, typing("a")[0]}, {10, typing("b")[0]}, {500, RETURN}};
+    script_input(late);
+    EXPECT_EQ(input_string(screen, X, Y, 1), "ab");
+    EXPECT_TRUE(has_colour_in(screen, text_rect, 0, 0, 255));
+    EXPECT_FALSE(has_colour_in(screen, cursor_rect, 128, 64, 128));
+    EXPECT_EQ(pixel_at(widget_layer, X + w - 1, Y), int_solid_black);  // opaque field
+}
+
+// Deleting erases the old text, so no trace of a removed character stays on screen.
+TEST_F(TextEntry, DeletedCharactersLeaveNoTrace) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, " W", &w, &h);
+    std::string got = enter(typing("WWWW") + std::vector<SDL_Event>{BACKSPACE, BACKSPACE, BACKSPACE} +
+                            std::vector<SDL_Event>{RETURN});
+    EXPECT_EQ(got, "W");
+    int cw = 0, ch = 0;
+    TTF_SizeUTF8(font, "_", &cw, &ch);
+    SDL_Rect beyond = make_rect(X + w + cw + 1, Y, 200, h);
+    EXPECT_FALSE(has_colour_in(widget_layer, beyond, 0, 0, 255));
+}
+
+}  // namespace
