@@ -190,10 +190,7 @@ class GiveNotice : public testing::Test {
 protected:
     void SetUp() override {
         init_test_display(32);
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
-        set_quit_requested(false);
+        reset_input();
         later.clear();
         set_clock_hooks({nullptr, deliver_later, nullptr});
         layout = Layout{};

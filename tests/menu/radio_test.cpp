@@ -31,10 +31,7 @@ std::vector<std::string> numbered(int n) {
 
 // One key press through the real keyboard layer into the set.
 int press(radio_group* g, SDLKey sym) {
-    SDL_Event e{};
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
+    SDL_Event e = key_press(sym);
     SDL_PushEvent(&e);
     SDL_Event got;
     EXPECT_TRUE(poll_input(&got, InputContext::Menu));
@@ -42,12 +39,7 @@ int press(radio_group* g, SDLKey sym) {
 }
 
 int click(radio_group* g, int x, int y) {
-    SDL_Event e{};
-    e.button.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = static_cast<Uint16>(x);
-    e.button.y = static_cast<Uint16>(y);
+    SDL_Event e = mouse_press(x, y);
     return handle_radio_event(g, &e);
 }
 
@@ -68,9 +60,7 @@ class Radio : public testing::Test {
 protected:
     void SetUp() override {
         init_test_display(32);
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
+        reset_input();
         SDL_FillRect(widget_layer, nullptr, int_black);
         SDL_FillRect(flame_layer, nullptr, int_solid_black);
     }

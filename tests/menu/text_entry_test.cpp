@@ -52,10 +52,7 @@ class TextEntry : public testing::Test {
 protected:
     void SetUp() override {
         init_test_display(32);
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
-        set_quit_requested(false);
+        reset_input();
         clear_screen_to_flame();
     }
     void TearDown() override {

@@ -16,6 +16,7 @@
 #include "clock.h"
 #include "display.h"
 #include "fastrand.h"
+#include "input.h"
 
 void init_test_display(int bpp) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -237,4 +238,11 @@ void stop_script() {
     script.clear();
     script_next = 0;
     FakeClock::uninstall();
+}
+
+void reset_input() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    set_quit_requested(false);
 }

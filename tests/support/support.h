@@ -90,3 +90,5 @@ void script_input(const std::vector<ScriptedEvent>& script);
 void script_input(const std::vector<SDL_Event>& events);  // each after 10 ms
 bool script_finished();
 void stop_script();
+// Forgets pending events and any window close seen, so each test starts with no input.
+void reset_input();
