@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "display.h"
+#include "input.h"
 #include "log.h"
 
 namespace {
@@ -175,4 +176,14 @@ int handle_radio_event(radio_group* wrg, const SDL_Event* event) {
         case SDL_JOYBUTTONDOWN: return handle_button(wrg, event->jbutton.button);
         default: return -1;
     }
+}
+
+int wait_for_choice(radio_group* wrg, int refused) {
+    SDL_Event ev;
+    while (!quit_requested()) {
+        poll_and_flame(&ev, InputContext::Menu);
+        const int result = handle_radio_event(wrg, &ev);
+        if (result != -1 && result != refused) return result;
+    }
+    return -1;
 }

@@ -47,6 +47,10 @@ int check_radio(radio* wr, int mouse_x, int mouse_y);
 // chosen, else the chosen group's action result or, without an action, its selected index.
 int handle_radio_event(radio_group* wrg, const SDL_Event* event);
 
+// Feeds waiting input (arrows, Return, Space, mouse presses) to the set until an item
+// other than `refused` is chosen and returns the result; -1 once the window is closed.
+int wait_for_choice(radio_group* wrg, int refused = -1);
+
 // Index of the first item shown and how many are shown, the same for drawing and hits.
 int first_shown_item(const radio* wr);
 int shown_items(const radio* wr);

@@ -207,8 +207,18 @@ std::vector<ScriptedEvent> script;
 std::size_t script_next = 0;
 uint32_t script_since = 0;
 
+bool script_ran_dry = false;
+
 void deliver_while_sleeping(uint32_t ms) {
     FakeClock::now += ms;
+    // A loop still waiting a fake minute after the last event would wait for ever: fail
+    // the test and close the window so that everything unwinds.
+    if (script_next >= script.size() && !script_ran_dry && FakeClock::now - script_since > 60000) {
+        script_ran_dry = true;
+        ADD_FAILURE() << "still waiting for input after the scripted events";
+        SDL_Event quit = quit_event();
+        SDL_PushEvent(&quit);
+    }
     while (script_next < script.size() && FakeClock::now - script_since >= script[script_next].wait_ms) {
         SDL_PushEvent(&script[script_next].event);
         ++script_next;
@@ -221,6 +231,7 @@ void script_input(const std::vector<ScriptedEvent>& events) {
     FakeClock::install();
     script = events;
     script_next = 0;
+    script_ran_dry = false;
     script_since = FakeClock::now;
     set_clock_hooks({[]() { return FakeClock::now; }, deliver_while_sleeping,
                      []() { return FakeClock::wall; }});

@@ -1,0 +1,87 @@
+#include "identity_chooser.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "display.h"
+#include "input.h"
+#include "text_entry.h"
+#include "text_lines.h"
+
+namespace {
+
+constexpr int LOWEST_START_LEVEL = 2;
+constexpr int HIGHEST_START_LEVEL = 10;
+
+std::string identity_label(const person& who, bool taken) {
+    char text[1024];
+    if (taken)
+        std::snprintf(text, sizeof text, "%s (already taken!)", who.name.c_str());
+    else
+        std::snprintf(text, sizeof text, "%s (Level %d)", who.name.c_str(), who.level);
+    return text;
+}
+
+}  // namespace
+
+radio_group identity_group(SDL_Surface* s, const identity_list& list, int taken) {
+    radio_group wrg = create_single_wrg(list.num_person() + 2);
+    radio& wr = wrg.wr[0];
+    for (int i = 0; i < list.num_person(); ++i) wr.label[i] = identity_label(list.p[i], i == taken);
+    wr.label[list.num_person()] = "-- New Player --";
+    wr.label[list.num_person() + 1] = "-- Cancel --";
+    setup_radio(&wr);
+    wr.x = (s->w - wr.area.w) / 2;
+    wr.y = (s->h - wr.area.h) / 2;
+    return wrg;
+}
+
+namespace {
+
+void show_chooser(SDL_Surface* s, radio* wr, int player) {
+    clear_screen_to_flame();
+    draw_string(player == 1 ? "Left = A  Rotate = W  Right = D  Drop = S"
+                            : "Use the Arrow keys. Rotate = Up  Drop = Down",
+                color_blue, s->w / 2, 0, DS_CENTER | DS_UPDATE);
+    draw_string(player == 1 ? "Player 1: Who Are You?" : "Player 2: Who Are You?", color_blue,
+                s->w / 2, wr->y - 30, DS_CENTER | DS_UPDATE);
+    draw_radio(wr, 1);
+}
+
+}  // namespace
+
+int who_are_you(SDL_Surface* screen, identity_list* list, int taken, int player) {
+    while (!quit_requested()) {
+        radio_group wrg = identity_group(screen, *list, taken);
+        show_chooser(screen, &wrg.wr[0], player);
+        const int n = list->num_person();
+        const int choice = wait_for_choice(&wrg, taken);
+        if (choice < 0 || choice == n + 1) return -1;
+        if (choice < n) return choice;
+        new_player(screen, list);
+    }
+    return -1;
+}
+
+void new_player(SDL_Surface* screen, identity_list* list) {
+    const int cx = screen->w / 2, cy = screen->h / 2;
+    clear_screen_to_flame();
+    // The prompts carry the update bit: on a windowed display nothing else shows them.
+    draw_string("Enter your name:", color_blue, cx, cy, DS_RIGHT | DS_ERASE | DS_UPDATE);
+    const std::string name = input_string(screen, cx, cy, 0);
+    if (name.empty()) return;
+
+    clear_screen_to_flame();
+    draw_string("Welcome ", color_purple, cx, cy, DS_LARGE | DS_ERASE | DS_RIGHT | DS_BOTTOM | DS_UPDATE);
+    draw_string(name.c_str(), color_purple, cx, cy, DS_LARGE | DS_ERASE | DS_BOTTOM | DS_UPDATE);
+    draw_string("Starting level (2-10):", color_blue, cx, cy, DS_RIGHT | DS_ERASE | DS_UPDATE);
+    const std::string answer = input_string(screen, cx, cy, 0);
+    if (quit_requested()) return;
+    const int level = leading_number(answer, LOWEST_START_LEVEL, HIGHEST_START_LEVEL);
+
+    // The list grows in memory as well, so the new player can play even when the file
+    // cannot be written.
+    list->p.push_back(person{name, level});
+    save_identity_file(*list);
+}

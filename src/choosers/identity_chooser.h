@@ -1,0 +1,20 @@
+// Who plays: the identity chooser and the dialogue that creates a new identity.
+#pragma once
+#include <SDL/SDL.h>
+
+#include "identity.h"
+#include "radio.h"
+
+// Lets player 1 (player == 1) or player 2 pick an identity from `list`; `taken` is the
+// index the other player already holds (shown, but not choosable), or -1. Creating a new
+// player adds it to `list` and the identity file. Returns the chosen index, or -1 when the
+// player cancelled or closed the window.
+int who_are_you(SDL_Surface* screen, identity_list* list, int taken, int player);
+
+// The chooser's group: "%s (Level %d)" per identity ("%s (already taken!)" for `taken`),
+// then "-- New Player --" and "-- Cancel --", centred on the screen.
+radio_group identity_group(SDL_Surface* screen, const identity_list& list, int taken);
+
+// Asks for a name and a starting level (2 to 10) and adds the identity to `list` and the
+// identity file. An empty name, or a window close, adds nothing.
+void new_player(SDL_Surface* screen, identity_list* list);

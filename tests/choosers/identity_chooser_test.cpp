@@ -1,0 +1,161 @@
+// The identity chooser, new players and the network role, driven by synthetic input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "display.h"
+#include "identity_chooser.h"
+#include "input.h"
+#include "network_choice.h"
+#include "support.h"
+
+namespace {
+
+const SDL_Event RETURN = key_press(SDLK_RETURN);
+const SDL_Event SPACE = key_press(SDLK_SPACE);
+const SDL_Event UP = key_press(SDLK_UP);
+const SDL_Event DOWN = key_press(SDLK_DOWN);
+
+std::vector<SDL_Event> operator+(std::vector<SDL_Event> a, const std::vector<SDL_Event>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<SDL_Event> keys(std::initializer_list<SDL_Event> list) { return list; }
+
+const std::string HEADER =
+    "# Velmora Tumblor Identity File\n#\n# Format:\n"
+    "#[level] [name] (no space before level, one space after)\n";
+
+class Choosers : public testing::Test {
+protected:
+    void SetUp() override {
+        init_test_display(32);
+        reset_input();
+        old_dir_ = std::filesystem::current_path();
+        dir_ = make_temp_dir();
+        std::filesystem::current_path(dir_);
+        list_.p = {{"Ann", 3}, {"Blue Fox", 4}, {"Cy", 7}};
+        testing::internal::CaptureStdout();  // the identity file's progress lines
+    }
+    void TearDown() override {
+        testing::internal::GetCapturedStdout();
+        stop_script();
+        set_quit_requested(false);
+        std::filesystem::current_path(old_dir_);
+        std::filesystem::remove_all(dir_);
+    }
+    int choose(const std::vector<SDL_Event>& events, int taken = -1, int player = 1) {
+        script_input(events);
+        int result = who_are_you(screen, &list_, taken, player);
+        EXPECT_TRUE(script_finished());
+        stop_script();
+        return result;
+    }
+    identity_list list_;
+    std::filesystem::path old_dir_;
+    std::string dir_;
+};
+
+TEST_F(Choosers, LabelsMarkTheTakenIdentityAndEndWithNewPlayerAndCancel) {
+    radio_group wrg = identity_group(screen, list_, 1);
+    const radio& wr = wrg.wr[0];
+    EXPECT_EQ(wr.label, (std::vector<std::string>{"Ann (Level 3)", "Blue Fox (already taken!)",
+                                                  "Cy (Level 7)", "-- New Player --",
+                                                  "-- Cancel --"}));
+    EXPECT_EQ(wr.x, (SCREEN_W - wr.area.w) / 2);
+    EXPECT_EQ(wr.y, (SCREEN_H - wr.area.h) / 2);
+    EXPECT_EQ(wr.action, nullptr);
+}
+
+TEST_F(Choosers, PickingCancellingAndTheTakenIdentity) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+        int taken, expected;
+    } cases[] = {
+        {"first", {RETURN}, -1, 0},
+        {"third", {DOWN, DOWN, SPACE}, -1, 2},
+        {"cancel is the last item", {UP, RETURN}, -1, -1},
+        {"taken cannot be confirmed", {DOWN, RETURN, RETURN, UP, RETURN}, 1, 0},
+        {"window closed", {DOWN, quit_event()}, -1, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(choose(c.events, c.taken, 2), c.expected) << c.name;
+        set_quit_requested(false);
+    }
+}
+
+TEST_F(Choosers, MousePressChoosesTheItemUnderIt) {
+    radio_group wrg = identity_group(screen, list_, -1);
+    const radio& wr = wrg.wr[0];
+    EXPECT_EQ(choose({mouse_press(wr.x + 10, wr.y + 2 * wr.item_h + 10)}), 2);
+    // The bottom edge is the last item: Cancel.
+    EXPECT_EQ(choose({mouse_press(wr.x + 10, wr.y + wr.area.h)}), -1);
+}
+
+TEST_F(Choosers, NewPlayerJoinsTheListAndTheFile) {
+    // New Player, a name, a level; then the list is shown again from the top.
+    std::vector<SDL_Event> events = keys({DOWN, DOWN, DOWN, RETURN}) + typing("Dee Dee") +
+                                    keys({RETURN}) + typing("42") + keys({RETURN, UP, UP, UP, RETURN});
+    EXPECT_EQ(choose(events), 3);
+    ASSERT_EQ(list_.num_person(), 4);
+    EXPECT_EQ(list_.p[3].name, "Dee Dee");
+    EXPECT_EQ(list_.p[3].level, 10);
+    EXPECT_EQ(read_text_file("Obrix.Players"),
+              HEADER + "3 Ann\n4 Blue Fox\n7 Cy\n10 Dee Dee\n");
+}
+
+TEST_F(Choosers, StartingLevelIsClampedToTwoToTen) {
+    struct Case {
+        const char* answer;
+        int level;
+    } cases[] = {{"", 2}, {"1", 2}, {"2", 2}, {"7", 7}, {"10", 10}, {"42", 10}, {"-3", 2}, {"x5", 2}};
+    for (const Case& c : cases) {
+        identity_list list;
+        script_input(typing("Eve") + keys({RETURN}) + typing(c.answer) + keys({RETURN}));
+        new_player(screen, &list);
+        stop_script();
+        ASSERT_EQ(list.num_person(), 1) << c.answer;
+        EXPECT_EQ(list.p[0].level, c.level) << c.answer;
+    }
+}
+
+TEST_F(Choosers, EmptyNameOrWindowCloseAddsNobody) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+    } cases[] = {
+        {"empty name", {RETURN}},
+        {"deleted name", typing("Al") + keys({key_press(SDLK_BACKSPACE), key_press(SDLK_BACKSPACE), RETURN})},
+        {"closed at the name", typing("Al") + keys({quit_event()})},
+        {"closed at the level", typing("Al") + keys({RETURN}) + typing("5") + keys({quit_event()})},
+    };
+    for (const Case& c : cases) {
+        script_input(c.events);
+        new_player(screen, &list_);
+        stop_script();
+        set_quit_requested(false);
+        EXPECT_EQ(list_.num_person(), 3) << c.name;
+        EXPECT_FALSE(std::filesystem::exists("Obrix.Players")) << c.name;
+    }
+    // Closing the window inside the dialogue also leaves the chooser.
+    EXPECT_EQ(choose(keys({UP, UP, RETURN}) + typing("Al") + keys({quit_event()})), -1);
+    EXPECT_TRUE(quit_requested());
+}
+
+TEST_F(Choosers, NetworkRoleAndServerName) {
+    script_input(keys({RETURN}) + typing("host.example") + keys({RETURN}));
+    EXPECT_EQ(network_choice(screen), std::optional<std::string>("host.example"));
+    stop_script();
+    // The chooser remembers its selection: the client item is still selected.
+    script_input(keys({DOWN, RETURN}));
+    EXPECT_EQ(network_choice(screen), std::nullopt);
+    stop_script();
+    script_input(keys({RETURN}));
+    EXPECT_EQ(network_choice(screen), std::nullopt);
+}
+
+}  // namespace
