@@ -31,12 +31,10 @@ const std::string HEADER =
 
 class Choosers : public testing::Test {
 protected:
+    // Fonts load from the data directory, before a test moves into its own directory.
+    static void SetUpTestSuite() { init_test_display(32); }
     void SetUp() override {
-        init_test_display(32);
         reset_input();
-        old_dir_ = std::filesystem::current_path();
-        dir_ = make_temp_dir();
-        std::filesystem::current_path(dir_);
         list_.p = {{"Ann", 3}, {"Blue Fox", 4}, {"Cy", 7}};
         testing::internal::CaptureStdout();  // the identity file's progress lines
     }
@@ -44,8 +42,6 @@ protected:
         testing::internal::GetCapturedStdout();
         stop_script();
         set_quit_requested(false);
-        std::filesystem::current_path(old_dir_);
-        std::filesystem::remove_all(dir_);
     }
     int choose(const std::vector<SDL_Event>& events, int taken = -1, int player = 1) {
         script_input(events);
@@ -54,9 +50,8 @@ protected:
         stop_script();
         return result;
     }
+    InTempDir game_dir_;
     identity_list list_;
-    std::filesystem::path old_dir_;
-    std::string dir_;
 };
 
 TEST_F(Choosers, LabelsMarkTheTakenIdentityAndEndWithNewPlayerAndCancel) {

@@ -124,17 +124,13 @@ TEST(HighScores, DatesUseTheLocalTime) {
 }
 
 TEST(HighScores, FileSavedAndLoadedInTheGameDirectory) {
-    std::filesystem::path old_dir = std::filesystem::current_path();
-    std::string dir = make_temp_dir();
-    std::filesystem::current_path(dir);
+    InTempDir game_dir;
     high_score_table t = with_scores({30, 20});
     EXPECT_TRUE(save_high_scores(t));
     high_score_table back;
     load_high_scores(&back);
     EXPECT_EQ(back.entry[1].name, "P1");
     EXPECT_EQ(back.entry[1].score, 20);
-    std::filesystem::current_path(old_dir);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -27,17 +27,7 @@ const std::string HEADER =
 // Runs each test in its own temporary game directory.
 class IdentityFile : public testing::Test {
 protected:
-    void SetUp() override {
-        old_dir_ = std::filesystem::current_path();
-        dir_ = make_temp_dir();
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_dir_);
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path old_dir_;
-    std::string dir_;
+    InTempDir game_dir_;
 };
 
 TEST(Identities, ReadingRules) {

@@ -257,3 +257,14 @@ void reset_input() {
     }
     set_quit_requested(false);
 }
+
+InTempDir::InTempDir() {
+    std::error_code ignored;
+    previous_ = std::filesystem::current_path(ignored).string();
+    std::filesystem::current_path(dir_.path());
+}
+
+InTempDir::~InTempDir() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+}

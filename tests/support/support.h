@@ -59,6 +59,21 @@ private:
     std::string path_;
     pid_t owner_;
 };
+// A fresh TempDir as the working directory (the game directory, where the identity and
+// score files live) for as long as the object exists.
+class InTempDir {
+public:
+    InTempDir();
+    ~InTempDir();
+    InTempDir(const InTempDir&) = delete;
+    InTempDir& operator=(const InTempDir&) = delete;
+    const TempDir& dir() const { return dir_; }
+
+private:
+    TempDir dir_;
+    std::string previous_;
+};
+
 // The first seed after which `skip` draws and then one draw of FastRandom(range) give
 // `value`: for tests of the rules that hinge on one draw's exact result.
 uint32_t seed_giving(int skip, uint16_t range, uint16_t value);
