@@ -24,7 +24,7 @@ SDL_Event joystick_press(int button) {
 }
 
 SDL_Event key_release(SDLKey sym, Uint16 unicode) {
-    SDL_Event e = key_press(sym, unicode);
+    SDL_Event e = key_press(sym, KMOD_NONE, unicode);
     e.key.type = SDL_KEYUP;
     e.key.state = SDL_RELEASED;
     return e;
@@ -83,7 +83,7 @@ TEST_F(TextEntry, TypingDeletingAndFinishing) {
         {"releases, mouse and untypable characters ignored",
          typing("a") +
              std::vector<SDL_Event>{key_release(SDLK_b, 'b'), mouse_press(X, Y),
-                                    key_press(SDLK_WORLD_68, 0xE9), joystick_press(9),
+                                    key_press(SDLK_WORLD_68, KMOD_NONE, 0xE9), joystick_press(9),
                                     joystick_press(10), joystick_press(0), joystick_press(127),
                                     key_press(SDLK_LSHIFT)} +
              typing("b") + std::vector<SDL_Event>{RETURN},

@@ -780,15 +780,6 @@ int record_until_q(SDL_Event* ev) {
     return ev->type == SDL_KEYDOWN && ev->key.keysym.sym == SDLK_q;
 }
 
-SDL_Event key_press(SDLKey sym, int mod = KMOD_NONE) {
-    SDL_Event ev{};
-    ev.key.type = SDL_KEYDOWN;
-    ev.key.state = SDL_PRESSED;
-    ev.key.keysym.sym = sym;
-    ev.key.keysym.mod = static_cast<SDLMod>(mod);
-    return ev;
-}
-
 }  // namespace
 
 // The menu drives the demonstration: its filter gets the menu's buttons, never the game's

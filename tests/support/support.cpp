@@ -168,11 +168,12 @@ std::string write_to_string(const std::function<bool(std::FILE*)>& writer) {
     return s;
 }
 
-SDL_Event key_press(SDLKey sym, Uint16 unicode) {
+SDL_Event key_press(SDLKey sym, SDLMod mod, Uint16 unicode) {
     SDL_Event e{};
     e.key.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     e.key.keysym.unicode = unicode;
     return e;
 }
@@ -197,7 +198,7 @@ std::vector<SDL_Event> typing(const std::string& text) {
     std::vector<SDL_Event> keys;
     for (unsigned char c : text) {
         SDLKey sym = c >= 'A' && c <= 'Z' ? static_cast<SDLKey>(c - 'A' + 'a') : static_cast<SDLKey>(c);
-        keys.push_back(key_press(sym, c));
+        keys.push_back(key_press(sym, KMOD_NONE, c));
     }
     return keys;
 }
