@@ -20,8 +20,6 @@ namespace {
 constexpr int BOARD_W = 10;
 constexpr int BOARD_H = 20;
 
-int block_width(const color_styles* cs) { return cs->style[0]->tile_w; }
-
 void new_board(Grid* g, int level) {
     SDL_Rect keep = g->board;
     release_grid(g);
@@ -55,6 +53,16 @@ int play_solo_board(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* 
 }
 
 }  // namespace
+
+int block_width(const color_styles* cs) { return cs->style[0]->tile_w; }
+
+void new_boards_from_seed(Grid* grids, const int* levels, uint32_t seed) {
+    SeedRandom(seed);
+    new_board(&grids[0], levels[0]);
+    SeedRandom(seed);
+    new_board(&grids[1], levels[1]);
+    SeedRandom(seed);
+}
 
 int play_SINGLE(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p) {
     int adjust[2] = {RESULT_NONE, RESULT_NONE};
@@ -109,13 +117,8 @@ void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid
     int slot = 0;
     int levels[2] = {p1->level, p2->level};
     for (;;) {
-        // Players at the same level start with the same garbage.
         uint32_t seed = static_cast<uint32_t>(wall_seconds());
-        SeedRandom(seed);
-        new_board(&grids[0], levels[0]);
-        SeedRandom(seed);
-        new_board(&grids[1], levels[1]);
-        SeedRandom(seed);
+        new_boards_from_seed(grids, levels, seed);
         event_name[0] = p1->name.c_str();
         event_name[1] = p2->name.c_str();
         draw_background(screen, block_width(cs), grids, levels, h1, h2, event_name);

@@ -1,5 +1,7 @@
 // One driver per local game type: plays a series of games and moves levels up and down.
 #pragma once
+#include <cstdint>
+
 #include "ai.h"
 #include "grid.h"
 #include "identity.h"
@@ -16,6 +18,12 @@ int play_MARATHON(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* gr
                   person* p);
 void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
                       person* p1, person* p2);
+
+// The block width the game screen is drawn with.
+int block_width(const color_styles* cs);
+// Fresh boards for both players from one seed, so players at the same level start with
+// the same garbage; the generator is left seeded with it for the game.
+void new_boards_from_seed(Grid* grids, const int* levels, uint32_t seed);
 
 // Takes the remembered style choices and game type from the preferences where they are
 // still valid; otherwise the loaders' own choices stay and the game type is 0.

@@ -51,9 +51,14 @@ void finish_locally(int p) {
     s.done = 1;
 }
 
+// Over the network our result goes out once; a later win, loss or Start must not
+// change it behind the peer's back.
+bool result_already_settled(const Game& g, int p) { return g.sock && State[p].done; }
+
 // Outcome sounds come after the clock is stopped: stopping matches every sound of the
 // style file, so stopping the clock afterwards would silence them too.
 int win(Game& g, int p) {
+    if (result_already_settled(g, p)) return LOOP_GOES_ON;
     if (!g.sock) stop_clocks(g);
     play_sound(g.ss[p], SOUND_LEVELUP, 256);
     bool local_pair = g.num_player == 2 && !g.sock;
@@ -70,6 +75,7 @@ int win(Game& g, int p) {
 }
 
 int lose(Game& g, int p) {
+    if (result_already_settled(g, p)) return LOOP_GOES_ON;
     if (!g.sock) stop_clocks(g);
     play_sound(g.ss[p], SOUND_LEVELDOWN, 0);
     g.adjust[p] = RESULT_LOST;
@@ -189,6 +195,11 @@ void computer_thinks(Game& g, int p) {
     g.ai[p]->think(s.ai_state, &g.grids[p], &s.piece, &s.next_piece, col, row, pos[p].rot);
 }
 
+void toggle_pause(Game& g) {
+    g.paused = !g.paused;
+    do_pause(g.paused, ticks(), &g.pause_start, &g.end_time);
+}
+
 // `repeat`: the press comes from a held move key rather than from the player pressing it.
 int button_pressed(Game& g, int b, bool repeat) {
     int q;
@@ -198,6 +209,7 @@ int button_pressed(Game& g, int b, bool repeat) {
         case 8:
             if (!g.sock) return abandon(g);
             // Over the network the local player gives up and waits for the peer.
+            if (result_already_settled(g, 0)) return LOOP_GOES_ON;
             finish_locally(0);
             g.adjust[0] = RESULT_LOST;
             return LOOP_GOES_ON;
@@ -242,9 +254,9 @@ int button_released(Game& g, int b) {
             break;
         case 112:
             if (gametype == GAME_DEMO) break;
-            g.paused = !g.paused;
-            if (g.sock) g.sock->send_pause();
-            do_pause(g.paused, ticks(), &g.pause_start, &g.end_time);
+            // After our result the peer reads the final scores, not messages.
+            if (g.sock && !State[0].result_sent) g.sock->send_pause();
+            toggle_pause(g);
             break;
         default: break;
     }
@@ -281,11 +293,57 @@ void draw_moved_piece(Game& g, int p) {
     q.old_rot = q.rot;
 }
 
+// A hostile peer could otherwise push the blanking's length past what an int holds.
+constexpr int MAX_PEER_BLANK_MS = 30000;
+
+// The peer's messages acted on: its board is our picture of the opponent, its attacks
+// hit player 1, its pause pauses us, its result ends the game.
+struct LoopPeerEvents : PeerEvents {
+    explicit LoopPeerEvents(Game& game) : g(game) {}
+    Game& g;
+
+    bool board(const uint8_t* cells, size_t count) override {
+        Grid& theirs = g.grids[1];
+        if (count != static_cast<size_t>(theirs.w * theirs.h)) return false;
+        if (!opponent_cells_valid(cells, count, g.cs[1]->num_color)) {
+            log_line("event_loop", "WARNING: Other player sent a cell its colours cannot hold.\n");
+            return false;
+        }
+        take_opponent_board(&theirs, cells);
+        draw_grid(g.screen, g.cs[1], &theirs, 1);
+        return true;
+    }
+    void blank() override {
+        if (!State[0].visible && State[0].blank_length >= MAX_PEER_BLANK_MS) return;
+        do_blank(g.screen, g.ss, g.grids, 0);
+    }
+    void garbage() override {
+        add_garbage(&g.grids[0]);
+        play_sound(g.ss[0], SOUND_GARBAGE1, 1);
+        draw_grid(g.screen, g.cs[0], &g.grids[0], State[0].visible);
+    }
+    void score(int32_t score) override {
+        Score[1] = score;
+        draw_score(g.screen, 1);
+    }
+    void pause() override { toggle_pause(g); }
+    void result(int result) override {
+        State[0].opponent_done = 1;
+        g.adjust[1] = result;
+    }
+};
+
+void send_our_result(Game& g) {
+    g.sock->send_result(g.adjust[0]);
+    State[0].result_sent = 1;
+}
+
 // Network games: act on the peer's messages and agree on the end of the game.
 int talk_to_peer(Game& g) {
     const int P = g.P;
     OBRIX_ASSERT(P == 0);
-    if (!g.sock->receive_all()) {
+    LoopPeerEvents events(g);
+    if (!g.sock->receive_all(events)) {
         log_line("event_loop", "WARNING: Other player has left?\n");
         g.sock = nullptr;
         return LOOP_GOES_ON;
@@ -294,21 +352,19 @@ int talk_to_peer(Game& g) {
     if (s.done && s.opponent_done) {
         const int* adjust = g.adjust;
         OBRIX_ASSERT(adjust[0] != -1 && adjust[1] != -1);
+        // Finished in the same pass as the peer's result came: the peer still waits for ours.
+        if (!s.result_sent) send_our_result(g);
         stop_playing_sound(g.ss[0], SOUND_CLOCK);
         return 0;
     }
-    if (s.done && !s.result_sent) {
-        g.sock->send_result(g.adjust[0]);
-        s.result_sent = 1;
-    }
+    if (s.done && !s.result_sent) send_our_result(g);
     if (!s.done && s.opponent_done) {
         if (g.adjust[1] == RESULT_LOST)
             g.adjust[0] = RESULT_NEUTRAL;
         else
             g.adjust[0] = *g.time_left > 0 ? RESULT_NEUTRAL : RESULT_LOST;
         finish_locally(0);
-        s.result_sent = 1;
-        g.sock->send_result(g.adjust[0]);
+        send_our_result(g);
         stop_playing_sound(g.ss[0], SOUND_CLOCK);
         return 0;
     }

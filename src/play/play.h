@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL/SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ai.h"
@@ -51,6 +52,20 @@ enum { REQ_NONE = 0, REQ_LEFT = 1, REQ_RIGHT = 2, REQ_ROTATE = 3, REQ_DROP = 4 }
 enum { RESULT_NONE = -1, RESULT_WON = 0, RESULT_NEUTRAL = 1, RESULT_LOST = 2 };
 enum { KIND_NONE = 0, KIND_PERSON = 1, KIND_COMPUTER = 2, KIND_NETWORK = 3 };
 
+// What the peer's in-game messages ask of the play loop. The loop implements it, so the
+// network code never touches the loop's own state.
+struct PeerEvents {
+    virtual ~PeerEvents() = default;
+    // The peer's whole board, row 0 first. False when a cell holds a value its board
+    // cannot hold: the peer is broken.
+    virtual bool board(const uint8_t* cells, size_t count) = 0;
+    virtual void blank() = 0;
+    virtual void garbage() = 0;
+    virtual void score(int32_t score) = 0;
+    virtual void pause() = 0;
+    virtual void result(int result) = 0;
+};
+
 // The network peer as the play loop sees it. The network game fills this in; a null
 // pointer means a local game.
 struct PeerLink {
@@ -61,9 +76,18 @@ struct PeerLink {
     virtual void send_blank() = 0;
     virtual void send_pause() = 0;
     virtual void send_result(int result) = 0;
-    // Receives and acts on every pending message; returns false when the peer has gone.
-    virtual bool receive_all() = 0;
+    // Hands every message that has arrived to `loop`, up to and including the peer's
+    // result (what follows it belongs to the exchange after the game). Returns false
+    // when the peer has gone or broke the protocol.
+    virtual bool receive_all(PeerEvents& loop) = 0;
 };
+
+// The peer's board as the opponent's board: true when every cell is empty, vacated or
+// a colour of a style with num_color colours.
+bool opponent_cells_valid(const uint8_t* cells, size_t count, int num_color);
+// Takes the peer's cells into g: cells that differ and their neighbours are marked
+// changed, and cells that emptied become vacated so the redraw erases them.
+void take_opponent_board(Grid* g, const uint8_t* cells);
 
 // ---- piece control ---------------------------------------------------------------
 void screen_to_grid_coords(const Grid* g, int blockWidth, int screen_x, int screen_y, int* row,

@@ -604,7 +604,7 @@ TEST_F(EventLoop, SameSeedPlaysTheSameGame) {
 namespace {
 // The network peer as a script: what each receive does, and the results we sent it.
 struct ScriptedPeer : PeerLink {
-    std::function<bool()> on_receive = [] { return true; };
+    std::function<bool(PeerEvents&)> on_receive = [](PeerEvents&) { return true; };
     std::vector<int> results;
     int receives = 0;
     void send_board(const Grid*) override {}
@@ -613,9 +613,9 @@ struct ScriptedPeer : PeerLink {
     void send_blank() override {}
     void send_pause() override {}
     void send_result(int r) override { results.push_back(r); }
-    bool receive_all() override {
+    bool receive_all(PeerEvents& loop) override {
         ++receives;
-        return on_receive();
+        return on_receive(loop);
     }
 };
 
@@ -691,11 +691,8 @@ TEST_F(EventLoop, NetworkGameEndsWhenBothResultsAreKnown) {
         prepare(GAME_NETWORK, 1, 1);
         ScriptedPeer peer;
         uint32_t finish_at = FakeClock::now + 300;
-        peer.on_receive = [&] {
-            if (FakeClock::now >= finish_at) {
-                State[0].opponent_done = 1;
-                adjust[1] = c.peer_result;
-            }
+        peer.on_receive = [&](PeerEvents& loop) {
+            if (FakeClock::now >= finish_at) loop.result(c.peer_result);
             return true;
         };
         EXPECT_EQ(run_net(&peer, c.time_left), 0);
@@ -711,11 +708,8 @@ TEST_F(EventLoop, NetworkGameEndsWhenBothResultsAreKnown) {
     ScriptedPeer peer;
     uint32_t answer_at = FakeClock::now + 2000;
     at(100, 8, true);
-    peer.on_receive = [&] {
-        if (FakeClock::now >= answer_at) {
-            State[0].opponent_done = 1;
-            adjust[1] = RESULT_WON;
-        }
+    peer.on_receive = [&](PeerEvents& loop) {
+        if (FakeClock::now >= answer_at) loop.result(RESULT_WON);
         return true;
     };
     EXPECT_EQ(run_net(&peer, 120), 0);
@@ -728,7 +722,7 @@ TEST_F(EventLoop, NetworkGameEndsWhenBothResultsAreKnown) {
     // A peer that has gone is logged once; the game goes on locally.
     prepare(GAME_NETWORK, 1, 1);
     ScriptedPeer gone;
-    gone.on_receive = [] { return false; };
+    gone.on_receive = [](PeerEvents&) { return false; };
     at(500, 8, true);
     testing::internal::CaptureStdout();
     EXPECT_EQ(run_net(&gone, 120), -1);
@@ -741,7 +735,7 @@ TEST_F(EventLoop, NetworkGameEndsWhenBothResultsAreKnown) {
     // Both finished but a result is missing: fatal.
     prepare(GAME_NETWORK, 1, 1);
     ScriptedPeer broken;
-    broken.on_receive = [] {
+    broken.on_receive = [](PeerEvents&) {
         State[0].done = State[0].opponent_done = 1;
         return true;
     };

@@ -41,7 +41,7 @@ struct SentBoards : PeerLink {
     void send_blank() override {}
     void send_pause() override {}
     void send_result(int) override {}
-    bool receive_all() override { return true; }
+    bool receive_all(PeerEvents&) override { return true; }
 };
 
 // A board at (BX, BY) with a style of solid tiles and plain edge images for drawing.

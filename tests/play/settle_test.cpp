@@ -28,7 +28,7 @@ struct FakePeer : PeerLink {
     void send_blank() override { ++blanks; }
     void send_pause() override {}
     void send_result(int) override {}
-    bool receive_all() override { return true; }
+    bool receive_all(PeerEvents&) override { return true; }
 };
 
 constexpr uint8_t RED = 2, BLUE = 3, GREEN = 4;

@@ -1,0 +1,60 @@
+// One connected stream to the other game instance, with a receive buffer shared by the
+// in-game messages and the exchanges between games, so bytes that arrive early are never
+// lost between the two. Every wait is bounded; a failure closes the connection and keeps
+// a text for the player.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A peer that takes no bytes for this long has stopped reading.
+constexpr int SEND_TIMEOUT_MS = 10000;
+// Exchanges the other instance answers by itself (handshake, seed, scores, markers).
+constexpr uint32_t EXCHANGE_TIMEOUT_MS = 15000;
+
+class PeerConnection {
+public:
+    explicit PeerConnection(int fd);  // takes ownership of a connected socket
+    ~PeerConnection();
+    PeerConnection(const PeerConnection&) = delete;
+    PeerConnection& operator=(const PeerConnection&) = delete;
+
+    bool is_open() const { return fd_ >= 0; }
+    void close();
+
+    // Writes every byte, or fails when the peer takes nothing for SEND_TIMEOUT_MS.
+    bool send_bytes(const void* data, size_t length);
+    bool send_bytes(const std::vector<uint8_t>& bytes) {
+        return send_bytes(bytes.data(), bytes.size());
+    }
+    bool send_int32(int32_t value);
+
+    enum class Wait { Done, Failed, Cancelled };
+    // Reads exactly `length` bytes, buffered ones first, within timeout_ms on the game's
+    // clock. Between checks `keep_waiting` (when given) may cancel the wait.
+    Wait read_bytes(void* out, size_t length, uint32_t timeout_ms,
+                    const std::function<bool()>& keep_waiting = nullptr);
+    Wait read_int32(int32_t* value, uint32_t timeout_ms,
+                    const std::function<bool()>& keep_waiting = nullptr);
+
+    // Takes what has arrived without waiting (a bounded amount per call); false once the
+    // peer has closed the connection or it failed.
+    bool receive_pending();
+    const uint8_t* buffered() const { return in_.data(); }
+    size_t buffered_size() const { return in_.size(); }
+    void consume(size_t length);
+
+    // What went wrong last, for "Network Error: %s".
+    const std::string& error() const { return error_; }
+
+private:
+    // Reads what the socket holds into the buffer; false on end of stream or failure.
+    bool read_available(size_t limit);
+    void fail(const std::string& why);
+
+    int fd_;
+    std::vector<uint8_t> in_;
+    std::string error_;
+};

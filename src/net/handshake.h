@@ -1,0 +1,32 @@
+// The opening exchange of a network game: both instances must play with the same
+// number of colours and shapes and the same power-piece and difficulty settings; then
+// each introduces itself with its level, colour style and name.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "connection.h"
+
+struct HandshakeSettings {
+    int32_t num_color;
+    int32_t num_shapes;
+    int32_t power_pieces;
+    int32_t double_difficulty;
+    int32_t level;
+    int32_t style_index;
+    std::string name;
+};
+
+struct PeerIntroduction {
+    int32_t level = 0;
+    int32_t style_index = 0;
+    std::string name;
+};
+
+struct HandshakeOutcome {
+    enum Kind { Agreed, Mismatch, NetworkError } kind;
+    std::string message;  // the mismatch to show, or what went wrong on the network
+};
+
+HandshakeOutcome exchange_handshake(PeerConnection& conn, const HandshakeSettings& ours,
+                                    PeerIntroduction* theirs);

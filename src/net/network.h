@@ -1,0 +1,20 @@
+// Opening the one TCP connection of a network game: the server listens and accepts the
+// first caller, the client resolves the server's name and connects.
+#pragma once
+
+// Text of the last connection failure, or null.
+extern const char* error_msg;
+
+// Nothing to set up or tear down; kept as the start-up and exit hooks of the network.
+int Network_Init();
+void Network_Quit();
+
+// Returns a connected socket in blocking mode, or -1 when no caller is waiting or
+// something failed. Never waits: the caller polls it. The listening socket is made on
+// the first successful call and kept for the rest of the process.
+int Server_AwaitConnection(int port);
+
+// Returns a connected socket in blocking mode, or -1. Gives up on a server that does not
+// answer within CONNECT_TIMEOUT_MS.
+constexpr int CONNECT_TIMEOUT_MS = 5000;
+int Client_Connect(const char* host, int port);

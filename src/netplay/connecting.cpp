@@ -1,0 +1,64 @@
+#include "connecting.h"
+
+#include "clock.h"
+#include "display.h"
+#include "input.h"
+#include "network.h"
+#include "xflame.h"
+
+namespace {
+
+constexpr int CLIENT_TRIES = 5;
+constexpr uint32_t RETRY_WAIT_MS = 1000;
+constexpr uint32_t POLL_INTERVAL_MS = 10;
+
+// Looks at the pending input: true when the player asked to give up (q, or the window's
+// close button).
+bool wants_to_give_up() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        if (ev.type == SDL_QUIT) {
+            set_quit_requested(true);
+            return true;
+        }
+        if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_q) return true;
+    }
+    return quit_requested();
+}
+
+// Between polls the flame burns, or we nap, so waiting takes no whole core.
+void idle_briefly() {
+    if (!obrix_run_flame()) delay_ms(POLL_INTERVAL_MS);
+}
+
+}  // namespace
+
+ConnectOutcome await_client(int port, int* fd) {
+    clear_screen_to_flame();
+    draw_string("Waiting for the client ...", color_blue, screen->w / 2, screen->h / 2,
+                DS_CENTER | DS_BOTTOM | DS_UPDATE);
+    draw_string("Press 'Q' to give up.", color_blue, screen->w / 2, screen->h / 2,
+                DS_CENTER | DS_UPDATE);
+    // A failure left from an earlier wait is not this wait's.
+    error_msg = nullptr;
+    for (;;) {
+        *fd = Server_AwaitConnection(port);
+        if (*fd >= 0) return ConnectOutcome::Connected;
+        if (error_msg) return ConnectOutcome::Failed;
+        if (wants_to_give_up()) return ConnectOutcome::GaveUp;
+        idle_briefly();
+    }
+}
+
+ConnectOutcome call_server(const char* host, int port, int* fd) {
+    for (int attempt = 1;; attempt++) {
+        *fd = Client_Connect(host, port);
+        if (*fd >= 0) return ConnectOutcome::Connected;
+        if (attempt == CLIENT_TRIES) return ConnectOutcome::Failed;
+        uint32_t start = ticks();
+        while (ticks() - start < RETRY_WAIT_MS) {
+            if (wants_to_give_up()) return ConnectOutcome::GaveUp;
+            idle_briefly();
+        }
+    }
+}

@@ -1,0 +1,214 @@
+#include "network_game.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "clock.h"
+#include "connecting.h"
+#include "connection.h"
+#include "display.h"
+#include "drivers.h"
+#include "handshake.h"
+#include "input.h"
+#include "network.h"
+#include "options.h"
+#include "play.h"
+#include "socket_peer.h"
+
+namespace {
+
+constexpr int GAME_CLOCK_SECONDS = 120;
+enum { GO_ON = 0, QUIT = 1 };
+
+// Shows a message on a cleared screen and waits for the player to acknowledge it.
+void tell(const std::string& message) {
+    clear_screen_to_flame();
+    give_notice(message.c_str(), 0);
+}
+
+void tell_network_error(const std::string& why) {
+    const char* text = !why.empty() ? why.c_str() : error_msg ? error_msg : std::strerror(errno);
+    tell(std::string("Network Error: ") + text);
+}
+
+// A name is shown on one line; control bytes from the peer become '?'.
+std::string printable_name(std::string name) {
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    return name;
+}
+
+int peer_style_index(int announced, const color_styles* cs) {
+    return announced >= 0 && announced < cs->num_style ? announced : cs->choice;
+}
+
+struct Series {
+    PeerConnection& conn;
+    bool server;
+    color_styles* cs;
+    piece_styles* ps;
+    sound_styles* ss;
+    Grid* grids;
+    int levels[2];
+    int h1[3] = {-1, -1, -1};
+    int h2[3] = {-1, -1, -1};
+    int slot = 0;
+    int adjust[2] = {RESULT_NONE, RESULT_NONE};
+    color_style* their_style = nullptr;
+
+    void draw_screen(bool with_scores) {
+        draw_background(screen, block_width(cs), grids, levels, h1, h2, event_name);
+        if (!with_scores) return;
+        draw_score(screen, 0);
+        draw_score(screen, 1);
+    }
+
+    bool agree_on_seed(uint32_t* seed) {
+        if (server) {
+            *seed = static_cast<uint32_t>(wall_seconds());
+            return conn.send_int32(static_cast<int32_t>(*seed));
+        }
+        int32_t value = 0;
+        if (conn.read_int32(&value, EXCHANGE_TIMEOUT_MS) != PeerConnection::Wait::Done)
+            return false;
+        *seed = static_cast<uint32_t>(value);
+        return true;
+    }
+
+    // Returns false when the game was abandoned (the window was closed).
+    bool play_one_game(uint32_t seed) {
+        new_boards_from_seed(grids, levels, seed);
+        draw_screen(false);
+        int clock = GAME_CLOCK_SECONDS;
+        event_cs[0] = cs->style[cs->choice];
+        event_cs[1] = their_style;
+        event_ss[0] = event_ss[1] = ss->style[ss->choice];
+        event_ai[0] = event_ai[1] = nullptr;
+        SocketPeer peer(conn, static_cast<size_t>(grids[1].w * grids[1].h));
+        int r = event_loop(screen, ps->style[ps->choice], event_cs, event_ss, grids, levels,
+                           &peer, &clock, 0, adjust, nullptr, seed, KIND_PERSON, KIND_NETWORK,
+                           event_ai);
+        return r != -1 || !quit_requested();
+    }
+
+    bool exchange_scores() {
+        if (!conn.send_int32(Score[0])) return false;
+        return conn.read_int32(&Score[1], EXCHANGE_TIMEOUT_MS) == PeerConnection::Wait::Done;
+    }
+
+    enum class Sync { Agreed, WrongMarker, Failed };
+    Sync synchronise() {
+        int32_t answer = 0;
+        if (server) {
+            if (!conn.send_int32(SYNC_SERVER_MARKER)) return Sync::Failed;
+            if (conn.read_int32(&answer, EXCHANGE_TIMEOUT_MS) != PeerConnection::Wait::Done)
+                return Sync::Failed;
+            return answer == SYNC_CLIENT_MARKER ? Sync::Agreed : Sync::WrongMarker;
+        }
+        if (conn.read_int32(&answer, EXCHANGE_TIMEOUT_MS) != PeerConnection::Wait::Done)
+            return Sync::Failed;
+        if (answer != SYNC_SERVER_MARKER) return Sync::WrongMarker;
+        return conn.send_int32(SYNC_CLIENT_MARKER) ? Sync::Agreed : Sync::Failed;
+    }
+
+    // The server's player decides; the client waits for the answer, the window's close
+    // button still working. Returns GO_ON, QUIT, or -1 on a network failure.
+    int decide() {
+        if (server) {
+            int answer = give_notice(nullptr, 1) ? QUIT : GO_ON;
+            return conn.send_int32(answer) ? answer : -1;
+        }
+        draw_string("Waiting for the", color_blue, 0, 0,
+                    DS_BOARD_CENTER | DS_UPDATE | DS_BOTTOM | DS_CENTER);
+        draw_string("Server to go on.", color_blue, 0, 0, DS_BOARD_CENTER | DS_UPDATE | DS_CENTER);
+        int32_t answer = 0;
+        auto window_open = [] {
+            SDL_Event ev;
+            while (poll_input(&ev, InputContext::Notice)) {
+            }
+            return !quit_requested();
+        };
+        switch (conn.read_int32(&answer, DECISION_TIMEOUT_MS, window_open)) {
+            case PeerConnection::Wait::Cancelled: return QUIT;
+            case PeerConnection::Wait::Failed: return -1;
+            case PeerConnection::Wait::Done: break;
+        }
+        SDL_Event ev;
+        while (poll_input(&ev, InputContext::Notice)) {
+        }
+        return answer == GO_ON ? GO_ON : QUIT;
+    }
+
+    // Plays games until the server's player stops or something fails.
+    void run() {
+        for (;;) {
+            uint32_t seed = 0;
+            if (!agree_on_seed(&seed)) return tell_network_error(conn.error());
+            if (!play_one_game(seed)) return;
+            if (!exchange_scores()) return tell_network_error(conn.error());
+            draw_screen(true);
+            delay_ms(1000);
+            h1[slot] = adjust[0];
+            h2[slot] = adjust[1];
+            slot = level_adjust(h1, h2, levels, slot);
+            switch (synchronise()) {
+                case Sync::Failed: return tell_network_error(conn.error());
+                case Sync::WrongMarker:
+                    give_notice("Network Error: Syncronization Failed", server ? 0 : 1);
+                    return;
+                case Sync::Agreed: break;
+            }
+            draw_screen(true);
+            int decision = decide();
+            if (decision < 0) return tell_network_error(conn.error());
+            clear_screen_to_flame();
+            if (decision == QUIT) return;
+        }
+    }
+};
+
+}  // namespace
+
+int play_network_series(int fd, bool server, color_styles* cs, piece_styles* ps,
+                        sound_styles* ss, Grid* grids, person* p) {
+    PeerConnection conn(fd);
+    clear_screen_to_flame();
+    HandshakeSettings ours{cs->style[cs->choice]->num_color,
+                           ps->style[ps->choice]->num_shapes,
+                           Options.power_pieces,
+                           Options.double_difficulty,
+                           p->level,
+                           cs->choice,
+                           p->name};
+    PeerIntroduction theirs;
+    HandshakeOutcome agreed = exchange_handshake(conn, ours, &theirs);
+    if (agreed.kind == HandshakeOutcome::Mismatch) {
+        tell(agreed.message);
+        return p->level;
+    }
+    if (agreed.kind == HandshakeOutcome::NetworkError) {
+        tell_network_error(agreed.message);
+        return p->level;
+    }
+    std::string their_name = printable_name(theirs.name);
+    Series series{conn, server, cs, ps, ss, grids, {p->level, theirs.level}};
+    series.their_style = cs->style[peer_style_index(theirs.style_index, cs)];
+    event_name[0] = p->name.c_str();
+    event_name[1] = their_name.c_str();
+    series.run();
+    event_name[0] = event_name[1] = nullptr;  // their name goes out of scope
+    return series.levels[0];
+}
+
+int play_NETWORK(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p,
+                 const char* host, int port) {
+    int fd = -1;
+    ConnectOutcome outcome = host ? call_server(host, port, &fd) : await_client(port, &fd);
+    if (outcome == ConnectOutcome::GaveUp) return p->level;
+    if (outcome == ConnectOutcome::Failed) {
+        tell_network_error("");
+        return p->level;
+    }
+    return play_network_series(fd, host == nullptr, cs, ps, ss, grids, p);
+}

@@ -1,0 +1,21 @@
+// The network game driver: two instances, one person each, play a series of games over
+// one TCP connection. Each simulates its own board; the opponent's board is drawn from
+// the peer's messages. It sits above the play loop, which it drives through PeerLink.
+#pragma once
+#include "grid.h"
+#include "identity.h"
+#include "piece.h"
+#include "sound.h"
+#include "wire.h"
+
+// Waits for a caller when host is null, else connects to host; then plays until the
+// server's player stops. Returns the local player's level after the series.
+int play_NETWORK(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p,
+                 const char* host, int port = NETWORK_PORT);
+
+// The series over a connected socket, which it takes over and closes.
+int play_network_series(int fd, bool server, color_styles* cs, piece_styles* ps,
+                        sound_styles* ss, Grid* grids, person* p);
+
+// Between games the client waits this long at most for the server's player to decide.
+constexpr uint32_t DECISION_TIMEOUT_MS = 10 * 60 * 1000;

@@ -1,0 +1,31 @@
+// The play loop's peer over a real connection: in-game messages encoded and decoded with
+// the wire format. A failed send or a broken message ends the connection; the loop then
+// learns at its next receive that the peer has gone.
+#pragma once
+#include <cstddef>
+
+#include "connection.h"
+#include "play.h"
+#include "wire.h"
+
+class SocketPeer : public PeerLink {
+public:
+    SocketPeer(PeerConnection& conn, size_t board_cells) : conn_(conn), board_cells_(board_cells) {}
+
+    void send_board(const Grid* g) override;
+    void send_score(int score) override;
+    void send_garbage() override;
+    void send_blank() override;
+    void send_pause() override;
+    void send_result(int result) override;
+    bool receive_all(PeerEvents& loop) override;
+
+private:
+    void send(const std::vector<uint8_t>& bytes);
+    // False when the message breaks the protocol.
+    bool hand_over(const PeerMessage& m, PeerEvents& loop);
+
+    PeerConnection& conn_;
+    size_t board_cells_;
+    bool result_received_ = false;
+};
