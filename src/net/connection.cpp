@@ -17,6 +17,7 @@ namespace {
 // More than any legitimate burst of messages; a flooding peer is read over several passes.
 constexpr size_t RECEIVE_LIMIT_PER_CALL = 64 * 1024;
 constexpr size_t READ_CHUNK = 4096;
+const char* const kPeerClosed = "the other player closed the connection";
 
 bool readable_now(int fd) {
     pollfd p{fd, POLLIN, 0};
@@ -25,8 +26,8 @@ bool readable_now(int fd) {
 
 }  // namespace
 
-PeerConnection::PeerConnection(int fd) : fd_(fd) {
-    timeval tv{SEND_TIMEOUT_MS / 1000, (SEND_TIMEOUT_MS % 1000) * 1000};
+PeerConnection::PeerConnection(int fd, int send_timeout_ms) : fd_(fd) {
+    timeval tv{send_timeout_ms / 1000, (send_timeout_ms % 1000) * 1000};
     setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
 
@@ -54,7 +55,7 @@ bool PeerConnection::send_bytes(const void* data, size_t length) {
             return false;
         }
         if (n <= 0) {
-            fail(std::strerror(errno));
+            fail(errno == EPIPE || errno == ECONNRESET ? kPeerClosed : std::strerror(errno));
             return false;
         }
         p += n;
@@ -76,11 +77,11 @@ bool PeerConnection::read_available(size_t limit) {
         ssize_t n = ::recv(fd_, chunk, std::min(sizeof chunk, limit - taken), MSG_DONTWAIT);
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         if (n == 0) {
-            fail("the other player closed the connection");
+            fail(kPeerClosed);
             return false;
         }
         if (n < 0) {
-            fail(std::strerror(errno));
+            fail(errno == ECONNRESET ? kPeerClosed : std::strerror(errno));
             return false;
         }
         in_.insert(in_.end(), chunk, chunk + n);

@@ -16,7 +16,8 @@ constexpr uint32_t EXCHANGE_TIMEOUT_MS = 15000;
 
 class PeerConnection {
 public:
-    explicit PeerConnection(int fd);  // takes ownership of a connected socket
+    // Takes ownership of a connected socket.
+    explicit PeerConnection(int fd, int send_timeout_ms = SEND_TIMEOUT_MS);
     ~PeerConnection();
     PeerConnection(const PeerConnection&) = delete;
     PeerConnection& operator=(const PeerConnection&) = delete;

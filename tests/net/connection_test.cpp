@@ -1,0 +1,131 @@
+// The connection's bounded reads and writes over a socketpair, timed by the fake clock.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "clock.h"
+#include "connection.h"
+#include "support.h"
+#include "wire.h"
+
+namespace {
+
+class Connection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        FakeClock::install();
+    }
+    void TearDown() override {
+        FakeClock::uninstall();
+        if (fds[1] >= 0) close(fds[1]);
+    }
+    void peer_writes(const std::vector<uint8_t>& bytes) {
+        ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    int fds[2] = {-1, -1};
+};
+
+}  // namespace
+
+TEST_F(Connection, ReadsWholeValuesFromPiecesAndKeepsWhatFollows) {
+    PeerConnection conn(fds[0]);
+    // The peer's bytes arrive in pieces while we wait.
+    static std::vector<std::vector<uint8_t>> pieces;
+    static int peer;
+    pieces = {{0x2a, 0}, {0, 0, 'x'}};
+    peer = fds[1];
+    set_clock_hooks({[] { return FakeClock::now; },
+                     [](uint32_t ms) {
+                         FakeClock::now += ms;
+                         if (pieces.empty()) return;
+                         ssize_t n = write(peer, pieces.front().data(), pieces.front().size());
+                         (void)n;
+                         pieces.erase(pieces.begin());
+                     },
+                     nullptr});
+    int32_t v = 0;
+    EXPECT_EQ(conn.read_int32(&v, 1000), PeerConnection::Wait::Done);
+    EXPECT_EQ(v, 42);
+    // The byte after the number stays for whoever reads next.
+    ASSERT_TRUE(conn.receive_pending());
+    ASSERT_EQ(conn.buffered_size(), 1u);
+    EXPECT_EQ(conn.buffered()[0], 'x');
+}
+
+TEST_F(Connection, ASilentPeerTimesOutAndAClosedOneFailsAtOnce) {
+    PeerConnection conn(fds[0]);
+    uint32_t start = FakeClock::now;
+    int32_t v;
+    EXPECT_EQ(conn.read_int32(&v, EXCHANGE_TIMEOUT_MS), PeerConnection::Wait::Failed);
+    EXPECT_GE(FakeClock::now - start, EXCHANGE_TIMEOUT_MS);
+    EXPECT_LT(FakeClock::now - start, EXCHANGE_TIMEOUT_MS + 10);
+    EXPECT_EQ(conn.error(), "the other player did not answer");
+    EXPECT_FALSE(conn.is_open());
+
+    int more[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, more), 0);
+    PeerConnection second(more[0]);
+    ssize_t n = write(more[1], "\x01\x02", 2);
+    ASSERT_EQ(n, 2);
+    close(more[1]);
+    start = FakeClock::now;
+    EXPECT_EQ(second.read_int32(&v, EXCHANGE_TIMEOUT_MS), PeerConnection::Wait::Failed);
+    EXPECT_EQ(FakeClock::now, start) << "end of stream is not waited for";
+    EXPECT_EQ(second.error(), "the other player closed the connection");
+    // Sending to a peer that has gone fails instead of raising SIGPIPE.
+    EXPECT_FALSE(second.send_int32(1));
+}
+
+TEST_F(Connection, AWaitCanBeCancelled) {
+    PeerConnection conn(fds[0]);
+    int asked = 0;
+    int32_t v;
+    EXPECT_EQ(conn.read_int32(&v, EXCHANGE_TIMEOUT_MS, [&] { return ++asked < 3; }),
+              PeerConnection::Wait::Cancelled);
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(conn.is_open());
+}
+
+TEST_F(Connection, APeerThatStopsReadingEndsTheSend) {
+    PeerConnection conn(fds[0], 100);
+    std::vector<uint8_t> big(64 * 1024, 'c');
+    bool sent = true;
+    // The peer reads nothing: the socket buffers fill, then a send times out.
+    for (int i = 0; i < 100 && sent; i++) sent = conn.send_bytes(big);
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(conn.error(), "the other player stopped reading");
+    EXPECT_FALSE(conn.is_open());
+}
+
+TEST_F(Connection, ReceivingIsBoundedPerCall) {
+    PeerConnection conn(fds[0]);
+    std::vector<uint8_t> flood(100 * 1024, 'p');
+    // Written from a second process so the writer never blocks this test.
+    pid_t child = fork();
+    if (child == 0) {
+        size_t at = 0;
+        while (at < flood.size()) {
+            ssize_t n = write(fds[1], flood.data() + at, flood.size() - at);
+            if (n <= 0) _exit(1);
+            at += static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+    size_t most = 0;
+    size_t total = 0;
+    for (int i = 0; i < 200000 && total < flood.size(); i++) {
+        ASSERT_TRUE(conn.receive_pending());
+        if (conn.buffered_size() == 0) usleep(50);
+        most = std::max(most, conn.buffered_size());
+        total += conn.buffered_size();
+        conn.consume(conn.buffered_size());
+    }
+    EXPECT_EQ(total, flood.size());
+    EXPECT_LE(most, 64u * 1024);
+    int status;
+    waitpid(child, &status, 0);
+}

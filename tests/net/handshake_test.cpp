@@ -1,0 +1,120 @@
+// The opening exchange against a scripted peer whose answers wait in a socketpair.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "clock.h"
+#include "handshake.h"
+#include "support.h"
+#include "wire.h"
+
+namespace {
+
+const HandshakeSettings ours{7, 9, 1, 0, 4, 2, "Ann"};
+
+std::vector<uint8_t> settings_bytes(int32_t colors, int32_t shapes, int32_t power, int32_t dd) {
+    std::vector<uint8_t> out;
+    for (int32_t v : {colors, shapes, power, dd}) put_int32(&out, v);
+    return out;
+}
+
+class Handshake : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        fcntl(fds[1], F_SETFL, O_NONBLOCK);
+        FakeClock::install();
+    }
+    void TearDown() override {
+        FakeClock::uninstall();
+        close(fds[1]);
+    }
+    void peer_writes(const std::vector<uint8_t>& bytes) {
+        ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    std::vector<uint8_t> what_we_sent() {
+        std::vector<uint8_t> out(4096);
+        ssize_t n = read(fds[1], out.data(), out.size());
+        out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        return out;
+    }
+    HandshakeOutcome run(PeerIntroduction* theirs) {
+        PeerConnection conn(fds[0]);
+        return exchange_handshake(conn, ours, theirs);
+    }
+    int fds[2] = {-1, -1};
+};
+
+}  // namespace
+
+TEST_F(Handshake, AgreementExchangesLevelsStylesAndNames) {
+    peer_writes(settings_bytes(7, 9, 1, 0));
+    peer_writes(encode_introduction(-3, 11, "Bo b"));
+    PeerIntroduction theirs;
+    HandshakeOutcome out = run(&theirs);
+    EXPECT_EQ(out.kind, HandshakeOutcome::Agreed) << out.message;
+    EXPECT_EQ(theirs.level, -3);
+    EXPECT_EQ(theirs.style_index, 11);
+    EXPECT_EQ(theirs.name, "Bo b");
+    std::vector<uint8_t> expected = settings_bytes(7, 9, 1, 0);
+    std::vector<uint8_t> intro = encode_introduction(4, 2, "Ann");
+    expected.insert(expected.end(), intro.begin(), intro.end());
+    EXPECT_EQ(what_we_sent(), expected);
+}
+
+TEST_F(Handshake, EachMismatchIsNamedAndEndsTheExchange) {
+    struct Case {
+        std::vector<uint8_t> theirs;
+        const char* message;
+        size_t values_we_sent;
+    } cases[] = {
+        {settings_bytes(6, 9, 1, 0), "The # of colors in your styles are not equal. (7/6)", 1},
+        {settings_bytes(7, 10, 1, 0), "The # of shapes in your styles are not equal. (9/10)", 2},
+        {settings_bytes(7, 9, 0, 0), "You must both agree on whether to use Power Pieces", 3},
+        {settings_bytes(7, 9, 1, 1), "You must both agree on Double Difficulty", 4},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        peer_writes(c.theirs);
+        PeerIntroduction theirs;
+        HandshakeOutcome out = run(&theirs);
+        EXPECT_EQ(out.kind, HandshakeOutcome::Mismatch);
+        EXPECT_EQ(out.message, c.message);
+        EXPECT_EQ(what_we_sent().size(), 4 * c.values_we_sent) << c.message;
+    }
+}
+
+TEST_F(Handshake, BrokenOrShortPeersAreNetworkErrors) {
+    struct Case {
+        int32_t name_length;
+        bool hang_up;
+        const char* message;
+    } cases[] = {
+        {-1, false, "the other player's name is -1 bytes long (at most 1000)"},
+        {1001, false, "the other player's name is 1001 bytes long (at most 1000)"},
+        {INT32_MAX, false, "the other player's name is 2147483647 bytes long (at most 1000)"},
+        {5, true, "the other player closed the connection"},  // name cut short
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        peer_writes(settings_bytes(7, 9, 1, 0));
+        std::vector<uint8_t> intro;
+        for (int32_t v : {1, 0, c.name_length}) put_int32(&intro, v);
+        intro.push_back('x');
+        peer_writes(intro);
+        if (c.hang_up) {
+            close(fds[1]);
+            fds[1] = open("/dev/null", O_RDONLY);
+        }
+        PeerIntroduction theirs;
+        HandshakeOutcome out = run(&theirs);
+        EXPECT_EQ(out.kind, HandshakeOutcome::NetworkError);
+        EXPECT_EQ(out.message, c.message);
+        EXPECT_TRUE(theirs.name.empty());
+    }
+}
