@@ -1,0 +1,139 @@
+// The play loop's peer over a socketpair: framing of messages that arrive split or
+// together, the stop after the peer's result, broken peers, and what we send.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "socket_peer.h"
+#include "support.h"
+
+namespace {
+
+constexpr size_t CELLS = 6;
+
+// Writes down what the loop is asked to do.
+struct Recorder : PeerEvents {
+    std::string seen;
+    bool accept_boards = true;
+    bool board(const uint8_t* cells, size_t count) override {
+        seen += "c" + std::to_string(count) + ":" + std::to_string(cells[0]) + " ";
+        return accept_boards;
+    }
+    void blank() override { seen += "b "; }
+    void garbage() override { seen += "g "; }
+    void score(int32_t s) override { seen += "s" + std::to_string(s) + " "; }
+    void pause() override { seen += "p "; }
+    void result(int r) override { seen += "r" + std::to_string(r) + " "; }
+};
+
+class SocketPeerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    }
+    void TearDown() override {
+        if (fds[1] >= 0) close(fds[1]);
+    }
+    void peer_writes(std::vector<uint8_t> bytes) {
+        ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    std::vector<uint8_t> what_we_sent() {
+        std::vector<uint8_t> out(4096);
+        ssize_t n = read(fds[1], out.data(), out.size());
+        out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        return out;
+    }
+    int fds[2] = {-1, -1};
+};
+
+std::vector<uint8_t> cat(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+const std::vector<uint8_t> board7 = encode_board(std::vector<uint8_t>(CELLS, 7).data(), CELLS);
+
+}  // namespace
+
+TEST_F(SocketPeerTest, SplitMessagesWaitToBeWholeAndSeveralAreHandledAtOnce) {
+    PeerConnection conn(fds[0]);
+    SocketPeer peer(conn, CELLS);
+    Recorder loop;
+    peer_writes({board7.begin(), board7.begin() + 4});
+    EXPECT_TRUE(peer.receive_all(loop));
+    EXPECT_EQ(loop.seen, "");
+    peer_writes(cat({{board7.begin() + 4, board7.end()}, encode_score(1234), {'?', 'b'},
+                     encode_code(MSG_GARBAGE), encode_code(MSG_PAUSE), {'s', 1}}));
+    EXPECT_TRUE(peer.receive_all(loop));
+    EXPECT_EQ(loop.seen, "c6:7 s1234 b g p ") << "the unknown '?' is skipped";
+    peer_writes({0, 0, 0});  // the rest of a split score
+    EXPECT_TRUE(peer.receive_all(loop));
+    EXPECT_EQ(loop.seen, "c6:7 s1234 b g p s1 ");
+}
+
+TEST_F(SocketPeerTest, ReadingStopsAfterThePeersResult) {
+    PeerConnection conn(fds[0]);
+    SocketPeer peer(conn, CELLS);
+    Recorder loop;
+    // After its result the peer goes on to the final score exchange.
+    std::vector<uint8_t> score_after;
+    put_int32(&score_after, 'c');
+    peer_writes(cat({encode_code(MSG_BLANK), encode_code(MSG_RESULT_LOST), score_after}));
+    EXPECT_TRUE(peer.receive_all(loop));
+    EXPECT_TRUE(peer.receive_all(loop));
+    EXPECT_EQ(loop.seen, "b r2 ");
+    int32_t final_score = 0;
+    EXPECT_EQ(conn.read_int32(&final_score, 1000), PeerConnection::Wait::Done);
+    EXPECT_EQ(final_score, 'c');
+}
+
+TEST_F(SocketPeerTest, APeerThatLeavesOrBreaksTheProtocolIsGone) {
+    {
+        PeerConnection conn(fds[0]);
+        SocketPeer peer(conn, CELLS);
+        Recorder loop;
+        // Messages that came before the hang-up still count.
+        peer_writes(encode_code(MSG_BLANK));
+        close(fds[1]);
+        fds[1] = -1;
+        EXPECT_FALSE(peer.receive_all(loop));
+        EXPECT_EQ(loop.seen, "b ");
+        EXPECT_FALSE(conn.is_open());
+        peer.send_blank();  // no SIGPIPE, no crash
+    }
+    SetUp();
+    PeerConnection conn(fds[0]);
+    SocketPeer peer(conn, CELLS);
+    Recorder loop;
+    loop.accept_boards = false;
+    peer_writes(cat({board7, encode_code(MSG_BLANK)}));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(peer.receive_all(loop));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Other player broke the protocol"),
+              std::string::npos);
+    EXPECT_EQ(loop.seen, "c6:7 ") << "nothing after the broken message is acted on";
+    EXPECT_FALSE(conn.is_open());
+}
+
+TEST_F(SocketPeerTest, SendsEveryMessageInTheWireFormat) {
+    PeerConnection conn(fds[0]);
+    SocketPeer peer(conn, CELLS);
+    uint8_t cells[CELLS] = {0, 1, 2, 3, 255, 9};
+    Grid g{};
+    g.w = 3;
+    g.h = 2;
+    g.contents = cells;
+    peer.send_board(&g);
+    peer.send_score(-2);
+    peer.send_blank();
+    peer.send_garbage();
+    peer.send_pause();
+    peer.send_result(RESULT_NEUTRAL);
+    EXPECT_EQ(what_we_sent(),
+              cat({encode_board(cells, CELLS), encode_score(-2), {'b', 'g', 'p', 1}}));
+}
