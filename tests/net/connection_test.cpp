@@ -76,8 +76,13 @@ TEST_F(Connection, ASilentPeerTimesOutAndAClosedOneFailsAtOnce) {
     EXPECT_EQ(second.read_int32(&v, EXCHANGE_TIMEOUT_MS), PeerConnection::Wait::Failed);
     EXPECT_EQ(FakeClock::now, start) << "end of stream is not waited for";
     EXPECT_EQ(second.error(), "the other player closed the connection");
+
     // Sending to a peer that has gone fails instead of raising SIGPIPE.
-    EXPECT_FALSE(second.send_int32(1));
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, more), 0);
+    PeerConnection third(more[0]);
+    close(more[1]);
+    EXPECT_FALSE(third.send_int32(1));
+    EXPECT_EQ(third.error(), "the other player closed the connection");
 }
 
 TEST_F(Connection, AWaitCanBeCancelled) {

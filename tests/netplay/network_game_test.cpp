@@ -151,6 +151,13 @@ protected:
                          [](uint32_t ms) {
                              FakeClock::now += ms;
                              active_peer->run();
+                             // A script that went wrong must not hang the test: close
+                             // the window, which ends every wait.
+                             if (FakeClock::now > 3600u * 1000 && !quit_requested()) {
+                                 SDL_Event quit{};
+                                 quit.type = SDL_QUIT;
+                                 SDL_PushEvent(&quit);
+                             }
                          },
                          [] { return FakeClock::wall; }});
         SDL_Event ev;
@@ -219,7 +226,7 @@ int garbage_cells(const Grid& g) {
 // The server's whole game: the seed, identical boards, every message from the peer acted
 // on, our pause sent, the peer finishing first, scores, markers and the decision.
 TEST_F(NetworkGame, ServerPlaysOneGameAgainstTheClient) {
-    peer_introduces(3, 9, "Bob");  // a colour style index we do not have
+    peer_introduces(3, 9, "Bo\nb");  // a colour style index we do not have
     uint32_t t0 = 0;
     int garbage_before = 0;
     std::vector<uint8_t> their_board;
@@ -231,7 +238,7 @@ TEST_F(NetworkGame, ServerPlaysOneGameAgainstTheClient) {
         // Same seed and level: the same garbage on both boards.
         EXPECT_EQ(*s.first_board(), std::vector<uint8_t>(grids[1].contents, grids[1].contents + CELLS));
         EXPECT_EQ(event_cs[1], colors.style[colors.choice]);
-        EXPECT_STREQ(event_name[1], "Bob");
+        EXPECT_STREQ(event_name[1], "Bo?b") << "a name stays on one line";
         garbage_before = garbage_cells(grids[0]);
         their_board = *s.first_board();
         their_board[0] = 2;
@@ -294,6 +301,9 @@ TEST_F(NetworkGame, ClientGivesUpFirstAndFollowsTheServersDecision) {
     }});
     peer.steps.push_back({[&] { return seen(false).result >= 0; }, [&] {
         EXPECT_EQ(seen(false).result, RESULT_LOST);
+        // Neither a pause nor a late win may follow our result.
+        push_button(112, false);
+        push_button(49, false);
         peer.send(encode_code(MSG_RESULT_NEUTRAL));
         peer.send_int(12);
         peer.send_int(SYNC_SERVER_MARKER);
@@ -438,6 +448,22 @@ TEST_F(NetworkGame, TheClientsWaitsEndOnAWrongMarkerOrAClosedWindow) {
         EXPECT_EQ(s.after_result.size(), c.close_window ? 2u : 1u) << "our marker only when right";
         EXPECT_EQ(quit_requested(), c.close_window);
     }
+}
+
+// Closing the window mid-game hangs up at once: no score exchange the peer would read as
+// in-game messages.
+TEST_F(NetworkGame, ClosingTheWindowHangsUp) {
+    peer_introduces(3, 0, "Bob");
+    peer.steps.push_back({[&] { return started(true); }, [] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }});
+    EXPECT_EQ(play(true), 3);
+    EXPECT_TRUE(quit_requested());
+    EXPECT_EQ(seen(true).result, -1);
+    EXPECT_EQ(peer.got.size(), 16 + 12 + kOurName.size() + 4 + 1 + CELLS) << "the board only";
+    EXPECT_EQ(read(peer.fd, nullptr, 0), 0);
 }
 
 TEST_F(NetworkGame, AMismatchedHandshakeClosesWithoutPlaying) {

@@ -80,16 +80,17 @@ TEST_F(SocketPeerTest, ReadingStopsAfterThePeersResult) {
     PeerConnection conn(fds[0]);
     SocketPeer peer(conn, CELLS);
     Recorder loop;
-    // After its result the peer goes on to the final score exchange.
+    // After its result the peer goes on to the final score exchange, whose bytes would
+    // read as a blank and three results.
     std::vector<uint8_t> score_after;
-    put_int32(&score_after, 'c');
+    put_int32(&score_after, 'b');
     peer_writes(cat({encode_code(MSG_BLANK), encode_code(MSG_RESULT_LOST), score_after}));
     EXPECT_TRUE(peer.receive_all(loop));
     EXPECT_TRUE(peer.receive_all(loop));
     EXPECT_EQ(loop.seen, "b r2 ");
     int32_t final_score = 0;
     EXPECT_EQ(conn.read_int32(&final_score, 1000), PeerConnection::Wait::Done);
-    EXPECT_EQ(final_score, 'c');
+    EXPECT_EQ(final_score, 'b');
 }
 
 TEST_F(SocketPeerTest, APeerThatLeavesOrBreaksTheProtocolIsGone) {

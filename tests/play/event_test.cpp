@@ -703,11 +703,14 @@ TEST_F(EventLoop, NetworkGameEndsWhenBothResultsAreKnown) {
         for (Grid& g : grids) release_grid(&g);
     }
 
-    // Start gives up: the loss is sent once and the game waits for the peer's answer.
+    // Start gives up: the loss is sent once and the game waits for the peer's answer;
+    // a later Start or win changes nothing the peer was told.
     prepare(GAME_NETWORK, 1, 1);
     ScriptedPeer peer;
     uint32_t answer_at = FakeClock::now + 2000;
     at(100, 8, true);
+    at(200, 8, true);
+    at(300, 49, false);
     peer.on_receive = [&](PeerEvents& loop) {
         if (FakeClock::now >= answer_at) loop.result(RESULT_WON);
         return true;
@@ -730,6 +733,24 @@ TEST_F(EventLoop, NetworkGameEndsWhenBothResultsAreKnown) {
               std::string::npos);
     EXPECT_EQ(gone.receives, 1);
     EXPECT_EQ(adjust[0], RESULT_NONE);
+    for (Grid& g : grids) release_grid(&g);
+
+    // A flood of blanking attacks keeps us blanked for a bounded time only.
+    prepare(GAME_NETWORK, 1, 1);
+    ScriptedPeer flood;
+    int32_t longest = 0;
+    uint32_t flooded_at = FakeClock::now;
+    flood.on_receive = [&, first = true](PeerEvents& loop) mutable {
+        if (first)
+            for (int i = 0; i < 100000; i++) loop.blank();
+        first = false;
+        longest = std::max(longest, State[0].blank_length);
+        if (FakeClock::now > flooded_at + 1000) loop.result(RESULT_WON);
+        return true;
+    };
+    run_net(&flood, 120);
+    EXPECT_GE(longest, 30000);
+    EXPECT_LE(longest, 31000);
     for (Grid& g : grids) release_grid(&g);
 
     // Both finished but a result is missing: fatal.
