@@ -11,6 +11,7 @@
 #include "drivers.h"
 #include "handshake.h"
 #include "input.h"
+#include "log.h"
 #include "network.h"
 #include "options.h"
 #include "play.h"
@@ -152,6 +153,8 @@ struct Series {
             h1[slot] = adjust[0];
             h2[slot] = adjust[1];
             slot = level_adjust(h1, h2, levels, slot);
+            log_line("play_NETWORK", "game over: results %d and %d, levels %d and %d\n",
+                     adjust[0], adjust[1], levels[0], levels[1]);
             switch (synchronise()) {
                 case Sync::Failed: return tell_network_error(conn.error());
                 case Sync::WrongMarker:

@@ -8,20 +8,9 @@
 #include <string>
 
 #include "network.h"
+#include "support.h"
 
 namespace {
-
-int free_port() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
 
 size_t count(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -33,7 +22,7 @@ size_t count(const std::string& text, const std::string& what) {
 
 TEST(Network, ServerListensOnceAndHandsOverBlockingConnections) {
     EXPECT_EQ(Network_Init(), 0);
-    int port = free_port();
+    int port = free_loopback_port();
     testing::internal::CaptureStdout();
     EXPECT_EQ(Server_AwaitConnection(port), -1) << "no caller yet, and no waiting";
     EXPECT_EQ(Server_AwaitConnection(port), -1);
@@ -72,7 +61,7 @@ TEST(Network, ClientFailuresLeaveAText) {
               std::string::npos);
 
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Client_Connect("127.0.0.1", free_port()), -1);
+    EXPECT_EQ(Client_Connect("127.0.0.1", free_loopback_port()), -1);
     log = testing::internal::GetCapturedStdout();
     ASSERT_NE(error_msg, nullptr);
     EXPECT_STREQ(error_msg, "Connection refused");

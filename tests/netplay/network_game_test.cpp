@@ -113,10 +113,7 @@ struct ScriptedPeer {
 ScriptedPeer* active_peer = nullptr;
 
 void push_button(int code, bool pressed) {
-    SDL_Event ev{};
-    ev.jbutton.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    ev.jbutton.button = static_cast<Uint8>(code);
-    ev.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    SDL_Event ev = joy_button(code, pressed);
     SDL_PushEvent(&ev);
 }
 

@@ -4,6 +4,8 @@
 
 #include <SDL/SDL_ttf.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -268,4 +270,24 @@ InTempDir::InTempDir() {
 InTempDir::~InTempDir() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
+
+SDL_Event joy_button(int code, bool pressed) {
+    SDL_Event ev{};
+    ev.jbutton.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    ev.jbutton.button = static_cast<Uint8>(code);
+    ev.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    return ev;
+}
+
+int free_loopback_port() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) < 0)
+        std::abort();
+    close(fd);
+    return ntohs(addr.sin_port);
 }

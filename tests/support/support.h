@@ -80,6 +80,11 @@ uint32_t seed_giving(int skip, uint16_t range, uint16_t value);
 
 // Writes text to a file, returns its path.
 std::string write_text_file(const std::string& path, const std::string& text);
+
+// A joystick-button press or release, as the input layer delivers buttons.
+SDL_Event joy_button(int code, bool pressed);
+// A TCP port on the loopback interface that nothing listens on right now.
+int free_loopback_port();
 std::string read_text_file(const std::string& path);
 
 // Runs `reader` on a stream that holds `text`.
