@@ -55,14 +55,6 @@ inline void scripted_delay(uint32_t ms) {
     push_due_events();
 }
 
-inline SDL_Event button(int code, bool pressed) {
-    SDL_Event ev{};
-    ev.jbutton.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    ev.jbutton.button = static_cast<Uint8>(code);
-    ev.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    return ev;
-}
-
 inline SDL_Event key(SDLKey sym, bool pressed) {
     SDL_Event ev{};
     ev.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
@@ -159,7 +151,7 @@ protected:
     }
 
     void at(uint32_t offset, int code, bool pressed) {
-        script.events.emplace(FakeClock::now + offset, button(code, pressed));
+        script.events.emplace(FakeClock::now + offset, joy_button(code, pressed));
     }
     void jump_at(uint32_t offset, uint32_t by) { script.jumps.emplace(FakeClock::now + offset, by); }
 
