@@ -270,6 +270,7 @@ InTempDir::InTempDir() {
 InTempDir::~InTempDir() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
+}
 
 SDL_Event joy_button(int code, bool pressed) {
     SDL_Event ev{};
