@@ -77,8 +77,6 @@ int play_MENU(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* board,
 // game (a choice was made, or the menu is left).
 int menu_handler(SDL_Event* event);
 
-// Asks for the keyboard repeat factor (1 to 32). The prompt belongs to the
-// computer-player choosers; until they are linked in, the options item has no prompt
-// to open and says so.
-typedef int (*key_repeat_prompt)(SDL_Surface* screen);
-void set_key_repeat_prompt(key_repeat_prompt prompt);
+// Asks for the keyboard repeat factor and returns it clamped into 1..32 (empty or
+// unreadable input gives 1); leaves the bare flame on the screen.
+int pick_key_repeat(SDL_Surface* screen);

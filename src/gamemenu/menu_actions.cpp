@@ -8,8 +8,6 @@ using namespace gamemenu;
 
 namespace {
 
-key_repeat_prompt ask_key_repeat = nullptr;
-
 // A style list can be empty; choosing in it must not pick a style that does not exist.
 bool is_item_of(const radio* wr, int count) { return wr->selected >= 0 && wr->selected < count; }
 
@@ -29,8 +27,6 @@ void open_submenu(int group) {
 }
 
 }  // namespace
-
-void set_key_repeat_prompt(key_repeat_prompt prompt) { ask_key_repeat = prompt; }
 
 int ColorStyleMenu_action(radio* wr) {
     if (!is_item_of(wr, _cs->num_style)) return 1;
@@ -68,12 +64,7 @@ int OptionsMenu_action(radio* wr) {
         case DoubleDifficultyItem: flip(&Options.double_difficulty); break;
         case LongSettleItem: flip(&Options.long_settle); break;
         case UpwardRotationItem: flip(&Options.upward_rotation); break;
-        case KeyRepeatItem:
-            if (ask_key_repeat)
-                Options.key_repeat = ask_key_repeat(screen);
-            else
-                log_line(__func__, "No keyboard repeat prompt is linked in.\n");
-            break;
+        case KeyRepeatItem: Options.key_repeat = pick_key_repeat(screen); break;
         default: break;
     }
     OptionsMenu_setup();

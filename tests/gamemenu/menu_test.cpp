@@ -168,14 +168,24 @@ TEST_F(MenuTest, FlippingAnOptionRestartsTheDemonstrationWithTheNewText) {
     EXPECT_EQ(start_playing, 0);
 }
 
-int answer_40_clamped(SDL_Surface*) { return 32; }
-
 TEST_F(MenuTest, KeyRepeatItemAsksForTheFactor) {
-    set_key_repeat_prompt(answer_40_clamped);
-    EXPECT_EQ(choose(OptionsMenu, KeyRepeatItem), 1);
-    set_key_repeat_prompt(nullptr);
-    EXPECT_EQ(Options.key_repeat, 32);
-    EXPECT_EQ(group(OptionsMenu).label[KeyRepeatItem], "Key Repeat: 32");
+    const struct {
+        const char* typed;
+        int factor;
+        const char* label;
+    } cases[] = {{"40", 32, "Key Repeat: 32"}, {"", 1, "Key Repeat: 01"},
+                 {"0", 1, "Key Repeat: 01"},  {"12", 12, "Key Repeat: 12"},
+                 {"x7", 1, "Key Repeat: 01"}, {"99999999999", 1, "Key Repeat: 01"}};
+    for (const auto& c : cases) {
+        reset_input();
+        std::vector<SDL_Event> keys = typing(c.typed);
+        keys.push_back(key_press(SDLK_RETURN));
+        script_input(keys);
+        EXPECT_EQ(choose(OptionsMenu, KeyRepeatItem), 1) << c.typed;
+        stop_script();
+        EXPECT_EQ(Options.key_repeat, c.factor) << c.typed;
+        EXPECT_EQ(group(OptionsMenu).label[KeyRepeatItem], c.label) << c.typed;
+    }
 }
 
 TEST_F(MenuTest, RowsOpenTheirListInPlaceOfTheOpenOne) {
