@@ -482,6 +482,15 @@ int one_pass(Game& g) {
     return LOOP_GOES_ON;
 }
 
+// Every game starts its computer players with fresh private records.
+void release_computer_states(Game& g) {
+    for (int i = 0; i < g.num_player; i++) {
+        PlayState& s = State[i];
+        if (s.computer && g.ai[i]->release) g.ai[i]->release(s.ai_state);
+        s.ai_state = nullptr;
+    }
+}
+
 bool is_simulated(int kind) { return kind == KIND_PERSON || kind == KIND_COMPUTER; }
 
 }  // namespace
@@ -555,8 +564,10 @@ int event_loop(SDL_Surface* screen, const piece_style* ps, color_style* const* c
     if (sock) draw_score(screen, 1);
     g.P = 0;
 
-    for (;;) {
-        int r = one_pass(g);
-        if (r != LOOP_GOES_ON) return r;
-    }
+    int r;
+    do {
+        r = one_pass(g);
+    } while (r == LOOP_GOES_ON);
+    release_computer_states(g);
+    return r;
 }

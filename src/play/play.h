@@ -8,6 +8,7 @@
 #include "ai.h"
 #include "grid.h"
 #include "piece.h"
+#include "placement.h"
 #include "sound.h"
 
 struct PlayState {
@@ -48,7 +49,6 @@ struct PiecePos {
 };
 extern PiecePos pos[2];
 
-enum { REQ_NONE = 0, REQ_LEFT = 1, REQ_RIGHT = 2, REQ_ROTATE = 3, REQ_DROP = 4 };
 enum { RESULT_NONE = -1, RESULT_WON = 0, RESULT_NEUTRAL = 1, RESULT_LOST = 2 };
 enum { KIND_NONE = 0, KIND_PERSON = 1, KIND_COMPUTER = 2, KIND_NETWORK = 3 };
 
@@ -94,11 +94,9 @@ void screen_to_grid_coords(const Grid* g, int blockWidth, int screen_x, int scre
                            int* col);
 void screen_to_exact_grid_coords(const Grid* g, int blockWidth, int screen_x, int screen_y,
                                  int* row, int* col);
-int valid_position(const play_piece* piece, int col, int row, int rot, const Grid* g);
 int valid_screen_position(const play_piece* piece, int blockWidth, const Grid* g, int rot,
                           int screen_x, int screen_y);
 int place_this_piece(int p, int blockWidth, Grid* grids);
-void paste_on_board(const play_piece* piece, int col, int row, int rot, Grid* g);
 void execute_request(int p, int blockWidth, Grid* grids);
 // Runs one fall tick for player p; returns 1 when the piece landed.
 int fall_step(int p, int blockWidth, Grid* grids, SDL_Surface* screen, const color_style* cs,

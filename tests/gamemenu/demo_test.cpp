@@ -56,8 +56,8 @@ enum { UP = 0, LEFT = 2, DOWN = 4, RIGHT = 6, CHOOSE = 13 };
 int no_move(void*, const Grid*, play_piece*, play_piece*, int, int, int) { return 0; }
 void no_thought(void*, const Grid*, play_piece*, play_piece*, int, int, int) {}
 void* no_state(void* state, const Grid*) { return state; }
-AI_Player players[2] = {{"Idle One", "waits", no_move, no_thought, no_state, 0},
-                        {"Idle Two", "waits too", no_move, no_thought, no_state, 0}};
+AI_Player players[2] = {{"Idle One", "waits", no_move, no_thought, no_state, 0, nullptr},
+                        {"Idle Two", "waits too", no_move, no_thought, no_state, 0, nullptr}};
 
 struct MenuDemo : testing::Test {
     static piece_styles ps;

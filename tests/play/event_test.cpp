@@ -542,7 +542,7 @@ TEST_F(EventLoop, ComputerTimetable) {
             return 0;
         },
         [](void*, const Grid*, play_piece*, play_piece*, int, int, int) { thinks++; },
-        [](void* s, const Grid*) { return s; }, 0};
+        [](void* s, const Grid*) { return s; }, 0, nullptr};
     struct Case {
         int type;
         int factor;
@@ -622,7 +622,7 @@ struct ScriptedPeer : PeerLink {
 AI_Player idle_ai = {"Idle", "does nothing",
                      [](void*, const Grid*, play_piece*, play_piece*, int, int, int) { return 0; },
                      [](void*, const Grid*, play_piece*, play_piece*, int, int, int) {},
-                     [](void* s, const Grid*) { return s; }, 0};
+                     [](void* s, const Grid*) { return s; }, 0, nullptr};
 
 // A death test's child exits through Panic, which destroys the fixture's style lists and
 // test object while the styles and boards are still allocated; copies that are never

@@ -78,19 +78,10 @@ inline std::vector<Notice> notices;
 
 class EventLoop : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        init_test_display(32);
-        testing::internal::CaptureStdout();
-        pieces = load_piece_styles();
-        colors = load_color_styles(screen);
-        testing::internal::GetCapturedStdout();
-        sounds = load_sound_styles(0);
-    }
+    static void SetUpTestSuite() { load_installed_styles(&pieces, &colors, &sounds); }
 
     static void TearDownTestSuite() {
-        release_piece_styles(&pieces);
-        release_color_styles(&colors);
-        release_sound_styles(&sounds);
+        release_installed_styles(&pieces, &colors, &sounds);
         for (Grid& g : distract_grid) release_grid(&g);
     }
 

@@ -16,23 +16,6 @@ namespace {
 constexpr int BW = 20;
 constexpr int BX = 220, BY = 40;
 
-// A shape from up to four pictures, one per rotation ('#' = block); missing rotations
-// repeat the last one given.
-piece_shape shape_of(std::vector<std::vector<std::string>> rots) {
-    piece_shape s;
-    s.dim = static_cast<int>(rots[0].size());
-    while (rots.size() < 4) rots.push_back(rots.back());
-    for (int r = 0; r < 4; ++r) {
-        s.bitmap[r].assign(s.dim * s.dim, 0);
-        uint8_t n = 0;
-        for (int i = 0; i < s.dim; ++i)
-            for (int j = 0; j < s.dim; ++j)
-                if (rots[r][i][j] == '#') s.bitmap[r][j + i * s.dim] = ++n;
-        if (r == 0) s.num_blocks = n;
-    }
-    return s;
-}
-
 struct SentBoards : PeerLink {
     int boards = 0;
     void send_board(const Grid*) override { ++boards; }

@@ -292,3 +292,52 @@ int free_loopback_port() {
     close(fd);
     return ntohs(addr.sin_port);
 }
+
+piece_shape shape_of(std::vector<std::vector<std::string>> rots) {
+    piece_shape s;
+    s.dim = static_cast<int>(rots[0].size());
+    while (rots.size() < 4) rots.push_back(rots.back());
+    for (int r = 0; r < 4; ++r) {
+        s.bitmap[r].assign(s.dim * s.dim, 0);
+        uint8_t n = 0;
+        for (int i = 0; i < s.dim; ++i)
+            for (int j = 0; j < s.dim; ++j)
+                if (rots[r][i][j] == '#') s.bitmap[r][j + i * s.dim] = ++n;
+        if (r == 0) s.num_blocks = n;
+    }
+    return s;
+}
+
+play_piece piece_of(const piece_shape& shape) {
+    play_piece p;
+    p.base = const_cast<piece_shape*>(&shape);
+    for (int b = 1; b <= MAX_PIECE_BLOCKS; ++b) p.colormap[b] = static_cast<uint8_t>(1 + b);
+    return p;
+}
+
+void fill_bottom(Grid* g, const std::vector<std::string>& rows) {
+    const int top = g->h - static_cast<int>(rows.size());
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        for (int x = 0; x < g->w && x < static_cast<int>(rows[i].size()); ++x) {
+            const char c = rows[i][x];
+            const uint8_t v = c == 'g' ? CELL_GARBAGE : c == '.' ? CELL_EMPTY : c - '0';
+            g->contents[cell_index(*g, x, top + i)] = v;
+            g->fall[cell_index(*g, x, top + i)] = v ? FALL_RESTING : FALL_FALLING;
+        }
+    }
+}
+
+void load_installed_styles(piece_styles* pieces, color_styles* colors, sound_styles* sounds) {
+    init_test_display(32);
+    testing::internal::CaptureStdout();
+    *pieces = load_piece_styles();
+    *colors = load_color_styles(screen);
+    testing::internal::GetCapturedStdout();
+    *sounds = load_sound_styles(0);
+}
+
+void release_installed_styles(piece_styles* pieces, color_styles* colors, sound_styles* sounds) {
+    release_piece_styles(pieces);
+    release_color_styles(colors);
+    release_sound_styles(sounds);
+}

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "grid.h"
+#include "piece.h"
+#include "sound.h"
+
 #include <sys/types.h>
 
 // Opens SDL's dummy video driver at the given depth, sets the colours, layers and fonts.
@@ -112,3 +116,17 @@ bool script_finished();
 void stop_script();
 // Forgets pending events and any window close seen, so each test starts with no input.
 void reset_input();
+
+// A shape from up to four pictures, one per rotation ('#' = block, numbered in reading
+// order); missing rotations repeat the last one given.
+piece_shape shape_of(std::vector<std::vector<std::string>> rots);
+// An ordinary piece of that shape whose block n has colour n + 1.
+play_piece piece_of(const piece_shape& shape);
+// Writes pictures of rows onto the bottom of the board as resting cells: '.' empty,
+// 'g' garbage, '2' to '9' colours.
+void fill_bottom(Grid* g, const std::vector<std::string>& rows);
+
+// The game's installed piece and colour styles, loaded quietly on the test display, and
+// the silent sound style; released together.
+void load_installed_styles(piece_styles* pieces, color_styles* colors, sound_styles* sounds);
+void release_installed_styles(piece_styles* pieces, color_styles* colors, sound_styles* sounds);

@@ -1,0 +1,38 @@
+// The table of built-in computer players.
+#include <cstdlib>
+
+#include "ai.h"
+#include "double_think.h"
+#include "log.h"
+#include "ryl.h"
+#include "velm.h"
+
+namespace {
+
+constexpr int BUILT_IN_PLAYERS = 4;
+
+}  // namespace
+
+AI_Players* AI_Players_Setup() {
+    AI_Players* retval = static_cast<AI_Players*>(checked_calloc(1, sizeof(AI_Players), "retval"));
+    retval->player = static_cast<AI_Player*>(
+        checked_calloc(BUILT_IN_PLAYERS, sizeof(AI_Player), "retval->player"));
+    retval->num_player = BUILT_IN_PLAYERS;
+    // Simple Robot and Rovoveder share everything but their pace of thinking.
+    retval->player[0] = {"Simple Robot", "An introductory opponent.", ryl_ai_move,
+                         beginner_ai_think, ryl_ai_reset, 0, ryl_ai_release};
+    retval->player[1] = {"Rovoveder", "Warp-speed heuristics.", ryl_ai_move, ryl_ai_think,
+                         ryl_ai_reset, 0, ryl_ai_release};
+    retval->player[2] = {"Velm", "Pell's codified wit and wisdom.", velmMove, velmCogitate,
+                         velmReset, 0, velmRelease};
+    retval->player[3] = {"Double-Think", "Brilliant but slow.", double_ai_move, double_ai_think,
+                         double_ai_reset, 0, double_ai_release};
+    log_line("AI_Players_Setup", "AI Players Initialized (%d AIs).\n", retval->num_player);
+    return retval;
+}
+
+void release_ai_players(AI_Players* players) {
+    if (!players) return;
+    std::free(players->player);
+    std::free(players);
+}

@@ -1,0 +1,74 @@
+// The table of built-in computer players and the checks every operation makes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ai.h"
+#include "support.h"
+
+namespace {
+
+TEST(AIPlayers, TableOfFourAnnouncedAtStartUp) {
+    testing::internal::CaptureStdout();
+    AI_Players* players = AI_Players_Setup();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "AI_Players_Set| AI Players Initialized (4 AIs).\n");
+    ASSERT_EQ(players->num_player, 4);
+    const char* names[] = {"Simple Robot", "Rovoveder", "Velm", "Double-Think"};
+    const char* descriptions[] = {"An introductory opponent.", "Warp-speed heuristics.",
+                                  "Pell's codified wit and wisdom.", "Brilliant but slow."};
+    for (int i = 0; i < 4; ++i) {
+        const AI_Player& p = players->player[i];
+        EXPECT_STREQ(p.name, names[i]);
+        EXPECT_STREQ(p.description, descriptions[i]);
+        EXPECT_EQ(p.delay_factor, 0);
+        ASSERT_TRUE(p.move && p.think && p.reset && p.release) << p.name;
+    }
+    // The two simplest share everything but their thinking.
+    EXPECT_EQ(players->player[0].move, players->player[1].move);
+    EXPECT_EQ(players->player[0].reset, players->player[1].reset);
+    EXPECT_NE(players->player[0].think, players->player[1].think);
+    release_ai_players(players);
+}
+
+// The built-in table with a board and a piece to show its players.
+class EachPlayer : public ::testing::Test {
+protected:
+    AI_Players* players = AI_Players_Setup();
+    Grid g = generate_board(10, 20, 0);
+    piece_shape square = shape_of({{"##", "##"}});
+    play_piece p = piece_of(square);
+    ~EachPlayer() override {
+        release_grid(&g);
+        release_ai_players(players);
+    }
+};
+
+TEST_F(EachPlayer, StartsFreshAndIsReusedWithinAGame) {
+    for (int i = 0; i < players->num_player; ++i) {
+        const AI_Player& ai = players->player[i];
+        void* state = ai.reset(nullptr, &g);
+        ASSERT_NE(state, nullptr) << ai.name;
+        ai.think(state, &g, &p, &p, 4, 0, 0);
+        EXPECT_EQ(ai.reset(state, &g), state) << ai.name;
+        const int request = ai.move(state, &g, &p, &p, 4, 0, 0);
+        EXPECT_TRUE(request >= REQ_NONE && request <= REQ_DROP) << ai.name;
+        ai.release(state);
+    }
+}
+
+using EachPlayerDeathTest = EachPlayer;
+
+TEST_F(EachPlayerDeathTest, NullRecordIsFatal) {
+    for (int i = 0; i < players->num_player; ++i) {
+        const AI_Player& ai = players->player[i];
+        EXPECT_EXIT((stdout_to_stderr(), ai.think(nullptr, &g, &p, &p, 4, 0, 0)),
+                    ::testing::ExitedWithCode(1), "Failed assertion \"state != nullptr\"")
+            << ai.name;
+        EXPECT_EXIT((stdout_to_stderr(), ai.move(nullptr, &g, &p, &p, 4, 0, 0)),
+                    ::testing::ExitedWithCode(1), "Failed assertion \"state != nullptr\"")
+            << ai.name;
+    }
+}
+
+}  // namespace
