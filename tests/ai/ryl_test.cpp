@@ -21,6 +21,7 @@ TEST(WeightBoard, HeightsHolesAndSameColourNeighbours) {
         int weight;
     } cases[] = {
         {{"g........."}, 4},  // 2*1*7/3 at the wall column
+        {{".........g"}, 4},  // the right wall weighs the same
         // A colour block high over four empty cells: 4 + 30 + 2 * 3*5*10*4.
         {{".....3....", "..........", "..........", "..........", "g........."},
          1234},
