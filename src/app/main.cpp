@@ -12,6 +12,8 @@
 #include "drivers.h"
 #include "fastrand.h"
 #include "grid.h"
+#include "high_score_screen.h"
+#include "identity_chooser.h"
 #include "input.h"
 #include "log.h"
 #include "options.h"
@@ -40,12 +42,14 @@ struct Resources {
     color_styles colors;
     sound_styles sounds;
     Grid grids[2];
+    identity_list identities;
 };
 Resources& resources = *new Resources();  // zeroed like a global
 piece_styles& pieces = resources.pieces;
 color_styles& colors = resources.colors;
 sound_styles& sounds = resources.sounds;
 Grid (&grids)[2] = resources.grids;
+identity_list& identities = resources.identities;
 
 void init_libraries() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
@@ -120,27 +124,73 @@ void welcome_screen() {
     clear_screen_to_flame();
 }
 
-// Until the game menu and the player choosers exist, the remembered game type is played
-// once with stand-in players.
-void play_remembered_game() {
+// Until the computer players' table arrives, the game menu cannot run its demonstrations:
+// the remembered game type is played again, and Quit follows a closed window.
+int choose_game_type() {
+    gametype = quit_requested() ? GAME_QUIT : gametype;
+    return gametype;
+}
+
+// Asks a player who they are; clears the screen afterwards. -1: cancelled.
+int ask_player(int taken, int player) {
+    int who = who_are_you(screen, &identities, taken, player);
+    clear_screen_to_flame();
+    return quit_requested() ? -1 : who;
+}
+
+void play_single() {
+    int who = ask_player(-1, 1);
+    if (who < 0) return;
+    person* p = &identities.p[who];
+    p->level = play_SINGLE(&colors, &pieces, &sounds, grids, p);
+    clear_screen_to_flame();
+}
+
+void play_marathon() {
+    int who = ask_player(-1, 1);
+    if (who < 0) return;
+    int reached = play_MARATHON(&colors, &pieces, &sounds, grids, &identities.p[who]);
+    clear_screen_to_flame();
+    if (quit_requested()) return;
     SDL_EnableKeyRepeat(5000, 30);
-    if (gametype != GAME_MARATHON && gametype != GAME_TWO_PLAYERS) gametype = GAME_SINGLE;
-    Options.game_style = gametype;
-    Score[0] = Score[1] = 0;
-    person first{"Player 1", 2};
-    person second{"Player 2", 2};
-    switch (gametype) {
-        case GAME_MARATHON:
-            play_MARATHON(&colors, &pieces, &sounds, grids, &first);
-            break;
-        case GAME_TWO_PLAYERS:
-            play_TWO_PLAYERS(&colors, &pieces, &sounds, grids, &first, &second);
-            break;
+    high_score_check(reached, Score[0]);
+    clear_screen_to_flame();
+}
+
+void play_two_players() {
+    int first = ask_player(-1, 1);
+    if (first < 0) return;
+    int second = ask_player(first, 2);
+    if (second < 0) return;
+    play_TWO_PLAYERS(&colors, &pieces, &sounds, grids, &identities.p[first],
+                     &identities.p[second]);
+    clear_screen_to_flame();
+}
+
+// One run of a game type; each game type adds its case here.
+void run_game_type(int type) {
+    switch (type) {
+        case GAME_SINGLE: play_single(); break;
+        case GAME_MARATHON: play_marathon(); break;
+        case GAME_TWO_PLAYERS: play_two_players(); break;
         default:
-            play_SINGLE(&colors, &pieces, &sounds, grids, &first);
+            log_line("main", "Game type %d is not available yet.\n", type);
+            gametype = GAME_SINGLE;
             break;
     }
-    clear_screen_to_flame();
+}
+
+void main_loop() {
+    for (;;) {
+        SDL_EnableKeyRepeat(5000, 30);
+        if (choose_game_type() == GAME_QUIT) return;
+        Options.game_style = gametype;
+        Score[0] = Score[1] = 0;
+        SDL_EnableKeyRepeat(5000, 30);
+        run_game_type(gametype);
+        // Levels changed by the game are kept whatever happened in it.
+        save_identity_file(identities);
+    }
 }
 
 int exit_path() {
@@ -178,9 +228,10 @@ int main(int argc, char** argv) {
     Score[0] = Score[1] = 0;
     SDL_EnableUNICODE(1);
     load_styles();
+    identities = load_identity_file();
     obrix_xflame_setup(flame_layer, widget_layer, screen);
     discard_events();
     welcome_screen();
-    if (!quit_requested()) play_remembered_game();
+    main_loop();
     return exit_path();
 }

@@ -126,6 +126,10 @@ int draw_string(const char* text, SDL_Color colour, int x, int y, unsigned flags
         y = layout.board[0].y + layout.board[0].h / 2;
     }
     TTF_Font* f = (flags & DS_HUGE) ? hfont : (flags & DS_LARGE) ? lfont : font;
+    // A text that takes no room (a name or date from a damaged file, say) draws nothing
+    // rather than failing to render.
+    int width = 0;
+    if (TTF_SizeUTF8(f, text, &width, nullptr) == 0 && width == 0) return 0;
     SDL_Surface* text_surface = TTF_RenderUTF8_Blended(f, text, colour);
     OBRIX_ASSERT(text_surface);
 

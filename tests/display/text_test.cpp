@@ -153,6 +153,11 @@ TEST_F(DrawString, ClippingMovesOffScreenStartsAndCutsAtTheBottom) {
     EXPECT_EQ(draw_string("Edge", color_blue, 10, SCREEN_H - 10, 0), 10);
 }
 
+// Text that takes no room draws nothing instead of failing to render.
+TEST_F(DrawString, TextWithoutWidthDrawsNothing) {
+    EXPECT_EQ(draw_string("", color_blue, 10, 10, DS_UPDATE), 0);
+}
+
 // ---- give_notice ---------------------------------------------------------------------
 
 std::deque<SDL_Event> later;  // events that arrive once the notice is waiting

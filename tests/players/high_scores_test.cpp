@@ -19,17 +19,6 @@ std::string written(const high_score_table& table) {
     return write_to_string([&table](std::FILE* out) { return write_high_scores(out, table); });
 }
 
-high_score_table with_scores(std::initializer_list<int> scores) {
-    high_score_table t;
-    int i = 0;
-    for (int s : scores) {
-        t.entry[i].score = s;
-        t.entry[i].name = "P" + std::to_string(i);
-        ++i;
-    }
-    return t;
-}
-
 TEST(HighScores, DefaultsAndTheirFile) {
     high_score_table t;
     std::string text = written(t);
@@ -87,7 +76,7 @@ TEST(HighScores, InsertionAtTiesAndAtTheEnd) {
         {1000, 0}, {900, 0}, {800, 1}, {600, 3}, {550, 4}, {10, 9}, {9, -1},
     };
     for (const Case& c : cases) {
-        high_score_table t = with_scores({900, 800, 700, 600, 500, 400, 300, 200, 100, 10});
+        high_score_table t = scores_named_by_rank({900, 800, 700, 600, 500, 400, 300, 200, 100, 10});
         EXPECT_EQ(high_score_rank(t, c.score), c.rank) << c.score;
         if (c.rank < 0) continue;
         insert_high_score(&t, c.rank, {c.score, "Today", "New"});
@@ -125,7 +114,7 @@ TEST(HighScores, DatesUseTheLocalTime) {
 
 TEST(HighScores, FileSavedAndLoadedInTheGameDirectory) {
     InTempDir game_dir;
-    high_score_table t = with_scores({30, 20});
+    high_score_table t = scores_named_by_rank({30, 20});
     EXPECT_TRUE(save_high_scores(t));
     high_score_table back;
     load_high_scores(&back);

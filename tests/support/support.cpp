@@ -18,6 +18,7 @@
 #include "clock.h"
 #include "display.h"
 #include "fastrand.h"
+#include "high_scores.h"
 #include "input.h"
 
 void init_test_display(int bpp) {
@@ -340,4 +341,14 @@ void release_installed_styles(piece_styles* pieces, color_styles* colors, sound_
     release_piece_styles(pieces);
     release_color_styles(colors);
     release_sound_styles(sounds);
+
+high_score_table scores_named_by_rank(std::initializer_list<int> scores) {
+    high_score_table t;
+    int i = 0;
+    for (int s : scores) {
+        t.entry[i].score = s;
+        t.entry[i].name = "P" + std::to_string(i);
+        ++i;
+    }
+    return t;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <functional>
 #include <string>
 #include <vector>
@@ -130,3 +131,7 @@ void fill_bottom(Grid* g, const std::vector<std::string>& rows);
 // the silent sound style; released together.
 void load_installed_styles(piece_styles* pieces, color_styles* colors, sound_styles* sounds);
 void release_installed_styles(piece_styles* pieces, color_styles* colors, sound_styles* sounds);
+
+// A high-score table whose first entries have these scores and the names "P0", "P1"...
+struct high_score_table;
+high_score_table scores_named_by_rank(std::initializer_list<int> scores);

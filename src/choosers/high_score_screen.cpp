@@ -1,0 +1,98 @@
+#include "high_score_screen.h"
+
+#include <cstdio>
+
+#include "clock.h"
+#include "display.h"
+#include "input.h"
+#include "text_entry.h"
+
+SDL_Rect hs = {0, 0, 0, 0};
+SDL_Rect hs_border = {0, 0, 0, 0};
+int score_height = 0;
+
+namespace {
+
+// The line under the table, 10 pixels above the bottom of the frame's inside.
+void draw_footer(const char* text) {
+    draw_string(text, color_purple, screen->w / 2, hs.y + hs.h - 10,
+                DS_CENTER | DS_BOTTOM | DS_UPDATE);
+}
+
+int name_row_y(int rank) { return hs.y + 60 + rank * score_height; }
+
+// Input that was waiting when the game ended (a key release, say) is not an answer: each
+// pending event is taken and then one more is awaited.
+void absorb_pending_input() {
+    SDL_Event ev;
+    while (poll_input(&ev, InputContext::Notice) && !quit_requested())
+        poll_and_flame(&ev, InputContext::Notice);
+}
+
+void wait_for_button() {
+    SDL_Event ev;
+    while (!quit_requested()) {
+        poll_and_flame(&ev, InputContext::Notice);
+        if (ev.type == SDL_JOYBUTTONDOWN) return;
+    }
+}
+
+}  // namespace
+
+void prep_hs_bg() {
+    const int W = screen->w, H = screen->h;
+    hs = make_rect(W / 20, H / 20, 9 * W / 10, 18 * H / 20);
+    draw_bordered_rect(&hs, &hs_border, 2);
+}
+
+void show_high_scores(const high_score_table& table) {
+    const int W = screen->w;
+    prep_hs_bg();
+    draw_string("Velmora Tumblor High Scores", color_purple, W / 2, hs.y,
+                DS_LARGE | DS_UPDATE | DS_CENTER);
+    int y = hs.y + 60;
+    char text[256];
+    for (int i = 0; i < HIGH_SCORE_ROWS; ++i) {
+        const high_score& e = table.entry[i];
+        std::snprintf(text, sizeof text, "%-2d)", i + 1);
+        score_height = draw_string(text, color_blue, 3 * W / 40, y, DS_UPDATE) + 3;
+        std::snprintf(text, sizeof text, "%-20s", e.name.c_str());
+        draw_string(text, color_red, 3 * W / 20, y, DS_UPDATE);
+        std::snprintf(text, sizeof text, "%.4d", e.score);
+        draw_string(text, color_blue, 11 * W / 20, y, DS_UPDATE);
+        std::snprintf(text, sizeof text, "%s", e.date.c_str());
+        draw_string(text, color_red, 7 * W / 10, y, DS_UPDATE);
+        y += score_height;
+    }
+}
+
+int update_high_scores(int score, high_score_table& table) {
+    const int rank = high_score_rank(table, score);
+    if (rank < 0) return 0;
+    prep_hs_bg();
+    insert_high_score(&table, rank, {score, high_score_date(wall_seconds()), " "});
+    show_high_scores(table);
+    draw_footer("Enter your name!");
+    // The name is typed in place, over the new row's name column.
+    table.entry[rank].name = input_string(screen, 3 * screen->w / 20, name_row_y(rank), 1);
+    save_high_scores(table);
+    return 1;
+}
+
+int high_score_check(int level, int score, high_score_table& table) {
+    clear_screen_to_flame();
+    if (level < 0) return 0;
+    absorb_pending_input();
+    if (quit_requested()) return 0;
+    if (is_high_score(table, score)) {
+        update_high_scores(score, table);
+        show_high_scores(table);
+    } else {
+        show_high_scores(table);
+        char text[64];
+        std::snprintf(text, sizeof text, "Your score: %d", score);
+        draw_footer(text);
+    }
+    wait_for_button();
+    return 1;
+}

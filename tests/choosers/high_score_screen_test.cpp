@@ -1,0 +1,88 @@
+// The high-score sequence after a marathon, driven by synthetic input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "display.h"
+#include "high_score_screen.h"
+#include "input.h"
+#include "support.h"
+
+namespace {
+
+const SDL_Event RETURN = key_press(SDLK_RETURN);
+
+std::vector<SDL_Event> operator+(std::vector<SDL_Event> a, const std::vector<SDL_Event>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class HighScoreScreen : public testing::Test {
+protected:
+    static void SetUpTestSuite() { init_test_display(32); }
+    void SetUp() override {
+        reset_input();
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    void TearDown() override {
+        stop_script();
+        set_quit_requested(false);
+    }
+    int check(int level, int score, high_score_table* t, const std::vector<SDL_Event>& events) {
+        script_input(events);
+        int result = high_score_check(level, score, *t);
+        EXPECT_TRUE(script_finished());
+        stop_script();
+        return result;
+    }
+    InTempDir game_dir_;
+};
+
+TEST_F(HighScoreScreen, FrameAndRows) {
+    high_score_table t;
+    t.entry[3].date = "";  // damaged file: nothing to draw, and no failure
+    show_high_scores(t);
+    EXPECT_EQ(hs.x, 32);
+    EXPECT_EQ(hs.y, 24);
+    EXPECT_EQ(hs.w, 576);
+    EXPECT_EQ(hs.h, 432);
+    EXPECT_EQ(hs_border.x, 30);
+    EXPECT_GT(score_height, 3);
+    EXPECT_EQ(pixel_at(widget_layer, hs_border.x, hs_border.y), int_grey);
+}
+
+TEST_F(HighScoreScreen, QualifyingScoreIsNamedInPlaceAndSaved) {
+    high_score_table t = scores_named_by_rank({900, 800, 700, 600, 500, 400, 300, 200, 100, 10});
+    FakeClock::wall = 1702483500;  // Dec 13 16:05 UTC
+    EXPECT_EQ(check(4, 700, &t, typing("Zed") + std::vector<SDL_Event>{RETURN, RETURN}), 1);
+    EXPECT_EQ(t.entry[2].name, "Zed");  // above the equal score
+    EXPECT_EQ(t.entry[2].date, "Dec 13 16:05");
+    EXPECT_EQ(t.entry[3].name, "P2");
+    EXPECT_EQ(t.entry[9].name, "P8");
+    std::string file = read_text_file("Obrix.Scores");
+    EXPECT_NE(file.find("0700|Dec 13 16:05|Zed\n0700|Never|P2\n"), std::string::npos);
+}
+
+TEST_F(HighScoreScreen, OtherOutcomes) {
+    high_score_table t = scores_named_by_rank({900, 800, 700, 600, 500, 400, 300, 200, 100, 10});
+    // Not in the table: shown, then any button.
+    EXPECT_EQ(check(3, 5, &t, {RETURN}), 1);
+    EXPECT_FALSE(std::filesystem::exists("Obrix.Scores"));
+    // A negative level records nothing and waits for nothing.
+    EXPECT_EQ(check(-1, 5000, &t, {}), 0);
+    EXPECT_EQ(t.entry[0].score, 900);
+    // A key waiting from the game is not typed: one more event is absorbed first.
+    SDL_Event pending = key_press(SDLK_x, KMOD_NONE, 'x');
+    SDL_PushEvent(&pending);
+    EXPECT_EQ(check(3, 1000, &t, typing("qAl") + std::vector<SDL_Event>{RETURN, RETURN}), 1);
+    EXPECT_EQ(t.entry[0].name, "Al");
+    // A closed window keeps the score with what was typed.
+    EXPECT_EQ(check(3, 950, &t, typing("Bo") + std::vector<SDL_Event>{quit_event()}), 1);
+    EXPECT_EQ(t.entry[1].name, "Bo");
+    EXPECT_TRUE(quit_requested());
+}
+
+}  // namespace
