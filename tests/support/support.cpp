@@ -341,6 +341,7 @@ void release_installed_styles(piece_styles* pieces, color_styles* colors, sound_
     release_piece_styles(pieces);
     release_color_styles(colors);
     release_sound_styles(sounds);
+}
 
 high_score_table scores_named_by_rank(std::initializer_list<int> scores) {
     high_score_table t;
