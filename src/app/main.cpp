@@ -9,7 +9,9 @@
 
 #include "clock.h"
 #include "display.h"
+#include "ai.h"
 #include "drivers.h"
+#include "gamemenu.h"
 #include "fastrand.h"
 #include "grid.h"
 #include "high_score_screen.h"
@@ -50,6 +52,7 @@ color_styles& colors = resources.colors;
 sound_styles& sounds = resources.sounds;
 Grid (&grids)[2] = resources.grids;
 identity_list& identities = resources.identities;
+AI_Players* computer_players = nullptr;  // built at start-up, kept for the run
 
 void init_libraries() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
@@ -124,11 +127,12 @@ void welcome_screen() {
     clear_screen_to_flame();
 }
 
-// Until the computer players' table arrives, the game menu cannot run its demonstrations:
-// the remembered game type is played again, and Quit follows a closed window.
+// The menu over its computer demonstration; Quit once the window is closed.
 int choose_game_type() {
-    gametype = quit_requested() ? GAME_QUIT : gametype;
-    return gametype;
+    if (quit_requested()) return gametype = GAME_QUIT;
+    choose_gametype(&pieces, &colors, &sounds, computer_players->player,
+                    computer_players->num_player);
+    return quit_requested() ? gametype = GAME_QUIT : gametype;
 }
 
 // Asks a player who they are; clears the screen afterwards. -1: cancelled.
@@ -206,6 +210,7 @@ int exit_path() {
     release_piece_styles(&pieces);
     release_color_styles(&colors);
     release_sound_styles(&sounds);
+    release_ai_players(computer_players);
     for (Grid& g : grids) release_grid(&g);
     // On the handheld the launcher takes the console back; elsewhere we simply end.
     if (access(kLauncher, X_OK) == 0 && chdir(kLauncherDirectory) == 0)
@@ -229,6 +234,7 @@ int main(int argc, char** argv) {
     SDL_EnableUNICODE(1);
     load_styles();
     identities = load_identity_file();
+    computer_players = AI_Players_Setup();
     obrix_xflame_setup(flame_layer, widget_layer, screen);
     discard_events();
     welcome_screen();
