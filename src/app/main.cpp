@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "clock.h"
@@ -18,6 +19,9 @@
 #include "identity_chooser.h"
 #include "input.h"
 #include "log.h"
+#include "network.h"
+#include "network_choice.h"
+#include "network_game.h"
 #include "options.h"
 #include "piece.h"
 #include "sound.h"
@@ -74,6 +78,7 @@ void open_display() {
     SDL_WM_SetCaption("Velmora Tumblor", nullptr);
     SDL_JoystickOpen(0);
     SDL_ShowCursor(SDL_DISABLE);
+    Network_Init();
     setup_colors(screen);
     setup_layers(screen);
 }
@@ -171,12 +176,23 @@ void play_two_players() {
     clear_screen_to_flame();
 }
 
+void play_network() {
+    int who = ask_player(-1, 1);
+    if (who < 0) return;
+    std::optional<std::string> host = network_choice(screen);
+    if (quit_requested()) return;
+    person* p = &identities.p[who];
+    p->level = play_NETWORK(&colors, &pieces, &sounds, grids, p, host ? host->c_str() : nullptr);
+    clear_screen_to_flame();
+}
+
 // One run of a game type; each game type adds its case here.
 void run_game_type(int type) {
     switch (type) {
         case GAME_SINGLE: play_single(); break;
         case GAME_MARATHON: play_marathon(); break;
         case GAME_TWO_PLAYERS: play_two_players(); break;
+        case GAME_NETWORK: play_network(); break;
         default:
             log_line("main", "Game type %d is not available yet.\n", type);
             gametype = GAME_SINGLE;
@@ -203,6 +219,7 @@ int exit_path() {
         if (*f) TTF_CloseFont(*f);
         *f = nullptr;
     }
+    Network_Quit();
     if (colors.num_style > 0) Options.color_style = colors.choice;
     if (pieces.num_style > 0) Options.piece_style = pieces.choice;
     if (sounds.num_style > 0) Options.sound_style = sounds.choice;
