@@ -45,8 +45,14 @@ void draw_board_labels(SDL_Surface* s, int i, const int* level, const char* cons
     const int name_x = border.x + border.w / 2, name_y = border.y + border.h;
     const char* name = names && names[i] ? names[i] : "";
     if (menu_demo()) {
-        fill_rect(widget_layer, layout.name[i], int_black);
-        fill_rect(s, layout.name[i], int_black);
+        // Demonstration names change with every game and may be wider than the board:
+        // clear the strip across the whole screen so no end of an earlier name remains.
+        // The screen gets the flame back there.
+        const SDL_Rect strip = make_rect(0, layout.name[i].y, s->w, layout.name[i].h);
+        fill_rect(widget_layer, strip, int_black);
+        SDL_Rect from = strip;
+        blit(flame_layer, &from, s, strip);
+        update(strip);
         std::snprintf(text, sizeof text, "Demo (%s)", name);
         draw_string(text, color_blue, name_x, name_y, DS_CENTER | DS_UPDATE | DS_ERASE);
     } else if (name[0]) {  // an empty name renders to nothing
@@ -58,6 +64,9 @@ void draw_board_labels(SDL_Surface* s, int i, const int* level, const char* cons
     fill_rect(s, layout.score[i], int_black);
     std::snprintf(text, sizeof text, "Level %d, Score:", level[i]);
     draw_string(text, color_blue, border.x, border.y, DS_BOTTOM | DS_ERASE);
+    // A game shows the whole screen at the end; the demonstration does not, so it shows
+    // its caption here.
+    if (menu_demo()) update(layout.score[i]);
     layout.score[i].x = static_cast<Sint16>(border.x + border.w);
     layout.score[i].y = border.y;
 }

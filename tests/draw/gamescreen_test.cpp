@@ -202,6 +202,20 @@ TEST_F(GameScreen, MenuDemoDrawsOnlyBoardsCaptionsAndNames) {
     EXPECT_FALSE(any_ink(screen, 0, 0, SCREEN_W, SCREEN_H, int_grey));
 }
 
+// Demonstration names can be wider than the board: the next, shorter one must not leave
+// the ends of the previous one standing beside the board.
+TEST_F(GameScreen, ShorterDemoNameErasesAWiderOne) {
+    names[0] = "A Very Long Computer Player Name";
+    draw(GAME_DEMO);
+    ASSERT_TRUE(any_ink(screen, 0, 402, 240, 480, int_black)) << "the long name overhangs";
+    names[0] = "Al";
+    draw(GAME_DEMO);
+    for (SDL_Surface* s : {screen, widget_layer}) {
+        EXPECT_FALSE(any_ink(s, 0, 402, 240, 480, int_black));
+        EXPECT_FALSE(any_ink(s, 400, 402, SCREEN_W, 480, int_black));
+    }
+}
+
 TEST_F(GameScreen, EmptyNameIsSkippedRatherThanFatal) {
     names[0] = "";
     draw(GAME_SINGLE);
