@@ -41,15 +41,19 @@ int open_regular(const char* path, long max_bytes, OpenFault* fault) {
 
 }  // namespace
 
-BoundedFile::BoundedFile(const char* path, long max_bytes) : remaining_(max_bytes) {
-    int fd = open_regular(path, max_bytes, &fault_);
-    if (fd < 0) return;
-    file_ = fdopen(fd, "r");
-    if (!file_) {
+std::FILE* open_regular_file(const char* path, long max_bytes, OpenFault* fault) {
+    int fd = open_regular(path, max_bytes, fault);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "r");
+    if (!file) {
         close(fd);
-        fault_ = OpenFault::cannot_open;
+        *fault = OpenFault::cannot_open;
     }
+    return file;
 }
+
+BoundedFile::BoundedFile(const char* path, long max_bytes)
+    : file_(open_regular_file(path, max_bytes, &fault_)), remaining_(max_bytes) {}
 
 BoundedFile::~BoundedFile() {
     if (file_) std::fclose(file_);

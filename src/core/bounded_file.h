@@ -9,6 +9,11 @@
 
 enum class OpenFault { none, cannot_open, not_regular, too_large };
 
+// Opens `path` for reading when it is a regular file (after following links) of at most
+// `max_bytes`; otherwise nullptr with `fault` saying why. For readers whose lines and
+// records are bounded by themselves.
+std::FILE* open_regular_file(const char* path, long max_bytes, OpenFault* fault);
+
 class BoundedFile {
 public:
     // Opens `path` when it is a regular file (after following links) of at most
@@ -35,8 +40,8 @@ public:
     Line read_line(std::string& line, std::size_t buffer_size);
 
 private:
+    OpenFault fault_ = OpenFault::none;  // before file_, whose opening sets it
     FILE* file_ = nullptr;
-    OpenFault fault_ = OpenFault::none;
     long remaining_ = 0;
 };
 

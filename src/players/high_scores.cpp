@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "bounded_file.h"
 #include "log.h"
 #include "safe_file.h"
 #include "text_lines.h"
@@ -14,6 +15,7 @@ const char* const HIGH_SCORE_FILE = "Obrix.Scores";
 namespace {
 
 constexpr std::size_t LINE_LIMIT = 2048;
+constexpr long HIGH_SCORE_FILE_LIMIT = 64L << 10;  // ten lines and a header
 const char* const HEADER = "# Velmora Tumblor High Score File\n";
 
 }  // namespace
@@ -43,13 +45,23 @@ bool write_high_scores(std::FILE* out, const high_score_table& table) {
 }
 
 void load_high_scores(high_score_table* table) {
-    std::FILE* in = std::fopen(HIGH_SCORE_FILE, "rt");
-    if (!in) return;
+    OpenFault fault;
+    std::FILE* in = open_regular_file(HIGH_SCORE_FILE, HIGH_SCORE_FILE_LIMIT, &fault);
+    if (!in) {
+        table->keep_file = fault != OpenFault::cannot_open || errno != ENOENT;
+        if (table->keep_file) report_open_fault(__func__, HIGH_SCORE_FILE, fault, HIGH_SCORE_FILE_LIMIT);
+        return;
+    }
     read_high_scores(in, table);
     std::fclose(in);
 }
 
 bool save_high_scores(const high_score_table& table) {
+    if (table.keep_file) {
+        log_line(__func__, "High Score file [%s] could not be read; it is left as it is.\n",
+                 HIGH_SCORE_FILE);
+        return false;
+    }
     bool saved = write_file_safely(HIGH_SCORE_FILE,
                                    [&table](std::FILE* out) { return write_high_scores(out, table); });
     if (!saved)

@@ -15,6 +15,9 @@ struct high_score {
 
 struct high_score_table {
     std::array<high_score, HIGH_SCORE_ROWS> entry;  // best first; the last is the smallest
+    // The file is there but was refused (not a regular file, too large, unreadable):
+    // saving over it would destroy what it holds, so it is left alone.
+    bool keep_file = false;
 };
 
 extern const char* const HIGH_SCORE_FILE;  // "Obrix.Scores"

@@ -1,5 +1,8 @@
 #include "identity.h"
 
+#include <cerrno>
+
+#include "bounded_file.h"
 #include "log.h"
 #include "safe_file.h"
 #include "text_lines.h"
@@ -9,6 +12,8 @@ const char* const IDENTITY_FILE = "Obrix.Players";
 namespace {
 
 constexpr std::size_t LINE_LIMIT = 2048;
+// Thousands of players; a bigger file is not ours.
+constexpr long IDENTITY_FILE_LIMIT = 4L << 20;
 
 const char* const HEADER =
     "# Velmora Tumblor Identity File\n"
@@ -46,11 +51,14 @@ bool write_identities(std::FILE* out, const identity_list& list) {
 }
 
 identity_list load_identity_file() {
-    std::FILE* in = std::fopen(IDENTITY_FILE, "rt");
+    OpenFault fault;
+    std::FILE* in = open_regular_file(IDENTITY_FILE, IDENTITY_FILE_LIMIT, &fault);
     if (!in) {
-        log_line(__func__, "fopen(%s)\n", IDENTITY_FILE);
+        identity_list none;
+        none.keep_file = fault != OpenFault::cannot_open || errno != ENOENT;
+        report_open_fault(__func__, IDENTITY_FILE, fault, IDENTITY_FILE_LIMIT);
         log_line(__func__, "Cannot open Identity File.\n");
-        return identity_list{};
+        return none;
     }
     identity_list list = read_identities(in);
     std::fclose(in);
@@ -60,6 +68,11 @@ identity_list load_identity_file() {
 }
 
 bool save_identity_file(const identity_list& list) {
+    if (list.keep_file) {
+        log_line(__func__, "Identity File [%s] could not be read; it is left as it is.\n",
+                 IDENTITY_FILE);
+        return false;
+    }
     bool saved = write_file_safely(IDENTITY_FILE,
                                    [&list](std::FILE* out) { return write_identities(out, list); });
     if (!saved) log_line(__func__, "fopen(%s): cannot write Identity File.\n", IDENTITY_FILE);

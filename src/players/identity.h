@@ -12,6 +12,9 @@ struct person {
 
 struct identity_list {
     std::vector<person> p;  // in file order
+    // The file is there but was refused (not a regular file, too large, unreadable):
+    // saving over it would destroy what it holds, so it is left alone.
+    bool keep_file = false;
     int num_person() const { return static_cast<int>(p.size()); }
 };
 
@@ -26,8 +29,10 @@ identity_list read_identities(std::FILE* in);
 // The whole file: header, then one "%d %s" line per identity. False when writing failed.
 bool write_identities(std::FILE* out, const identity_list& list);
 
-// Reads IDENTITY_FILE from the working directory; a missing file gives an empty list.
+// Reads IDENTITY_FILE from the working directory; a missing file gives an empty list, a
+// file that is there but cannot be read gives an empty list marked `keep_file`.
 identity_list load_identity_file();
 // Rewrites IDENTITY_FILE through a temporary file, so an interrupted save leaves the old
-// file whole. On failure the list lives on in memory only; returns false.
+// file whole. On failure, or for a list marked `keep_file`, the list lives on in memory
+// only; returns false.
 bool save_identity_file(const identity_list& list);

@@ -1,5 +1,6 @@
 // The high-score table: file reading rules, insertion order, saving.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -120,6 +121,19 @@ TEST(HighScores, FileSavedAndLoadedInTheGameDirectory) {
     load_high_scores(&back);
     EXPECT_EQ(back.entry[1].name, "P1");
     EXPECT_EQ(back.entry[1].score, 20);
+}
+
+// A score file that is there but cannot be read is left as it is.
+TEST(HighScores, RefusedFileIsNotReplaced) {
+    InTempDir game_dir;
+    ASSERT_EQ(mkfifo("Obrix.Scores", 0600), 0);
+    high_score_table t;
+    testing::internal::CaptureStdout();
+    load_high_scores(&t);
+    EXPECT_FALSE(save_high_scores(t));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("is not a regular file"),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_fifo("Obrix.Scores"));
 }
 
 }  // namespace

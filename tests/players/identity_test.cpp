@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "identity.h"
 #include "support.h"
 
@@ -117,6 +119,31 @@ TEST_F(IdentityFile, UnwritableFileIsReported) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(load_identity_file().num_person(), 0);  // unreadable, not a crash
     testing::internal::GetCapturedStdout();
+}
+
+// A file that is there but not ours to read (a FIFO would block the start-up, a huge file
+// is not an identity file) loads as no players and is never saved over.
+TEST_F(IdentityFile, RefusedFileIsNeitherReadNorReplaced) {
+    for (bool fifo : {true, false}) {
+        std::filesystem::remove("Obrix.Players");
+        if (fifo) {
+            ASSERT_EQ(mkfifo("Obrix.Players", 0600), 0);
+        } else {
+            std::FILE* f = std::fopen("Obrix.Players", "w");
+            for (int i = 0; i < 300000; ++i) std::fputs("3 Somebody with a long name\n", f);
+            std::fclose(f);
+        }
+        testing::internal::CaptureStdout();
+        identity_list list = load_identity_file();
+        list.p.push_back({"New", 2});
+        EXPECT_FALSE(save_identity_file(list));
+        std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(list.num_person(), 1);
+        EXPECT_NE(log.find(fifo ? "is not a regular file" : "is larger than"), std::string::npos)
+            << log;
+        EXPECT_EQ(std::filesystem::is_fifo("Obrix.Players"), fifo);
+        if (!fifo) EXPECT_GT(std::filesystem::file_size("Obrix.Players"), 4u << 20);
+    }
 }
 
 // Random bytes never crash the reader, and what it reads survives a save and reload.
