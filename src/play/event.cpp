@@ -59,7 +59,7 @@ bool result_already_settled(const Game& g, int p) { return g.sock && State[p].do
 // style file, so stopping the clock afterwards would silence them too.
 int win(Game& g, int p) {
     if (result_already_settled(g, p)) return LOOP_GOES_ON;
-    if (!g.sock) stop_clocks(g);
+    stop_clocks(g);
     play_sound(g.ss[p], SOUND_LEVELUP, 256);
     bool local_pair = g.num_player == 2 && !g.sock;
     if (*g.time_left > 0) {
@@ -76,7 +76,7 @@ int win(Game& g, int p) {
 
 int lose(Game& g, int p) {
     if (result_already_settled(g, p)) return LOOP_GOES_ON;
-    if (!g.sock) stop_clocks(g);
+    stop_clocks(g);
     play_sound(g.ss[p], SOUND_LEVELDOWN, 0);
     g.adjust[p] = RESULT_LOST;
     if (g.num_player == 2 && !g.sock) g.adjust[1 - p] = RESULT_NEUTRAL;
@@ -354,7 +354,7 @@ int talk_to_peer(Game& g) {
         OBRIX_ASSERT(adjust[0] != -1 && adjust[1] != -1);
         // Finished in the same pass as the peer's result came: the peer still waits for ours.
         if (!s.result_sent) send_our_result(g);
-        stop_playing_sound(g.ss[0], SOUND_CLOCK);
+        // Our clock stopped when our game did; stopping it now would cut the outcome sound.
         return 0;
     }
     if (s.done && !s.result_sent) send_our_result(g);
@@ -423,7 +423,8 @@ void update_clock(Game& g, uint32_t now) {
     if (*g.time_left == g.shown_seconds || g.paused) return;
     draw_clock(*g.time_left);
     g.shown_seconds = *g.time_left;
-    if (*g.time_left >= 0 && *g.time_left <= 30) {
+    // A player who has finished (over the network, waiting for the peer) hears no clock.
+    if (*g.time_left >= 0 && *g.time_left <= 30 && !State[0].done) {
         play_sound_unless_already_playing(g.ss[0], SOUND_CLOCK, 0);
         if (g.num_player == 2) play_sound_unless_already_playing(g.ss[1], SOUND_CLOCK, 0);
     }

@@ -785,6 +785,26 @@ TEST_F(HeardGame, TimeRunningOutIsHeardAfterTheClock) {
     expect_recorded({SOUND_CLOCK, SOUND_LEVELDOWN});
 }
 
+// Over the network the game ends when the peer's result comes; our own outcome sound,
+// started when our board was won, must still be heard whole.
+TEST_F(HeardGame, NetworkOutcomeIsNotCutWhenThePeersResultArrives) {
+    prepare(GAME_NETWORK, 0, 0);  // no garbage: the first landing wins the board
+    ss[0] = style;
+    ScriptedPeer peer;
+    peer.on_receive = [](PeerEvents& loop) {
+        if (State[0].done) loop.result(RESULT_LOST);
+        return true;
+    };
+    int time_left = 30;  // the clock ticks from the start
+    EXPECT_EQ(event_loop(screen, pieces.style[pieces.choice], cs, ss, grids, levels, &peer,
+                         &time_left, 0, adjust, nullptr, 1, KIND_PERSON, KIND_NETWORK, nullptr),
+              0);
+    EXPECT_EQ(adjust[0], RESULT_WON);
+    ASSERT_FALSE(heard_k.empty());
+    EXPECT_EQ(heard_k.back(), SOUND_LEVELUP);
+    expect_recorded({SOUND_LEVELUP});
+}
+
 namespace {
 
 std::vector<SDL_Event> seen_by_filter;
