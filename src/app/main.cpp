@@ -11,6 +11,7 @@
 #include "clock.h"
 #include "display.h"
 #include "ai.h"
+#include "ai_chooser.h"
 #include "drivers.h"
 #include "gamemenu.h"
 #include "fastrand.h"
@@ -186,17 +187,47 @@ void play_network() {
     clear_screen_to_flame();
 }
 
-// One run of a game type; each game type adds its case here.
+void play_single_vs_ai() {
+    int who = ask_player(-1, 1);
+    if (who < 0) return;
+    int which = pick_an_ai(screen, "As Your Opponent", computer_players);
+    if (which < 0) return;
+    AI_Player* opponent = &computer_players->player[which];
+    opponent->delay_factor = pick_ai_factor(screen);
+    clear_screen_to_flame();
+    if (quit_requested()) return;
+    person* p = &identities.p[who];
+    p->level = play_SINGLE_VS_AI(&colors, &pieces, &sounds, grids, p, opponent);
+    clear_screen_to_flame();
+}
+
+// Picks a computer player for a computer-against-computer game; clears the screen
+// afterwards. -1: cancelled.
+int ask_computer(const char* prompt) {
+    int which = pick_an_ai(screen, prompt, computer_players);
+    clear_screen_to_flame();
+    return which;
+}
+
+void play_ai_vs_ai() {
+    int first = ask_computer("As Player 1");
+    if (first < 0) return;
+    int second = ask_computer("As Player 2");
+    if (second < 0) return;
+    play_AI_VS_AI(&colors, &pieces, &sounds, grids, &computer_players->player[first],
+                  &computer_players->player[second]);
+    clear_screen_to_flame();
+}
+
+// One run of the chosen game type (0 to 5).
 void run_game_type(int type) {
     switch (type) {
         case GAME_SINGLE: play_single(); break;
         case GAME_MARATHON: play_marathon(); break;
+        case GAME_SINGLE_VS_AI: play_single_vs_ai(); break;
         case GAME_TWO_PLAYERS: play_two_players(); break;
         case GAME_NETWORK: play_network(); break;
-        default:
-            log_line("main", "Game type %d is not available yet.\n", type);
-            gametype = GAME_SINGLE;
-            break;
+        case GAME_AI_VS_AI: play_ai_vs_ai(); break;
     }
 }
 

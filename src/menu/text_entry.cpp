@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "clock.h"
+#include "decimal.h"
 #include "display.h"
 #include "input.h"
 #include "log.h"
@@ -125,4 +126,15 @@ std::string input_string(SDL_Surface* screen, int x, int y, int opaque) {
             text.push_back(static_cast<char>(button));
         }
     }
+}
+
+int input_number(SDL_Surface* screen, const char* hint, const char* label, int low, int high) {
+    clear_screen_to_flame();
+    const int cx = screen->w / 2, cy = screen->h / 2;
+    draw_string(hint, color_purple, cx, cy, DS_CENTER | DS_BOTTOM | DS_UPDATE);
+    draw_string(label, color_purple, cx, cy, DS_RIGHT | DS_UPDATE);
+    const std::string typed = input_string(screen, cx, cy, 0);
+    int number = 0;  // left as it is when the text holds no number
+    parse_int(typed.c_str(), &number);
+    return std::clamp(number, low, high);
 }

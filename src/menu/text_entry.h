@@ -13,3 +13,9 @@ constexpr std::size_t TEXT_ENTRY_BUFFER = 1024;
 // text typed; the text stays drawn. A window close ends the entry with what was typed so
 // far (callers look at quit_requested()).
 std::string input_string(SDL_Surface* screen, int x, int y, int opaque);
+
+// A prompt for one number: `hint` centred above the screen's centre row and `label`
+// ending at the centre column, then a line typed after the label. Returns the number
+// clamped into low..high; text that does not read as a number counts as 0. The prompt
+// stays on the screen.
+int input_number(SDL_Surface* screen, const char* hint, const char* label, int low, int high);

@@ -33,6 +33,59 @@ void use_chosen_styles(color_styles* cs, sound_styles* ss) {
     event_ai[0] = event_ai[1] = nullptr;
 }
 
+// Who plays the two boards: names, computer players (null for a person) and kinds.
+struct Sides {
+    const char* name[2];
+    AI_Player* ai[2];
+    int kind[2];
+};
+
+// Fresh boards from a seed taken from the clock, the screen drawn with both players'
+// records (histories or tallies), then one untimed game on a two-minute clock with the
+// chosen styles; a computer on the second board takes a colour style drawn at random.
+// Returns the loop's answer (-1 when abandoned).
+int play_two_boards(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
+                    const Sides& sides, int* levels, int* record1, int* record2, int* adjust) {
+    const uint32_t seed = static_cast<uint32_t>(wall_seconds());
+    new_boards_from_seed(grids, levels, seed);
+    event_name[0] = sides.name[0];
+    event_name[1] = sides.name[1];
+    draw_background(screen, block_width(cs), grids, levels, record1, record2, event_name);
+    int clock = 120;
+    use_chosen_styles(cs, ss);
+    if (sides.ai[1]) event_cs[1] = cs->style[FastRandom(static_cast<uint16_t>(cs->num_style))];
+    event_ai[0] = sides.ai[0];
+    event_ai[1] = sides.ai[1];
+    return event_loop(screen, ps->style[ps->choice], event_cs, event_ss, grids, levels, nullptr,
+                      &clock, 0, adjust, nullptr, seed, sides.kind[0], sides.kind[1], event_ai);
+}
+
+void show_screen_and_scores(color_styles* cs, Grid* grids, int* levels, int* record1,
+                            int* record2) {
+    draw_background(screen, block_width(cs), grids, levels, record1, record2, event_name);
+    draw_score(screen, 0);
+    draw_score(screen, 1);
+}
+
+// The levels and result histories of a series of two-board games with a person in it.
+struct LevelSeries {
+    int levels[2];
+    int h1[3] = {-1, -1, -1};
+    int h2[3] = {-1, -1, -1};
+    int slot = 0;
+    int adjust[2] = {RESULT_NONE, RESULT_NONE};
+
+    // Files the last game's results (none after an abandoned game), moves the levels,
+    // shows them with both scores and asks whether to go on. True: the player quits.
+    bool file_results_and_ask(color_styles* cs, Grid* grids) {
+        h1[slot] = adjust[0];
+        h2[slot] = adjust[1];
+        slot = level_adjust(h1, h2, levels, slot);
+        show_screen_and_scores(cs, grids, levels, h1, h2);
+        return give_notice(nullptr, 1) == 1;
+    }
+};
+
 // Sets up and plays one solo board, then shows its result; returns the loop's answer
 // (-1 when abandoned).
 int play_solo_board(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
@@ -111,36 +164,60 @@ int play_MARATHON(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* gr
 
 void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
                       person* p1, person* p2) {
-    int adjust[2] = {RESULT_NONE, RESULT_NONE};
-    int h1[3] = {-1, -1, -1};
-    int h2[3] = {-1, -1, -1};
-    int slot = 0;
-    int levels[2] = {p1->level, p2->level};
+    const Sides sides = {{p1->name.c_str(), p2->name.c_str()}, {nullptr, nullptr},
+                         {KIND_PERSON, KIND_PERSON}};
+    LevelSeries series{{p1->level, p2->level}};
     for (;;) {
-        uint32_t seed = static_cast<uint32_t>(wall_seconds());
-        new_boards_from_seed(grids, levels, seed);
-        event_name[0] = p1->name.c_str();
-        event_name[1] = p2->name.c_str();
-        draw_background(screen, block_width(cs), grids, levels, h1, h2, event_name);
-        int clock = 120;
-        use_chosen_styles(cs, ss);
-        int r = event_loop(screen, ps->style[ps->choice], event_cs, event_ss, grids, levels,
-                           nullptr, &clock, 0, adjust, nullptr, seed, KIND_PERSON, KIND_PERSON,
-                           event_ai);
+        int r = play_two_boards(cs, ps, ss, grids, sides, series.levels, series.h1, series.h2,
+                                series.adjust);
         if (quit_requested()) return;
         if (r != -1) {
-            draw_background(screen, block_width(cs), grids, levels, h1, h2, event_name);
+            draw_background(screen, block_width(cs), grids, series.levels, series.h1, series.h2,
+                            event_name);
             delay_ms(1000);
         }
-        h1[slot] = adjust[0];
-        h2[slot] = adjust[1];
-        slot = level_adjust(h1, h2, levels, slot);
-        p1->level = levels[0];
-        p2->level = levels[1];
-        draw_background(screen, block_width(cs), grids, levels, h1, h2, event_name);
-        draw_score(screen, 0);
-        draw_score(screen, 1);
-        if (give_notice(nullptr, 1)) return;
+        const bool quit = series.file_results_and_ask(cs, grids);
+        p1->level = series.levels[0];
+        p2->level = series.levels[1];
+        if (quit) return;
+    }
+}
+
+int play_SINGLE_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
+                      person* p, AI_Player* computer) {
+    const Sides sides = {{p->name.c_str(), computer->name}, {nullptr, computer},
+                         {KIND_PERSON, KIND_COMPUTER}};
+    LevelSeries series{{p->level, p->level}};
+    for (;;) {
+        // The computer starts every game at the person's level: only the person's moves.
+        series.levels[1] = series.levels[0];
+        int r = play_two_boards(cs, ps, ss, grids, sides, series.levels, series.h1, series.h2,
+                                series.adjust);
+        if (quit_requested()) return series.levels[0];
+        if (r != -1) {
+            show_screen_and_scores(cs, grids, series.levels, series.h1, series.h2);
+            delay_ms(1000);
+        }
+        if (series.file_results_and_ask(cs, grids)) return series.levels[0];
+    }
+}
+
+void play_AI_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
+                   AI_Player* first, AI_Player* second) {
+    const Sides sides = {{first->name, second->name}, {first, second},
+                         {KIND_COMPUTER, KIND_COMPUTER}};
+    int adjust[2] = {RESULT_NONE, RESULT_NONE};
+    // Each player's games won, neutral and lost, in the order of the results' values.
+    int tally[2][3] = {{0, 0, 0}, {0, 0, 0}};
+    for (;;) {
+        // Drawn before the boards' seeding, so the level varies from game to game.
+        const int level = Options.double_difficulty ? FastRandom(8) + 1 : FastRandom(16) + 2;
+        int levels[2] = {level, level};
+        int r = play_two_boards(cs, ps, ss, grids, sides, levels, tally[0], tally[1], adjust);
+        if (r == -1 || quit_requested()) return;
+        for (int i = 0; i < 2; i++)
+            if (adjust[i] >= RESULT_WON && adjust[i] <= RESULT_LOST) tally[i][adjust[i]]++;
+        show_screen_and_scores(cs, grids, levels, tally[0], tally[1]);
     }
 }
 

@@ -18,6 +18,13 @@ int play_MARATHON(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* gr
                   person* p);
 void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
                       person* p1, person* p2);
+// The person against a computer player at the person's level; returns the person's new
+// level.
+int play_SINGLE_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
+                      person* p, AI_Player* computer);
+// Two computer players at a random level, game after game, until one is abandoned.
+void play_AI_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
+                   AI_Player* first, AI_Player* second);
 
 // The block width the game screen is drawn with.
 int block_width(const color_styles* cs);

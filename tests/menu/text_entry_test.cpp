@@ -143,6 +143,25 @@ TEST_F(TextEntry, TextStaysDrawnAndTheCursorBlinks) {
     EXPECT_EQ(pixel_at(widget_layer, X + w - 1, Y), int_solid_black);  // opaque field
 }
 
+TEST_F(TextEntry, NumberPromptReadsTheLeadingNumberWithinItsRange) {
+    struct Case {
+        const char* typed;
+        int expected;
+    } cases[] = {{"", 0}, {"abc", 0}, {" 3 apples", 3}, {"-9", -5}, {"12", 5},
+                 {"99999999999", 0}};
+    for (const Case& c : cases) {
+        script_input(typing(c.typed) + std::vector<SDL_Event>{RETURN});
+        EXPECT_EQ(input_number(screen, "(hint)", "Number:", -5, 5), c.expected) << c.typed;
+        EXPECT_TRUE(script_finished()) << c.typed;
+        stop_script();
+    }
+    // The prompt stays: the label ends at the centre column, where the typing begins.
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, "Number:", &w, &h);
+    EXPECT_TRUE(has_colour_in(widget_layer, make_rect(SCREEN_W / 2 - w, SCREEN_H / 2, w, h), 128,
+                              64, 128));
+}
+
 // Deleting erases the old text, so no trace of a removed character stays on screen.
 TEST_F(TextEntry, DeletedCharactersLeaveNoTrace) {
     int w = 0, h = 0;

@@ -172,6 +172,111 @@ TEST_F(Drivers, TwoPlayersAbandonedGameMovesNobody) {
     EXPECT_EQ(two.level, 2);
 }
 
+namespace {
+// A computer player that never moves: the tests end its games with the shortcuts.
+int idle_move(void*, const Grid*, play_piece*, play_piece*, int, int, int) { return REQ_NONE; }
+void idle_think(void*, const Grid*, play_piece*, play_piece*, int, int, int) {}
+void* idle_reset(void* state, const Grid*) {
+    static int record;
+    return state ? state : &record;
+}
+AI_Player idle_player(const char* name) {
+    return {name, "Stands still.", idle_move, idle_think, idle_reset, 0, nullptr};
+}
+// Released shortcuts for the second board.
+constexpr int kSecondWins = 51;
+
+using FallDelays = std::vector<std::pair<int, int>>;
+// Notes both boards' fall delays (set from each board's level as a game starts) when
+// they have changed.
+void note_fall_delays(FallDelays* seen) {
+    const std::pair<int, int> now{State[0].fall_delay, State[1].fall_delay};
+    if (seen->empty() || seen->back() != now) seen->push_back(now);
+}
+}  // namespace
+
+// The person wins three games and moves up; the computer, left behind by the results,
+// still starts the next game at the person's new level.
+TEST_F(Drivers, ComputerStartsEveryGameAtThePersonsLevel) {
+    prepare(GAME_SINGLE_VS_AI, 0, 0);
+    person player{"Tester", 2};
+    AI_Player computer = idle_player("Idle");
+    FallDelays delays;
+    script.on_sleep = [&]() { note_fall_delays(&delays); };
+    for (int k = 0; k < 3; k++) {
+        at(3000 * k + 100, kWin, false);
+        at(3000 * k + 1600, kGoOn, true);  // after the one-second pause
+    }
+    at(9100, kQuit, true);  // abandons the fourth game
+    at(9600, kQuit, true);  // and leaves at the notice
+    EXPECT_EQ(play_SINGLE_VS_AI(&colors, &pieces, &sounds, grids, &player, &computer), 3);
+    EXPECT_EQ(player.level, 2) << "the caller stores the level";
+    const int at2 = fall_delay_for_level(2), at3 = fall_delay_for_level(3);
+    EXPECT_EQ(delays, (FallDelays{{at2, at2}, {at3, at3}}));
+    EXPECT_STREQ(event_name[1], "Idle");
+    EXPECT_EQ(event_ai[0], nullptr);
+    EXPECT_EQ(event_ai[1], &computer);
+    EXPECT_EQ(notices, std::vector<Notice>(4, Notice{"(none)", 1}));
+}
+
+// Eight games end by the shortcuts, the ninth is abandoned; the tallies drawn for it are
+// those a fresh drawing of 5-2-1 and 2-6-0 shows.
+TEST_F(Drivers, ComputerGamesAreTalliedAndStayAtLevelEightOnDoubleDifficulty) {
+    prepare(GAME_AI_VS_AI, 0, 0);
+    Options.double_difficulty = 1;
+    AI_Player first = idle_player("First"), second = idle_player("Second");
+    FallDelays delays;
+    // Each game starts in a new second, so it has a seed of its own.
+    const long start = FakeClock::wall;
+    const uint32_t started = FakeClock::now;
+    script.on_sleep = [&]() {
+        FakeClock::wall = start + (FakeClock::now - started) / 1000;
+        note_fall_delays(&delays);
+    };
+    const int endings[] = {kWin, kWin, kSecondWins, kWin, kLose, kWin, kSecondWins, kWin};
+    for (int k = 0; k < 8; k++) at(1000 * k + 500, endings[k], false);
+    at(8500, kQuit, true);
+    play_AI_VS_AI(&colors, &pieces, &sounds, grids, &first, &second);
+    FakeClock::wall = start;
+    EXPECT_TRUE(notices.empty()) << "the next game starts at once";
+    ASSERT_GE(delays.size(), 3u) << "the level changes from game to game";
+    for (const auto& [one, two] : delays) {
+        EXPECT_EQ(one, two);
+        EXPECT_GE(one, fall_delay_for_level(8));
+    }
+
+    // The tallies stand left and right of the shared column of result symbols.
+    auto tallies = [] {
+        std::vector<Uint32> pixels;
+        for (const SDL_Rect& slot : layout.adjust_slot[0])
+            for (int y = slot.y; y < slot.y + slot.h; y++)
+                for (int x = slot.x - 60; x < slot.x + slot.w + 60; x++)
+                    pixels.push_back(pixel_at(widget_layer, x, y));
+        return pixels;
+    };
+    const std::vector<Uint32> drawn = tallies();
+    int expected1[3] = {5, 2, 1}, expected2[3] = {2, 6, 0};
+    draw_background(screen, block_width(&colors), grids, levels, expected1, expected2,
+                    event_name);
+    EXPECT_TRUE(drawn == tallies()) << "the tallies drawn are not 5-2-1 and 2-6-0";
+}
+
+TEST_F(Drivers, WindowCloseEndsTheComputerGamesAtOnce) {
+    AI_Player first = idle_player("First"), second = idle_player("Second");
+    person player{"Tester", 4};
+    prepare(GAME_SINGLE_VS_AI, 0, 0);
+    script.events.emplace(FakeClock::now + 100, quit_event());
+    EXPECT_EQ(play_SINGLE_VS_AI(&colors, &pieces, &sounds, grids, &player, &first), 4);
+    EXPECT_TRUE(quit_requested());
+    set_quit_requested(false);
+    for (Grid& g : grids) release_grid(&g);
+    prepare(GAME_AI_VS_AI, 0, 0);
+    script.events.emplace(FakeClock::now + 100, quit_event());
+    play_AI_VS_AI(&colors, &pieces, &sounds, grids, &first, &second);
+    EXPECT_TRUE(quit_requested());
+    EXPECT_TRUE(notices.empty());
+}
+
 TEST(RestoreChoices, OnlyValidRememberedValuesAreTaken) {
     piece_styles ps;
     ps.num_style = 2;

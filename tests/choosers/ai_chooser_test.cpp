@@ -1,0 +1,80 @@
+// The computer-player chooser and the delay-factor prompt, driven by synthetic input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ai_chooser.h"
+#include "display.h"
+#include "input.h"
+#include "support.h"
+
+namespace {
+
+const SDL_Event RETURN = key_press(SDLK_RETURN);
+const SDL_Event DOWN = key_press(SDLK_DOWN);
+
+class AiChooser : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        init_test_display(32);
+        testing::internal::CaptureStdout();
+        players_ = AI_Players_Setup();
+        testing::internal::GetCapturedStdout();
+    }
+    static void TearDownTestSuite() { release_ai_players(players_); }
+    void SetUp() override { reset_input(); }
+    void TearDown() override {
+        stop_script();
+        set_quit_requested(false);
+    }
+    static inline AI_Players* players_ = nullptr;
+};
+
+TEST_F(AiChooser, OneLinePerPlayerThenCancel) {
+    radio_group wrg = ai_group(screen, *players_);
+    const radio& wr = wrg.wr[0];
+    EXPECT_EQ(wr.label, (std::vector<std::string>{
+                            "\"Simple Robot\" : An introductory opponent.",
+                            "\"Rovoveder\" : Warp-speed heuristics.",
+                            "\"Velm\" : Pell's codified wit and wisdom.",
+                            "\"Double-Think\" : Brilliant but slow.", "-- Cancel --"}));
+    EXPECT_EQ(wr.x, (SCREEN_W - wr.area.w) / 2);
+    EXPECT_EQ(wr.y, (SCREEN_H - wr.area.h) / 2);
+}
+
+TEST_F(AiChooser, PickingCancellingAndClosing) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+        int expected;
+    } cases[] = {
+        {"first line", {RETURN}, 0},
+        {"Double-Think", {DOWN, DOWN, DOWN, RETURN}, 3},
+        {"cancel", {DOWN, DOWN, DOWN, DOWN, RETURN}, -1},
+        {"window closed", {DOWN, quit_event()}, -1},
+    };
+    for (const Case& c : cases) {
+        script_input(c.events);
+        EXPECT_EQ(pick_an_ai(screen, "As Your Opponent", players_), c.expected) << c.name;
+        EXPECT_TRUE(script_finished()) << c.name;
+        stop_script();
+        set_quit_requested(false);
+    }
+}
+
+TEST_F(AiChooser, DelayFactorIsClampedToZeroToHundred) {
+    struct Case {
+        const char* typed;
+        int factor;
+    } cases[] = {{"", 0}, {"fast", 0}, {"-7", 0}, {"150", 100}, {"37", 37}, {"1", 1}};
+    for (const Case& c : cases) {
+        std::vector<SDL_Event> keys = typing(c.typed);
+        keys.push_back(RETURN);
+        script_input(keys);
+        EXPECT_EQ(pick_ai_factor(screen), c.factor) << c.typed;
+        stop_script();
+    }
+}
+
+}  // namespace
