@@ -7,4 +7,4 @@ cd "$(dirname "$0")"
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DOBRIX_TESTS=OFF -DOBRIX_BENCH=OFF >/dev/null
 cmake --build build-release -j2
 cd build-release/data
-exec ../obrix "$@"
+exec ../src/obrix "$@"
