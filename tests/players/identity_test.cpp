@@ -142,7 +142,9 @@ TEST_F(IdentityFile, RefusedFileIsNeitherReadNorReplaced) {
         EXPECT_NE(log.find(fifo ? "is not a regular file" : "is larger than"), std::string::npos)
             << log;
         EXPECT_EQ(std::filesystem::is_fifo("Obrix.Players"), fifo);
-        if (!fifo) EXPECT_GT(std::filesystem::file_size("Obrix.Players"), 4u << 20);
+        if (!fifo) {
+            EXPECT_GT(std::filesystem::file_size("Obrix.Players"), 4u << 20);
+        }
     }
 }
 
