@@ -34,22 +34,6 @@ void scripted_delay(uint32_t ms) {
     }
 }
 
-SDL_Event joy(int b) {
-    SDL_Event e{};
-    e.jbutton.type = SDL_JOYBUTTONDOWN;
-    e.jbutton.button = static_cast<Uint8>(b);
-    e.jbutton.state = SDL_PRESSED;
-    return e;
-}
-
-SDL_Event key_down(SDLKey sym) {
-    SDL_Event e{};
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    return e;
-}
-
 enum { UP = 0, LEFT = 2, DOWN = 4, RIGHT = 6, CHOOSE = 13 };
 
 // Computer players that let their pieces fall where they come.
@@ -64,19 +48,10 @@ struct MenuDemo : testing::Test {
     static color_styles cs;
     static sound_styles ss;
 
-    static void SetUpTestSuite() {
-        init_test_display(32);
-        testing::internal::CaptureStdout();
-        ps = load_piece_styles();
-        cs = load_color_styles(screen);
-        ss = load_sound_styles(0);
-        testing::internal::GetCapturedStdout();
-    }
+    static void SetUpTestSuite() { load_installed_styles(&ps, &cs, &ss); }
     static void TearDownTestSuite() {
         wrg = radio_group{};
-        release_piece_styles(&ps);
-        release_color_styles(&cs);
-        release_sound_styles(&ss);
+        release_installed_styles(&ps, &cs, &ss);
     }
     void SetUp() override {
         set_default_options();
@@ -113,7 +88,7 @@ sound_styles MenuDemo::ss;
 
 TEST_F(MenuDemo, PlayStartsThePreviousGameTypeAfterTheDemonstrationRan) {
     gametype = GAME_MARATHON;
-    then(3000, joy(CHOOSE));  // Play! is selected at first
+    then(3000, joy_button(CHOOSE, true));  // Play! is selected at first
     run_menu();
     EXPECT_EQ(gametype, GAME_MARATHON);
     EXPECT_EQ(gametypes_seen, std::set<int>{GAME_DEMO});
@@ -128,8 +103,8 @@ TEST_F(MenuDemo, PlayStartsThePreviousGameTypeAfterTheDemonstrationRan) {
 
 TEST_F(MenuDemo, TheMenuIsDrawnOverTheDemonstration) {
     gametype = GAME_SINGLE;
-    then(1000, key_down(SDLK_x));  // a key the menu ignores
-    then(1000, joy(CHOOSE));
+    then(1000, key_press(SDLK_x));  // a key the menu ignores
+    then(1000, joy_button(CHOOSE, true));
     const SDL_Rect* m = nullptr;
     bool drawn = false;
     // Looks at the screen while the demonstration runs, before the menu is left.
@@ -145,15 +120,15 @@ TEST_F(MenuDemo, TheMenuIsDrawnOverTheDemonstration) {
 
 TEST_F(MenuDemo, AChoiceRestartsTheDemonstrationAndPlayTakesTheChosenType) {
     gametype = GAME_SINGLE;
-    then(500, joy(UP));      // Special Options
-    then(100, joy(UP));      // the game-type row
-    then(100, joy(CHOOSE));  // opens the list
-    then(500, joy(UP));      // from its first item up to the last: Computer vs. Computer
-    then(100, joy(CHOOSE));
-    then(500, joy(LEFT));    // back to the main menu
-    then(100, joy(DOWN));
-    then(100, joy(DOWN));    // Play!
-    then(100, joy(CHOOSE));
+    then(500, joy_button(UP, true));      // Special Options
+    then(100, joy_button(UP, true));      // the game-type row
+    then(100, joy_button(CHOOSE, true));  // opens the list
+    then(500, joy_button(UP, true));      // from its first item up to the last: Computer vs. Computer
+    then(100, joy_button(CHOOSE, true));
+    then(500, joy_button(LEFT, true));    // back to the main menu
+    then(100, joy_button(DOWN, true));
+    then(100, joy_button(DOWN, true));    // Play!
+    then(100, joy_button(CHOOSE, true));
     run_menu();
     EXPECT_EQ(gametype, GAME_AI_VS_AI);
     EXPECT_EQ(wrg.wr[MainMenu].label[GameMenu], "Computer vs. Computer");
@@ -166,7 +141,7 @@ TEST_F(MenuDemo, QOrTheWindowsCloseButtonQuits) {
         gametype = GAME_TWO_PLAYERS;
         SDL_Event quit{};
         quit.type = SDL_QUIT;
-        then(700, close_button ? quit : key_down(SDLK_q));
+        then(700, close_button ? quit : key_press(SDLK_q));
         run_menu();
         EXPECT_EQ(gametype, GAME_QUIT) << close_button;
     }
@@ -176,7 +151,7 @@ TEST_F(MenuDemo, QOrTheWindowsCloseButtonQuits) {
 TEST_F(MenuDemo, AWindowClosedInsideAMenuPromptEndsTheMenu) {
     set_quit_requested(true);
     const uint32_t start = FakeClock::now;
-    script.emplace(start + 5000, key_down(SDLK_q));  // only a safety net
+    script.emplace(start + 5000, key_press(SDLK_q));  // only a safety net
     choose_gametype(&ps, &cs, &ss, players, 2);
     set_quit_requested(false);
     EXPECT_EQ(gametype, GAME_QUIT);
@@ -186,16 +161,16 @@ TEST_F(MenuDemo, AWindowClosedInsideAMenuPromptEndsTheMenu) {
 
 TEST_F(MenuDemo, TheMenuKeepsItsStateForTheNextVisit) {
     gametype = GAME_SINGLE;
-    then(500, joy(UP));
-    then(100, joy(CHOOSE));  // opens Special Options
-    then(500, joy(LEFT));
-    then(100, joy(DOWN));
-    then(100, joy(CHOOSE));  // Play!
+    then(500, joy_button(UP, true));
+    then(100, joy_button(CHOOSE, true));  // opens Special Options
+    then(500, joy_button(LEFT, true));
+    then(100, joy_button(DOWN, true));
+    then(100, joy_button(CHOOSE, true));  // Play!
     run_menu();
     ASSERT_EQ(gametype, GAME_SINGLE);
 
     last = 0;
-    then(500, joy(CHOOSE));  // the focus is where it was left: Play! again
+    then(500, joy_button(CHOOSE, true));  // the focus is where it was left: Play! again
     run_menu();
     EXPECT_EQ(gametype, GAME_SINGLE);
     EXPECT_FALSE(wrg.wr[OptionsMenu].hidden);

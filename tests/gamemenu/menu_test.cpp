@@ -15,23 +15,6 @@ using namespace gamemenu;
 
 namespace {
 
-SDL_Event joy(int b) {
-    SDL_Event e{};
-    e.jbutton.type = SDL_JOYBUTTONDOWN;
-    e.jbutton.button = static_cast<Uint8>(b);
-    e.jbutton.state = SDL_PRESSED;
-    return e;
-}
-
-SDL_Event key_down(SDLKey sym, int mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = static_cast<SDLMod>(mod);
-    return e;
-}
-
 enum { UP = 0, LEFT = 2, DOWN = 4, RIGHT = 6, CHOOSE = 13 };
 
 struct MenuTest : testing::Test {
@@ -39,17 +22,10 @@ struct MenuTest : testing::Test {
     static color_styles cs;
     static sound_styles ss;
 
-    static void SetUpTestSuite() {
-        init_test_display(32);
-        ps = load_piece_styles();
-        cs = load_color_styles(screen);
-        ss = load_sound_styles(0);
-    }
+    static void SetUpTestSuite() { load_installed_styles(&ps, &cs, &ss); }
     static void TearDownTestSuite() {
         wrg = radio_group{};
-        release_piece_styles(&ps);
-        release_color_styles(&cs);
-        release_sound_styles(&ss);
+        release_installed_styles(&ps, &cs, &ss);
     }
     void SetUp() override {
         set_default_options();
@@ -68,7 +44,7 @@ struct MenuTest : testing::Test {
     int choose(int g, int item) {
         wrg.focus = g;
         group(g).selected = item;
-        SDL_Event e = joy(CHOOSE);
+        SDL_Event e = joy_button(CHOOSE, true);
         return menu_handler(&e);
     }
     int press(const SDL_Event& e) {
@@ -200,15 +176,15 @@ TEST_F(MenuTest, RowsOpenTheirListInPlaceOfTheOpenOne) {
     EXPECT_EQ(wrg.focus, OptionsMenu);
     // Left and right now alternate between the main menu and the options, and are
     // navigation only: the demonstration goes on.
-    EXPECT_EQ(press(joy(LEFT)), 0);
+    EXPECT_EQ(press(joy_button(LEFT, true)), 0);
     EXPECT_EQ(wrg.focus, MainMenu);
-    EXPECT_EQ(press(joy(LEFT)), 0);
+    EXPECT_EQ(press(joy_button(LEFT, true)), 0);
     EXPECT_EQ(wrg.focus, OptionsMenu);
-    EXPECT_EQ(press(joy(RIGHT)), 0);
+    EXPECT_EQ(press(joy_button(RIGHT, true)), 0);
     EXPECT_EQ(wrg.focus, MainMenu);
-    EXPECT_EQ(press(joy(UP)), 0);
+    EXPECT_EQ(press(joy_button(UP, true)), 0);
     EXPECT_EQ(group(MainMenu).selected, SpecialOptionsRow - 1);
-    EXPECT_EQ(press(joy(DOWN)), 0);
+    EXPECT_EQ(press(joy_button(DOWN, true)), 0);
     EXPECT_EQ(group(MainMenu).selected, SpecialOptionsRow);
     for (int i = 0; i < MainMenu; ++i) EXPECT_EQ(group(i).hidden, i != OptionsMenu) << i;
 }
@@ -257,12 +233,12 @@ TEST_F(MenuTest, PlayKeepsThePreviousGameTypeAndQuitEndsTheProgram) {
 }
 
 TEST_F(MenuTest, ReadsQAndControlReturnAsKeysAndLeavesOtherKeysAlone) {
-    EXPECT_EQ(press(key_down(SDLK_x)), 0);
-    EXPECT_EQ(press(key_down(SDLK_RETURN)), 0);  // plain Return reaches it as button 13
+    EXPECT_EQ(press(key_press(SDLK_x)), 0);
+    EXPECT_EQ(press(key_press(SDLK_RETURN)), 0);  // plain Return reaches it as button 13
     EXPECT_EQ(start_playing, 0);
-    EXPECT_EQ(press(key_down(SDLK_RETURN, KMOD_LCTRL)), 1);
+    EXPECT_EQ(press(key_press(SDLK_RETURN, KMOD_LCTRL)), 1);
     EXPECT_EQ(start_playing, 0);
-    EXPECT_EQ(press(key_down(SDLK_q)), 1);
+    EXPECT_EQ(press(key_press(SDLK_q)), 1);
     EXPECT_EQ(start_playing, 1);
     EXPECT_EQ(gametype, GAME_QUIT);
     EXPECT_EQ(_local_gametype, GAME_QUIT);
