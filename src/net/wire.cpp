@@ -1,5 +1,7 @@
 #include "wire.h"
 
+#include <algorithm>
+
 void put_int32(std::vector<uint8_t>* out, int32_t value) {
     uint32_t v = static_cast<uint32_t>(value);
     for (int shift = 0; shift < 32; shift += 8) out->push_back(static_cast<uint8_t>(v >> shift));
@@ -12,10 +14,9 @@ int32_t get_int32(const uint8_t* bytes) {
 }
 
 std::vector<uint8_t> encode_board(const uint8_t* cells, size_t count) {
-    std::vector<uint8_t> out;
-    out.reserve(count + 1);
-    out.push_back(MSG_BOARD);
-    out.insert(out.end(), cells, cells + count);
+    std::vector<uint8_t> out(count + 1);
+    out[0] = MSG_BOARD;
+    std::copy(cells, cells + count, out.begin() + 1);
     return out;
 }
 
