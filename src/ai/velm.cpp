@@ -60,6 +60,7 @@ double slip_value(velm_state* s, const Grid* g, const play_piece* piece, int sid
     if (!empty_cell(g, sx, py) || !covered(g, sx, py)) return NONE_YET;
     if (!valid_position(piece, sx, py, s->rot, &s->trial)) return NONE_YET;
     std::printf(side < 0 ? "Velm: Trying to slip left.\n" : "Velm: Trying to slip right.\n");
+    std::fflush(stdout);  // a diagnostic line shows when it happens, like every log line
     refresh_trial(&s->trial, g);
     paste_on_board(piece, sx, py, s->rot, &s->trial);
     return evalBoard(&s->trial, lines, py);
