@@ -8,25 +8,22 @@
 
 #include "clock.h"
 #include "connection.h"
+#include "peer_socket.h"
 #include "support.h"
 #include "wire.h"
 
 namespace {
 
-class Connection : public ::testing::Test {
+class Connection : public PeerSocketTest {
 protected:
     void SetUp() override {
-        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        PeerSocketTest::SetUp();
         FakeClock::install();
     }
     void TearDown() override {
         FakeClock::uninstall();
-        if (fds[1] >= 0) close(fds[1]);
+        PeerSocketTest::TearDown();
     }
-    void peer_writes(const std::vector<uint8_t>& bytes) {
-        ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    int fds[2] = {-1, -1};
 };
 
 }  // namespace

@@ -1,13 +1,13 @@
 // The opening exchange against a scripted peer whose answers wait in a socketpair.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <climits>
 
 #include "clock.h"
 #include "handshake.h"
+#include "peer_socket.h"
 #include "support.h"
 #include "wire.h"
 
@@ -21,31 +21,20 @@ std::vector<uint8_t> settings_bytes(int32_t colors, int32_t shapes, int32_t powe
     return out;
 }
 
-class Handshake : public ::testing::Test {
+class Handshake : public PeerSocketTest {
 protected:
     void SetUp() override {
-        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-        fcntl(fds[1], F_SETFL, O_NONBLOCK);
+        PeerSocketTest::SetUp();
         FakeClock::install();
     }
     void TearDown() override {
         FakeClock::uninstall();
-        close(fds[1]);
-    }
-    void peer_writes(const std::vector<uint8_t>& bytes) {
-        ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    std::vector<uint8_t> what_we_sent() {
-        std::vector<uint8_t> out(4096);
-        ssize_t n = read(fds[1], out.data(), out.size());
-        out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-        return out;
+        PeerSocketTest::TearDown();
     }
     HandshakeOutcome run(PeerIntroduction* theirs) {
         PeerConnection conn(fds[0]);
         return exchange_handshake(conn, ours, theirs);
     }
-    int fds[2] = {-1, -1};
 };
 
 }  // namespace

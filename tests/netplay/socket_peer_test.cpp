@@ -1,12 +1,11 @@
 // The play loop's peer over a socketpair: framing of messages that arrive split or
 // together, the stop after the peer's result, broken peers, and what we send.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "peer_socket.h"
 #include "socket_peer.h"
 #include "support.h"
 
@@ -29,26 +28,7 @@ struct Recorder : PeerEvents {
     void result(int r) override { seen += "r" + std::to_string(r) + " "; }
 };
 
-class SocketPeerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-        fcntl(fds[1], F_SETFL, O_NONBLOCK);
-    }
-    void TearDown() override {
-        if (fds[1] >= 0) close(fds[1]);
-    }
-    void peer_writes(std::vector<uint8_t> bytes) {
-        ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    std::vector<uint8_t> what_we_sent() {
-        std::vector<uint8_t> out(4096);
-        ssize_t n = read(fds[1], out.data(), out.size());
-        out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-        return out;
-    }
-    int fds[2] = {-1, -1};
-};
+class SocketPeerTest : public PeerSocketTest {};
 
 std::vector<uint8_t> cat(std::initializer_list<std::vector<uint8_t>> parts) {
     std::vector<uint8_t> out;
