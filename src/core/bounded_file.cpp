@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "log.h"
 
 namespace {
@@ -93,6 +95,10 @@ bool read_whole_file(const char* path, long max_bytes, std::vector<unsigned char
     if (!in.is_open()) return false;
     for (int c = in.get(); c != EOF; c = in.get()) bytes->push_back(static_cast<unsigned char>(c));
     return true;
+}
+
+bool refused_but_present(OpenFault fault) {
+    return fault != OpenFault::cannot_open || errno != ENOENT;
 }
 
 void report_open_fault(const char* function, const char* path, OpenFault fault, long max_bytes) {

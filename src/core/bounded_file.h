@@ -49,6 +49,10 @@ private:
 bool read_whole_file(const char* path, long max_bytes, std::vector<unsigned char>* bytes,
                      OpenFault* fault);
 
+// After a failed open: whether the file is there all the same (refused, or not readable by
+// us), as opposed to simply missing. Call it before anything else can change errno.
+bool refused_but_present(OpenFault fault);
+
 // Logs why `path` was not read: "fopen(%s)\n" when it cannot be opened, otherwise that
 // it is not a regular file or is larger than `max_bytes`.
 void report_open_fault(const char* function, const char* path, OpenFault fault, long max_bytes);

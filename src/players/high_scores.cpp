@@ -48,7 +48,7 @@ void load_high_scores(high_score_table* table) {
     OpenFault fault;
     std::FILE* in = open_regular_file(HIGH_SCORE_FILE, HIGH_SCORE_FILE_LIMIT, &fault);
     if (!in) {
-        table->keep_file = fault != OpenFault::cannot_open || errno != ENOENT;
+        table->keep_file = refused_but_present(fault);
         if (table->keep_file) report_open_fault(__func__, HIGH_SCORE_FILE, fault, HIGH_SCORE_FILE_LIMIT);
         return;
     }

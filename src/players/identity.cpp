@@ -1,7 +1,5 @@
 #include "identity.h"
 
-#include <cerrno>
-
 #include "bounded_file.h"
 #include "log.h"
 #include "safe_file.h"
@@ -55,7 +53,7 @@ identity_list load_identity_file() {
     std::FILE* in = open_regular_file(IDENTITY_FILE, IDENTITY_FILE_LIMIT, &fault);
     if (!in) {
         identity_list none;
-        none.keep_file = fault != OpenFault::cannot_open || errno != ENOENT;
+        none.keep_file = refused_but_present(fault);
         report_open_fault(__func__, IDENTITY_FILE, fault, IDENTITY_FILE_LIMIT);
         log_line(__func__, "Cannot open Identity File.\n");
         return none;

@@ -10,6 +10,7 @@
 #include "display.h"
 #include "gamemenu.h"
 #include "input.h"
+#include "menu_fixture.h"
 #include "options.h"
 #include "play.h"
 #include "support.h"
@@ -34,8 +35,6 @@ void scripted_delay(uint32_t ms) {
     }
 }
 
-enum { UP = 0, LEFT = 2, DOWN = 4, RIGHT = 6, CHOOSE = 13 };
-
 // Computer players that let their pieces fall where they come.
 int no_move(void*, const Grid*, play_piece*, play_piece*, int, int, int) { return 0; }
 void no_thought(void*, const Grid*, play_piece*, play_piece*, int, int, int) {}
@@ -43,16 +42,7 @@ void* no_state(void* state, const Grid*) { return state; }
 AI_Player players[2] = {{"Idle One", "waits", no_move, no_thought, no_state, 0, nullptr},
                         {"Idle Two", "waits too", no_move, no_thought, no_state, 0, nullptr}};
 
-struct MenuDemo : testing::Test {
-    static piece_styles ps;
-    static color_styles cs;
-    static sound_styles ss;
-
-    static void SetUpTestSuite() { load_installed_styles(&ps, &cs, &ss); }
-    static void TearDownTestSuite() {
-        wrg = radio_group{};
-        release_installed_styles(&ps, &cs, &ss);
-    }
+struct MenuDemo : MenuStylesTest {
     void SetUp() override {
         set_default_options();
         set_quit_requested(false);
@@ -82,10 +72,6 @@ struct MenuDemo : testing::Test {
         EXPECT_TRUE(script.empty()) << "the menu ended before all input was read";
     }
 };
-piece_styles MenuDemo::ps;
-color_styles MenuDemo::cs;
-sound_styles MenuDemo::ss;
-
 TEST_F(MenuDemo, PlayStartsThePreviousGameTypeAfterTheDemonstrationRan) {
     gametype = GAME_MARATHON;
     then(3000, joy_button(CHOOSE, true));  // Play! is selected at first

@@ -8,6 +8,7 @@
 #include "display.h"
 #include "gamemenu.h"
 #include "input.h"
+#include "menu_fixture.h"
 #include "options.h"
 #include "support.h"
 
@@ -15,18 +16,7 @@ using namespace gamemenu;
 
 namespace {
 
-enum { UP = 0, LEFT = 2, DOWN = 4, RIGHT = 6, CHOOSE = 13 };
-
-struct MenuTest : testing::Test {
-    static piece_styles ps;
-    static color_styles cs;
-    static sound_styles ss;
-
-    static void SetUpTestSuite() { load_installed_styles(&ps, &cs, &ss); }
-    static void TearDownTestSuite() {
-        wrg = radio_group{};
-        release_installed_styles(&ps, &cs, &ss);
-    }
+struct MenuTest : MenuStylesTest {
     void SetUp() override {
         set_default_options();
         set_quit_requested(false);
@@ -52,10 +42,6 @@ struct MenuTest : testing::Test {
         return menu_handler(&copy);
     }
 };
-piece_styles MenuTest::ps;
-color_styles MenuTest::cs;
-sound_styles MenuTest::ss;
-
 TEST_F(MenuTest, StartsWithOnlyTheMainMenuShownAndPlaySelected) {
     ASSERT_EQ(wrg.num_wr(), NUM_MENU_GROUPS);
     EXPECT_EQ(wrg.focus, MainMenu);

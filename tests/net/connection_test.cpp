@@ -14,17 +14,7 @@
 
 namespace {
 
-class Connection : public PeerSocketTest {
-protected:
-    void SetUp() override {
-        PeerSocketTest::SetUp();
-        FakeClock::install();
-    }
-    void TearDown() override {
-        FakeClock::uninstall();
-        PeerSocketTest::TearDown();
-    }
-};
+class Connection : public TimedPeerSocketTest {};
 
 }  // namespace
 

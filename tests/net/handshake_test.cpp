@@ -21,16 +21,8 @@ std::vector<uint8_t> settings_bytes(int32_t colors, int32_t shapes, int32_t powe
     return out;
 }
 
-class Handshake : public PeerSocketTest {
+class Handshake : public TimedPeerSocketTest {
 protected:
-    void SetUp() override {
-        PeerSocketTest::SetUp();
-        FakeClock::install();
-    }
-    void TearDown() override {
-        FakeClock::uninstall();
-        PeerSocketTest::TearDown();
-    }
     HandshakeOutcome run(PeerIntroduction* theirs) {
         PeerConnection conn(fds[0]);
         return exchange_handshake(conn, ours, theirs);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "support.h"
+
 class PeerSocketTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,4 +31,17 @@ protected:
         return out;
     }
     int fds[2] = {-1, -1};
+};
+
+// The same with the fake clock installed, for code that times its reads and writes.
+class TimedPeerSocketTest : public PeerSocketTest {
+protected:
+    void SetUp() override {
+        PeerSocketTest::SetUp();
+        FakeClock::install();
+    }
+    void TearDown() override {
+        FakeClock::uninstall();
+        PeerSocketTest::TearDown();
+    }
 };

@@ -1,0 +1,21 @@
+// What the game-menu tests share: the installed styles, loaded once per suite, and the
+// menu's joystick buttons.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "gamemenu.h"
+#include "support.h"
+
+enum { UP = 0, LEFT = 2, DOWN = 4, RIGHT = 6, CHOOSE = 13 };
+
+struct MenuStylesTest : testing::Test {
+    static inline piece_styles ps;
+    static inline color_styles cs;
+    static inline sound_styles ss;
+
+    static void SetUpTestSuite() { load_installed_styles(&ps, &cs, &ss); }
+    static void TearDownTestSuite() {
+        gamemenu::wrg = radio_group{};  // the next suite builds the menu anew
+        release_installed_styles(&ps, &cs, &ss);
+    }
+};
