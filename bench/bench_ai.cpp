@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "double_think.h"
-#include "ryl.h"
-#include "piece.h"
-#include "simulate.h"
+#include "core/clock.h"
+#include "ai/double_think.h"
+#include "ai/ryl.h"
+#include "board/piece.h"
+#include "ai/simulate.h"
 #include "support.h"
 
 namespace {
@@ -34,11 +34,10 @@ struct Dealt {
     piece_styles styles = load_piece_styles();
     std::vector<play_piece> pieces;
     Dealt() {
-        color_style colours;
-        colours.num_color = 8;
+        const int num_color = 8;
         const piece_style* ps = styles.style[styles.choice];
         for (uint32_t seed = 1; seed <= 64; ++seed)
-            pieces.push_back(generate_piece(*ps, colours, seed));
+            pieces.push_back(generate_piece(*ps, num_color, seed));
     }
     ~Dealt() { release_piece_styles(&styles); }
 };

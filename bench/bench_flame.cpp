@@ -3,10 +3,10 @@
 // SDL_VIDEODRIVER=dummy.
 #include <benchmark/benchmark.h>
 
-#include "display.h"
-#include "options.h"
+#include "display/display.h"
+#include "core/options.h"
 #include "support.h"
-#include "xflame.h"
+#include "flame/xflame.h"
 
 namespace {
 

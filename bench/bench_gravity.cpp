@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "fastrand.h"
-#include "grid.h"
+#include "core/fastrand.h"
+#include "board/grid.h"
 
 namespace {
 

@@ -3,14 +3,16 @@
 // Run from the build's data directory with SDL_VIDEODRIVER=dummy.
 #include <benchmark/benchmark.h>
 
-#include "ai.h"
-#include "clock.h"
-#include "display.h"
-#include "fastrand.h"
-#include "gamemenu.h"
-#include "options.h"
-#include "play.h"
+#include "ai/ai.h"
+#include "core/clock.h"
+#include "display/display.h"
+#include "core/fastrand.h"
+#include "gamemenu/gamemenu.h"
+#include "core/options.h"
+#include "play/play.h"
 #include "support.h"
+#include "display/color_style.h"
+#include "draw/gamescreen.h"
 
 namespace {
 

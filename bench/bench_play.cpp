@@ -2,12 +2,14 @@
 // drawing. Run from the build's data directory with SDL_VIDEODRIVER=dummy.
 #include <benchmark/benchmark.h>
 
-#include "clock.h"
-#include "display.h"
-#include "fastrand.h"
-#include "options.h"
-#include "play.h"
+#include "core/clock.h"
+#include "display/display.h"
+#include "core/fastrand.h"
+#include "core/options.h"
+#include "play/play.h"
 #include "support.h"
+#include "display/color_style.h"
+#include "draw/gamescreen.h"
 
 namespace {
 

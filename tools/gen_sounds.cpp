@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "mixer.h"
-#include "sound.h"
+#include "sound/mixer.h"
+#include "sound/sound.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "display.h"
-#include "grid.h"
-#include "grid_draw.h"
-#include "piece.h"
+#include "display/display.h"
+#include "board/grid.h"
+#include "draw/grid_draw.h"
+#include "board/piece.h"
+#include "display/color_style.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "grid.h"
-#include "piece.h"
+#include "board/grid.h"
+#include "board/piece.h"
 
 // Move requests, shared with the keys.
 enum { REQ_NONE = 0, REQ_LEFT = 1, REQ_RIGHT = 2, REQ_ROTATE = 3, REQ_DROP = 4 };

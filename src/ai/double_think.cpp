@@ -1,11 +1,11 @@
-#include "double_think.h"
+#include "ai/double_think.h"
 
 #include <cstdlib>
 
-#include "clock.h"
-#include "log.h"
-#include "ryl.h"
-#include "simulate.h"
+#include "core/clock.h"
+#include "core/log.h"
+#include "ai/ryl.h"
+#include "ai/simulate.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The table of built-in computer players.
 #include <cstdlib>
 
-#include "ai.h"
-#include "double_think.h"
-#include "log.h"
-#include "ryl.h"
-#include "velm.h"
+#include "ai/ai.h"
+#include "ai/double_think.h"
+#include "core/log.h"
+#include "ai/ryl.h"
+#include "ai/velm.h"
 
 namespace {
 

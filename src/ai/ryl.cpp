@@ -1,11 +1,11 @@
-#include "ryl.h"
+#include "ai/ryl.h"
 
 #include <cstdlib>
 
-#include "ai.h"
-#include "clock.h"
-#include "log.h"
-#include "simulate.h"
+#include "ai/ai.h"
+#include "core/clock.h"
+#include "core/log.h"
+#include "ai/simulate.h"
 
 namespace {
 

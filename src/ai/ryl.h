@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "grid.h"
-#include "piece.h"
+#include "board/grid.h"
+#include "board/piece.h"
 
 struct ryl_state {
     int32_t done;      // the search for this piece has finished

@@ -1,10 +1,10 @@
-#include "simulate.h"
+#include "ai/simulate.h"
 
 #include <cstring>
 
-#include "log.h"
-#include "placement.h"
-#include "power.h"
+#include "core/log.h"
+#include "board/placement.h"
+#include "board/power.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The board simulation every computer player shares: private board copies and the
 // straight drop of a piece with the clearing and gravity that follow, run at once.
 #pragma once
-#include "grid.h"
-#include "piece.h"
+#include "board/grid.h"
+#include "board/piece.h"
 
 // Drops the piece straight down from (x, y) and settles the board completely: rows
 // cleared, blocks fallen, chains resolved. Returns the rows cleared, or -1 (board left

@@ -1,13 +1,13 @@
-#include "velm.h"
+#include "ai/velm.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "ai.h"
-#include "log.h"
-#include "placement.h"
-#include "simulate.h"
+#include "ai/ai.h"
+#include "core/log.h"
+#include "board/placement.h"
+#include "ai/simulate.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "grid.h"
-#include "piece.h"
+#include "board/grid.h"
+#include "board/piece.h"
 
 struct velm_state {
     double best;        // evaluation of the best placement; -1.0 none yet; lower is better

@@ -1,10 +1,10 @@
-#include "grid.h"
+#include "board/grid.h"
 
 #include <cstdlib>
 
-#include "fastrand.h"
-#include "log.h"
-#include "options.h"
+#include "core/fastrand.h"
+#include "core/log.h"
+#include "core/options.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "fastrand.h"
-#include "log.h"
-#include "options.h"
-#include "piece.h"
-#include "style_file.h"
+#include "core/fastrand.h"
+#include "core/log.h"
+#include "core/options.h"
+#include "board/piece.h"
+#include "board/style_file.h"
 
 namespace {
 
@@ -126,14 +126,14 @@ void release_piece_styles(piece_styles* list) {
     list->choice = 0;
 }
 
-play_piece generate_piece(const piece_style& ps, const color_style& cs, uint32_t seed) {
+play_piece generate_piece(const piece_style& ps, int num_color, uint32_t seed) {
     OBRIX_ASSERT(ps.num_shapes >= 1 && ps.num_shapes == static_cast<int>(ps.shape.size()));
-    OBRIX_ASSERT(cs.num_color >= 2 && cs.num_color <= 254);
+    OBRIX_ASSERT(num_color >= 2 && num_color <= 254);
     play_piece retval;
     SeedRandom(seed);
     const int s = FastRandom(static_cast<uint16_t>(ps.num_shapes));
-    const int color_a = FastRandom(static_cast<uint16_t>(cs.num_color - 1)) + 2;
-    const int color_b = FastRandom(static_cast<uint16_t>(cs.num_color - 1)) + 2;
+    const int color_a = FastRandom(static_cast<uint16_t>(num_color - 1)) + 2;
+    const int color_b = FastRandom(static_cast<uint16_t>(num_color - 1)) + 2;
     if (Options.power_pieces && FastRandom(10000) <= 1999) retval.special = FastRandom(4);
 
     const piece_shape& shape = ps.shape[s];

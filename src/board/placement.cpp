@@ -1,6 +1,6 @@
-#include "placement.h"
+#include "board/placement.h"
 
-#include "log.h"
+#include "core/log.h"
 
 int valid_position(const play_piece* piece, int col, int row, int rot, const Grid* g) {
     OBRIX_ASSERT(rot >= 0 && rot < 4);

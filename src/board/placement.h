@@ -1,8 +1,8 @@
 // A piece at grid coordinates: whether it fits, and writing it into a board. Shared by
 // the play loop's landing and the computer players' simulated drops.
 #pragma once
-#include "grid.h"
-#include "piece.h"
+#include "board/grid.h"
+#include "board/piece.h"
 
 // 1 when every block of the piece, with its bitmap's cell (0, 0) on (col, row), lies on
 // the board over an empty cell; 0 otherwise.

@@ -1,9 +1,9 @@
 // Power pieces act on the board instead of being pasted: the bomb blasts its
 // neighbours, the drip repaints in the board's most common colour, the down arrow
 // pushes blocks into the lowest hole, the skull removes same-coloured groups.
-#include "power.h"
+#include "board/power.h"
 
-#include "log.h"
+#include "core/log.h"
 
 int most_common = 1;
 

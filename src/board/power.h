@@ -1,8 +1,8 @@
 // Power pieces: what a bomb, drip, down arrow or skull does to the board when it lands.
 #pragma once
-#include "grid.h"
-#include "piece.h"
-#include "sound.h"
+#include "board/grid.h"
+#include "board/piece.h"
+#include "sound/sound.h"
 
 extern int most_common;
 

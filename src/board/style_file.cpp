@@ -1,12 +1,12 @@
-#include "style_file.h"
+#include "board/style_file.h"
 
 #include <dirent.h>
 
 #include <cctype>
 #include <cstring>
 
-#include "decimal.h"
-#include "log.h"
+#include "core/decimal.h"
+#include "core/log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bounded_file.h"
+#include "core/bounded_file.h"
 
 // Far above any real style; a larger file is rejected unread.
 constexpr long MAX_STYLE_FILE_BYTES = 1024 * 1024;

@@ -1,10 +1,10 @@
-#include "ai_chooser.h"
+#include "choosers/ai_chooser.h"
 
 #include <cstdio>
 
-#include "display.h"
-#include "log.h"
-#include "text_entry.h"
+#include "display/display.h"
+#include "core/log.h"
+#include "menu/text_entry.h"
 
 radio_group ai_group(SDL_Surface* s, const AI_Players& players) {
     radio_group wrg = create_single_wrg(players.num_player + 1);

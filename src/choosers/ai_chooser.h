@@ -2,8 +2,8 @@
 #pragma once
 #include <SDL/SDL.h>
 
-#include "ai.h"
-#include "radio.h"
+#include "ai/ai.h"
+#include "menu/radio.h"
 
 // The chooser's group: "\"name\" : description" per player, then "-- Cancel --",
 // centred on the screen.

@@ -1,11 +1,11 @@
-#include "high_score_screen.h"
+#include "choosers/high_score_screen.h"
 
 #include <cstdio>
 
-#include "clock.h"
-#include "display.h"
-#include "input.h"
-#include "text_entry.h"
+#include "core/clock.h"
+#include "display/display.h"
+#include "display/input.h"
+#include "menu/text_entry.h"
 
 SDL_Rect hs = {0, 0, 0, 0};
 SDL_Rect hs_border = {0, 0, 0, 0};

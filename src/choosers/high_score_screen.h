@@ -2,7 +2,7 @@
 #pragma once
 #include <SDL/SDL.h>
 
-#include "high_scores.h"
+#include "players/high_scores.h"
 
 extern SDL_Rect hs;         // inside of the table's frame
 extern SDL_Rect hs_border;  // outer rectangle of the frame

@@ -1,13 +1,13 @@
-#include "identity_chooser.h"
+#include "choosers/identity_chooser.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "display.h"
-#include "input.h"
-#include "text_entry.h"
-#include "text_lines.h"
+#include "display/display.h"
+#include "display/input.h"
+#include "menu/text_entry.h"
+#include "players/text_lines.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <SDL/SDL.h>
 
-#include "identity.h"
-#include "radio.h"
+#include "players/identity.h"
+#include "menu/radio.h"
 
 // Lets player 1 (player == 1) or player 2 pick an identity from `list`; `taken` is the
 // index the other player already holds (shown, but not choosable), or -1. Creating a new

@@ -1,7 +1,7 @@
-#include "network_choice.h"
+#include "choosers/network_choice.h"
 
-#include "display.h"
-#include "text_entry.h"
+#include "display/display.h"
+#include "menu/text_entry.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "radio.h"
+#include "menu/radio.h"
 
 // Asks for the role; the chooser remembers its last answer between calls. Returns the
 // server name the player typed (this instance is the client), or nothing when this

@@ -1,4 +1,4 @@
-#include "bounded_file.h"
+#include "core/bounded_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "log.h"
+#include "core/log.h"
 
 namespace {
 

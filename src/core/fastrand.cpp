@@ -1,6 +1,6 @@
-#include "fastrand.h"
+#include "core/fastrand.h"
 
-#include "clock.h"
+#include "core/clock.h"
 
 #include <cstdlib>
 

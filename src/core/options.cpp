@@ -1,4 +1,4 @@
-#include "options.h"
+#include "core/options.h"
 
 #include <pwd.h>
 #include <strings.h>
@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bounded_file.h"
-#include "decimal.h"
-#include "log.h"
-#include "safe_file.h"
+#include "core/bounded_file.h"
+#include "core/decimal.h"
+#include "core/log.h"
+#include "core/safe_file.h"
 
 OptionsRecord Options;
 int32_t Score[2];

@@ -1,4 +1,4 @@
-#include "safe_file.h"
+#include "core/safe_file.h"
 
 #include <fcntl.h>
 #include <limits.h>

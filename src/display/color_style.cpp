@@ -1,11 +1,12 @@
 #include <cctype>
 #include <memory>
 
-#include "decimal.h"
-#include "display_image.h"
-#include "log.h"
-#include "piece.h"
-#include "style_file.h"
+#include "core/decimal.h"
+#include "display/display_image.h"
+#include "core/log.h"
+#include "board/piece.h"
+#include "board/style_file.h"
+#include "display/color_style.h"
 
 // Never destroyed by exit(), like the styles: a fatal exit leaves the tiles reachable.
 color_style& special_style = *new color_style;

@@ -1,12 +1,12 @@
 // The picture model: screen, widget and flame layers, colours, fonts, text, framed boxes
 // and notices.
-#include "display.h"
+#include "display/display.h"
 
 #include <algorithm>
 
-#include "clock.h"
-#include "log.h"
-#include "xflame.h"
+#include "core/clock.h"
+#include "core/log.h"
+#include "flame/xflame.h"
 
 SDL_Surface* screen = nullptr;
 SDL_Surface* widget_layer = nullptr;

@@ -1,14 +1,11 @@
-// Picture model: screen and the two layers, colours, fonts, text, framed boxes, notices,
-// and the game screen (layout, scores, clock, next piece, pause box).
+// Picture model: screen and the two layers, colours, fonts, text, framed boxes, notices.
 #pragma once
 #include <SDL/SDL.h>
 #include <SDL/SDL_ttf.h>
 
 #include <cstdint>
 
-#include "grid.h"
-#include "input.h"
-#include "piece.h"
+#include "display/input.h"
 
 constexpr int SCREEN_W = 640;
 constexpr int SCREEN_H = 480;
@@ -75,7 +72,7 @@ void clip_to_screen(SDL_Rect* r);
 void checked_blit(SDL_Surface* src, SDL_Rect* srect, SDL_Surface* dst, SDL_Rect* drect);
 void checked_update(SDL_Rect* r);
 
-// ---- game screen -----------------------------------------------------------------
+// Where the game screen's parts sit; draw_string centres on board 0, notices sit over it.
 struct Layout {
     SDL_Rect board_border[2];
     SDL_Rect board[2];
@@ -89,13 +86,3 @@ struct Layout {
     SDL_Rect pause_box;
 };
 extern Layout layout;
-extern SDL_Surface* adjust_symbol[3];  // up, medium, down
-
-void load_adjust_symbols();
-void draw_background(SDL_Surface* screen, int blockWidth, Grid* g, const int* level,
-                     const int* my_adj, const int* their_adj, const char* const* names);
-int draw_score(SDL_Surface* screen, int player);
-void draw_next_piece(SDL_Surface* screen, const piece_style* ps, const color_style* cs,
-                     const play_piece* old_piece, const play_piece* new_piece, int player);
-void draw_clock(int seconds);
-void draw_pause(int paused);

@@ -1,8 +1,8 @@
-#include "display_image.h"
+#include "display/display_image.h"
 
 #include <vector>
 
-#include "bounded_file.h"
+#include "core/bounded_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "held_keys.h"
+#include "display/held_keys.h"
 
 namespace {
 

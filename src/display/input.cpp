@@ -1,7 +1,7 @@
-#include "input.h"
+#include "display/input.h"
 
-#include "clock.h"
-#include "held_keys.h"
+#include "core/clock.h"
+#include "display/held_keys.h"
 
 namespace {
 

@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display.h"
-#include "display_image.h"
-#include "log.h"
-#include "options.h"
+#include "display/display.h"
+#include "display/display_image.h"
+#include "core/log.h"
+#include "core/options.h"
+#include "display/color_style.h"
+#include "draw/piece_draw.h"
+#include "draw/gamescreen.h"
 
 SDL_Surface* adjust_symbol[3] = {nullptr, nullptr, nullptr};
 

@@ -1,9 +1,10 @@
-#include "grid_draw.h"
+#include "draw/grid_draw.h"
 
 #include <algorithm>
 
-#include "display.h"
-#include "log.h"
+#include "display/display.h"
+#include "core/log.h"
+#include "display/color_style.h"
 
 namespace {
 

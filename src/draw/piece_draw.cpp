@@ -1,9 +1,11 @@
 #include <algorithm>
 
-#include "display.h"
-#include "grid_draw.h"
-#include "log.h"
-#include "piece.h"
+#include "display/display.h"
+#include "draw/grid_draw.h"
+#include "core/log.h"
+#include "board/piece.h"
+#include "display/color_style.h"
+#include "draw/piece_draw.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The flame background: heat simulation, 2x2 drawing into the 8-bit flame layer, and the
 // interlaced recomposition of the screen.
-#include "xflame.h"
+#include "flame/xflame.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 
-#include "fastrand.h"
-#include "log.h"
-#include "options.h"
+#include "core/fastrand.h"
+#include "core/log.h"
+#include "core/options.h"
 
 namespace {
 

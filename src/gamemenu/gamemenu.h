@@ -4,11 +4,12 @@
 #pragma once
 #include <SDL/SDL.h>
 
-#include "ai.h"
-#include "grid.h"
-#include "piece.h"
-#include "radio.h"
-#include "sound.h"
+#include "ai/ai.h"
+#include "board/grid.h"
+#include "board/piece.h"
+#include "menu/radio.h"
+#include "sound/sound.h"
+#include "display/color_style.h"
 
 // The six groups of the menu, by index.
 enum MenuGroup {

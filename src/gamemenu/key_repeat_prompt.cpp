@@ -1,7 +1,7 @@
 // The options menu's prompt for the keyboard repeat factor.
-#include "display.h"
-#include "gamemenu.h"
-#include "text_entry.h"
+#include "display/display.h"
+#include "gamemenu/gamemenu.h"
+#include "menu/text_entry.h"
 
 int pick_key_repeat(SDL_Surface* s) {
     const int factor = input_number(s, "(1 = Slow Repeat, 16 = Default, 32 = Fastest)",

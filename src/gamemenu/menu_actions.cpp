@@ -1,8 +1,8 @@
 // What choosing an item of each group of the game menu does.
-#include "display.h"
-#include "gamemenu.h"
-#include "log.h"
-#include "options.h"
+#include "display/display.h"
+#include "gamemenu/gamemenu.h"
+#include "core/log.h"
+#include "core/options.h"
 
 using namespace gamemenu;
 

@@ -1,13 +1,15 @@
 // The menu's demonstration games: a computer player plays under the drawn menu until a
 // choice interrupts it.
-#include "clock.h"
-#include "display.h"
-#include "fastrand.h"
-#include "gamemenu.h"
-#include "input.h"
-#include "log.h"
-#include "options.h"
-#include "play.h"
+#include "core/clock.h"
+#include "display/display.h"
+#include "core/fastrand.h"
+#include "gamemenu/gamemenu.h"
+#include "display/input.h"
+#include "core/log.h"
+#include "core/options.h"
+#include "play/play.h"
+#include "display/color_style.h"
+#include "draw/gamescreen.h"
 
 using namespace gamemenu;
 

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
-#include "gamemenu.h"
-#include "options.h"
+#include "display/display.h"
+#include "gamemenu/gamemenu.h"
+#include "core/options.h"
+#include "display/color_style.h"
 
 namespace gamemenu {
 radio_group wrg;

@@ -1,8 +1,8 @@
 // The input filter through which the menu drives its demonstration games.
-#include "display.h"
-#include "gamemenu.h"
-#include "input.h"
-#include "options.h"
+#include "display/display.h"
+#include "gamemenu/gamemenu.h"
+#include "display/input.h"
+#include "core/options.h"
 
 using namespace gamemenu;
 

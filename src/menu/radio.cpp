@@ -1,12 +1,12 @@
-#include "radio.h"
+#include "menu/radio.h"
 
 #include <SDL/SDL_ttf.h>
 
 #include <algorithm>
 
-#include "display.h"
-#include "input.h"
-#include "log.h"
+#include "display/display.h"
+#include "display/input.h"
+#include "core/log.h"
 
 namespace {
 

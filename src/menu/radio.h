@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "owned_surface.h"
+#include "menu/owned_surface.h"
 
 // The most items a group shows at once; longer lists scroll with the selection.
 constexpr int RADIO_WINDOW = 12;

@@ -1,17 +1,17 @@
-#include "text_entry.h"
+#include "menu/text_entry.h"
 
 #include <SDL/SDL_ttf.h>
 
 #include <algorithm>
 #include <cctype>
 
-#include "clock.h"
-#include "decimal.h"
-#include "display.h"
-#include "input.h"
-#include "log.h"
-#include "owned_surface.h"
-#include "xflame.h"
+#include "core/clock.h"
+#include "core/decimal.h"
+#include "display/display.h"
+#include "display/input.h"
+#include "core/log.h"
+#include "menu/owned_surface.h"
+#include "flame/xflame.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "connection.h"
+#include "net/connection.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "clock.h"
-#include "wire.h"
+#include "core/clock.h"
+#include "net/wire.h"
 
 namespace {
 

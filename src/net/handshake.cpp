@@ -1,9 +1,9 @@
-#include "handshake.h"
+#include "net/handshake.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "wire.h"
+#include "net/wire.h"
 
 namespace {
 

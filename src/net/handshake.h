@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "connection.h"
+#include "net/connection.h"
 
 struct HandshakeSettings {
     int32_t num_color;

@@ -1,4 +1,4 @@
-#include "network.h"
+#include "net/network.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "log.h"
+#include "core/log.h"
 
 const char* error_msg = nullptr;
 

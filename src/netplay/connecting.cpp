@@ -1,10 +1,10 @@
-#include "connecting.h"
+#include "netplay/connecting.h"
 
-#include "clock.h"
-#include "display.h"
-#include "input.h"
-#include "network.h"
-#include "xflame.h"
+#include "core/clock.h"
+#include "display/display.h"
+#include "display/input.h"
+#include "net/network.h"
+#include "flame/xflame.h"
 
 namespace {
 

@@ -1,21 +1,23 @@
-#include "network_game.h"
+#include "netplay/network_game.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
-#include "clock.h"
-#include "connecting.h"
-#include "connection.h"
-#include "display.h"
-#include "drivers.h"
-#include "handshake.h"
-#include "input.h"
-#include "log.h"
-#include "network.h"
-#include "options.h"
-#include "play.h"
-#include "socket_peer.h"
+#include "core/clock.h"
+#include "netplay/connecting.h"
+#include "net/connection.h"
+#include "display/display.h"
+#include "play/drivers.h"
+#include "net/handshake.h"
+#include "display/input.h"
+#include "core/log.h"
+#include "net/network.h"
+#include "core/options.h"
+#include "play/play.h"
+#include "netplay/socket_peer.h"
+#include "display/color_style.h"
+#include "draw/gamescreen.h"
 
 namespace {
 

@@ -2,11 +2,12 @@
 // one TCP connection. Each simulates its own board; the opponent's board is drawn from
 // the peer's messages. It sits above the play loop, which it drives through PeerLink.
 #pragma once
-#include "grid.h"
-#include "identity.h"
-#include "piece.h"
-#include "sound.h"
-#include "wire.h"
+#include "board/grid.h"
+#include "players/identity.h"
+#include "board/piece.h"
+#include "sound/sound.h"
+#include "net/wire.h"
+#include "display/color_style.h"
 
 // Waits for a caller when host is null, else connects to host; then plays until the
 // server's player stops. Returns the local player's level after the series.

@@ -1,7 +1,7 @@
-#include "socket_peer.h"
+#include "netplay/socket_peer.h"
 
-#include "log.h"
-#include "wire.h"
+#include "core/log.h"
+#include "net/wire.h"
 
 void SocketPeer::send(const std::vector<uint8_t>& bytes) {
     // A failure closes the connection; the next receive reports the peer gone.

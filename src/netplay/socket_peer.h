@@ -4,9 +4,9 @@
 #pragma once
 #include <cstddef>
 
-#include "connection.h"
-#include "play.h"
-#include "wire.h"
+#include "net/connection.h"
+#include "play/play.h"
+#include "net/wire.h"
 
 class SocketPeer : public PeerLink {
 public:

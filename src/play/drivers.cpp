@@ -1,14 +1,16 @@
-#include "drivers.h"
+#include "play/drivers.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "clock.h"
-#include "display.h"
-#include "fastrand.h"
-#include "input.h"
-#include "options.h"
-#include "play.h"
+#include "core/clock.h"
+#include "display/display.h"
+#include "core/fastrand.h"
+#include "display/input.h"
+#include "core/options.h"
+#include "play/play.h"
+#include "display/color_style.h"
+#include "draw/gamescreen.h"
 
 const char* event_name[2];
 color_style* event_cs[2];

@@ -2,11 +2,12 @@
 #pragma once
 #include <cstdint>
 
-#include "ai.h"
-#include "grid.h"
-#include "identity.h"
-#include "piece.h"
-#include "sound.h"
+#include "ai/ai.h"
+#include "board/grid.h"
+#include "players/identity.h"
+#include "board/piece.h"
+#include "sound/sound.h"
+#include "display/color_style.h"
 
 extern const char* event_name[2];
 extern color_style* event_cs[2];

@@ -2,14 +2,17 @@
 // computer players, attacks between players and the results.
 #include <SDL/SDL.h>
 
-#include "clock.h"
-#include "display.h"
-#include "grid_draw.h"
-#include "input.h"
-#include "log.h"
-#include "options.h"
-#include "play.h"
-#include "xflame.h"
+#include "core/clock.h"
+#include "display/display.h"
+#include "draw/grid_draw.h"
+#include "display/input.h"
+#include "core/log.h"
+#include "core/options.h"
+#include "play/play.h"
+#include "flame/xflame.h"
+#include "display/color_style.h"
+#include "draw/piece_draw.h"
+#include "draw/gamescreen.h"
 
 namespace {
 
@@ -115,8 +118,8 @@ void setup_player(Game& g, int i, uint32_t seed, uint32_t now) {
     s.opponent_done = 0;
     s.blank_end = 0;
     s.result_sent = 0;
-    s.piece = generate_piece(*g.ps, *g.cs[i], seed);
-    s.next_piece = generate_piece(*g.ps, *g.cs[i], seed + 1);
+    s.piece = generate_piece(*g.ps, g.cs[i]->num_color, seed);
+    s.next_piece = generate_piece(*g.ps, g.cs[i]->num_color, seed + 1);
     s.piece_seed = seed + 2;
     s.drop_armed = 1;
     s.rotate_armed = 1;
@@ -149,7 +152,7 @@ void setup_player(Game& g, int i, uint32_t seed, uint32_t now) {
 int next_piece_comes_in(Game& g, int p) {
     PlayState& s = State[p];
     s.piece = s.next_piece;
-    s.next_piece = generate_piece(*g.ps, *g.cs[p], s.piece_seed);
+    s.next_piece = generate_piece(*g.ps, g.cs[p]->num_color, s.piece_seed);
     s.piece_seed += 1;
     draw_next_piece(g.screen, g.ps, g.cs[p], &s.piece, &s.next_piece, p);
     if (place_this_piece(p, g.blockWidth, g.grids)) return lose(g, p);

@@ -1,6 +1,6 @@
 // The opponent's board in a network game: a picture kept up to date from the peer's
 // board messages.
-#include "play.h"
+#include "play/play.h"
 
 bool opponent_cells_valid(const uint8_t* cells, size_t count, int num_color) {
     for (size_t i = 0; i < count; i++) {

@@ -1,10 +1,12 @@
 #include <algorithm>
 
-#include "clock.h"
-#include "display.h"
-#include "fastrand.h"
-#include "grid_draw.h"
-#include "play.h"
+#include "core/clock.h"
+#include "display/display.h"
+#include "core/fastrand.h"
+#include "draw/grid_draw.h"
+#include "play/play.h"
+#include "display/color_style.h"
+#include "draw/gamescreen.h"
 
 Grid distract_grid[2];
 

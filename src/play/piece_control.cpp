@@ -1,10 +1,12 @@
 // The falling piece: coordinates, fit tests, starting position, move requests, the fall
 // tick with its settle delay, and the landing that writes the piece into the board.
-#include "grid_draw.h"
-#include "log.h"
-#include "options.h"
-#include "play.h"
-#include "power.h"
+#include "draw/grid_draw.h"
+#include "core/log.h"
+#include "core/options.h"
+#include "play/play.h"
+#include "board/power.h"
+#include "display/color_style.h"
+#include "draw/piece_draw.h"
 
 PlayState State[2];
 PiecePos pos[2];

@@ -5,11 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ai.h"
-#include "grid.h"
-#include "piece.h"
-#include "placement.h"
-#include "sound.h"
+#include "ai/ai.h"
+#include "board/grid.h"
+#include "board/piece.h"
+#include "board/placement.h"
+#include "sound/sound.h"
+#include "display/color_style.h"
 
 struct PlayState {
     int32_t computer;

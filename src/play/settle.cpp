@@ -1,9 +1,11 @@
 // The settle cycle after a landing: clear full rows, let unsupported blocks fall with
 // their animation, repeat for chain reactions, then score and attack.
-#include "display.h"
-#include "grid_draw.h"
-#include "options.h"
-#include "play.h"
+#include "display/display.h"
+#include "draw/grid_draw.h"
+#include "core/options.h"
+#include "play/play.h"
+#include "display/color_style.h"
+#include "draw/gamescreen.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "high_scores.h"
+#include "players/high_scores.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <ctime>
 
-#include "bounded_file.h"
-#include "log.h"
-#include "safe_file.h"
-#include "text_lines.h"
+#include "core/bounded_file.h"
+#include "core/log.h"
+#include "core/safe_file.h"
+#include "players/text_lines.h"
 
 const char* const HIGH_SCORE_FILE = "Obrix.Scores";
 

@@ -1,9 +1,9 @@
-#include "identity.h"
+#include "players/identity.h"
 
-#include "bounded_file.h"
-#include "log.h"
-#include "safe_file.h"
-#include "text_lines.h"
+#include "core/bounded_file.h"
+#include "core/log.h"
+#include "core/safe_file.h"
+#include "players/text_lines.h"
 
 const char* const IDENTITY_FILE = "Obrix.Players";
 

@@ -1,4 +1,4 @@
-#include "text_lines.h"
+#include "players/text_lines.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,12 +2,12 @@
 // The audio thread runs fill_audio with SDL's audio lock held; the game thread takes the
 // same lock for every look at the channels, so a channel is never seen half filled and
 // a search for a free channel cannot race with the callback freeing one.
-#include "mixer.h"
+#include "sound/mixer.h"
 
 #include <cstring>
 
-#include "log.h"
-#include "sound.h"
+#include "core/log.h"
+#include "sound/sound.h"
 
 mixer_state current;
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "bounded_file.h"
-#include "log.h"
-#include "mixer.h"
-#include "sound.h"
+#include "core/bounded_file.h"
+#include "core/log.h"
+#include "sound/mixer.h"
+#include "sound/sound.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "double_think.h"
+#include "core/clock.h"
+#include "ai/double_think.h"
 #include "support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ai.h"
+#include "ai/ai.h"
 #include "support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "ryl.h"
+#include "core/clock.h"
+#include "ai/ryl.h"
 #include "support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "simulate.h"
-#include "sound.h"
+#include "ai/simulate.h"
+#include "sound/sound.h"
 #include "support.h"
 
 namespace {

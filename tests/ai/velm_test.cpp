@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support.h"
-#include "velm.h"
+#include "ai/velm.h"
 
 namespace {
 

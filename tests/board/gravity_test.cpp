@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "fastrand.h"
-#include "grid.h"
-#include "options.h"
+#include "core/fastrand.h"
+#include "board/grid.h"
+#include "core/options.h"
 #include "support.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "fastrand.h"
-#include "grid.h"
-#include "options.h"
+#include "core/fastrand.h"
+#include "board/grid.h"
+#include "core/options.h"
 
 namespace {
 

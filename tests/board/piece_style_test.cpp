@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "fastrand.h"
-#include "options.h"
-#include "piece.h"
+#include "core/fastrand.h"
+#include "core/options.h"
+#include "board/piece.h"
 #include "support.h"
 
 namespace {
@@ -357,13 +357,13 @@ TEST(PieceStyle, InstalledStylesLoadAndTheDefaultIsTheClassicSet) {
 
 struct Generate : testing::Test {
     piece_style* ps = nullptr;
-    color_style cs;
+    int num_color = 0;  // the colour style's number of colours
     int32_t saved_power = 0;
     void SetUp() override {
         saved_power = Options.power_pieces;
         ps = load_text("Mix\n3\nX\n\n.X.\nXXX\n...\n\nXXX\nX.X\nXXX\n");
         ASSERT_NE(ps, nullptr);
-        cs.num_color = 8;
+        num_color = 8;
     }
     void TearDown() override {
         Options.power_pieces = saved_power;
@@ -375,10 +375,10 @@ TEST_F(Generate, SameSeedSamePieceWhateverWasDrawnBetween) {
     for (int power : {0, 1}) {
         Options.power_pieces = power;
         for (uint32_t seed : {1u, 42u, 123456789u, 0xFFFFFFF0u}) {
-            play_piece a = generate_piece(*ps, cs, seed);
+            play_piece a = generate_piece(*ps, num_color, seed);
             SeedRandom(seed + 7);
             for (int i = 0; i < 50; ++i) FastRandom(1000);
-            play_piece b = generate_piece(*ps, cs, seed);
+            play_piece b = generate_piece(*ps, num_color, seed);
             EXPECT_EQ(a.base, b.base);
             EXPECT_EQ(a.special, b.special);
             EXPECT_EQ(0, std::memcmp(a.colormap, b.colormap, sizeof a.colormap));
@@ -391,7 +391,7 @@ TEST_F(Generate, DrawOrderAndCountAreFixed) {
         Options.power_pieces = power;
         int specials = 0;
         for (uint32_t seed = 1; seed <= 300; ++seed) {
-            play_piece p = generate_piece(*ps, cs, seed);
+            play_piece p = generate_piece(*ps, num_color, seed);
             uint32_t after = GetRandSeed();
 
             // The same draws by hand.
@@ -436,16 +436,16 @@ TEST_F(Generate, PowerPieceOnDrawsUpTo1999) {
     } cases[] = {{1999, true}, {2000, false}, {0, true}, {9999, false}};
     for (const Case& c : cases) {
         // The power draw follows the shape and the two colours.
-        play_piece p = generate_piece(*ps, cs, seed_giving(3, 10000, c.draw));
+        play_piece p = generate_piece(*ps, num_color, seed_giving(3, 10000, c.draw));
         EXPECT_EQ(p.special >= 0, c.power) << "draw " << c.draw;
     }
 }
 
 TEST_F(Generate, TwoColourStyleGivesColourTwoEverywhere) {
     Options.power_pieces = 0;
-    cs.num_color = 2;
+    num_color = 2;
     for (uint32_t seed = 1; seed <= 200; ++seed) {
-        play_piece p = generate_piece(*ps, cs, seed);
+        play_piece p = generate_piece(*ps, num_color, seed);
         for (int c = 1; c <= p.base->num_blocks; ++c) ASSERT_EQ(p.colormap[c], 2);
     }
 }
@@ -454,12 +454,12 @@ TEST_F(Generate, OrdinaryPiecesUseAtMostTwoColoursOfTheStyle) {
     Options.power_pieces = 0;
     std::set<int> seen;
     for (uint32_t seed = 1; seed <= 300; ++seed) {
-        play_piece p = generate_piece(*ps, cs, seed);
+        play_piece p = generate_piece(*ps, num_color, seed);
         std::set<int> colours(p.colormap + 1, p.colormap + 1 + p.base->num_blocks);
         EXPECT_LE(colours.size(), 2u);
         for (int c : colours) {
             EXPECT_GE(c, 2);
-            EXPECT_LE(c, cs.num_color);
+            EXPECT_LE(c, num_color);
             seen.insert(c);
         }
     }
@@ -467,6 +467,6 @@ TEST_F(Generate, OrdinaryPiecesUseAtMostTwoColoursOfTheStyle) {
 }
 
 TEST_F(Generate, StyleWithoutPieceColoursIsACheckedFault) {
-    cs.num_color = 1;
-    EXPECT_EXIT((stdout_to_stderr(), generate_piece(*ps, cs, 5)), testing::ExitedWithCode(1), "Failed assertion");
+    num_color = 1;
+    EXPECT_EXIT((stdout_to_stderr(), generate_piece(*ps, num_color, 5)), testing::ExitedWithCode(1), "Failed assertion");
 }

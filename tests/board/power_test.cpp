@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "grid.h"
-#include "power.h"
-#include "sound.h"
+#include "board/grid.h"
+#include "board/power.h"
+#include "sound/sound.h"
 
 namespace {
 

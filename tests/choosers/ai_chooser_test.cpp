@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ai_chooser.h"
-#include "display.h"
-#include "input.h"
+#include "choosers/ai_chooser.h"
+#include "display/display.h"
+#include "display/input.h"
 #include "support.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
-#include "high_score_screen.h"
-#include "input.h"
+#include "display/display.h"
+#include "choosers/high_score_screen.h"
+#include "display/input.h"
 #include "support.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
-#include "identity_chooser.h"
-#include "input.h"
-#include "network_choice.h"
+#include "display/display.h"
+#include "choosers/identity_chooser.h"
+#include "display/input.h"
+#include "choosers/network_choice.h"
 #include "support.h"
 
 namespace {

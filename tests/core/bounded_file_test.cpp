@@ -1,4 +1,4 @@
-#include "bounded_file.h"
+#include "core/bounded_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

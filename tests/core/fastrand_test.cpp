@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "clock.h"
-#include "fastrand.h"
+#include "core/clock.h"
+#include "core/fastrand.h"
 #include "support.h"
 
 TEST(FastRandom, KnownSequenceFromStateOne) {

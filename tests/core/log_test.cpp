@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "log.h"
+#include "core/log.h"
 #include "support.h"
 
 TEST(Log, PrefixIsFourteenCharactersAndFlushed) {

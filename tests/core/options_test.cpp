@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "options.h"
-#include "safe_file.h"
+#include "core/options.h"
+#include "core/safe_file.h"
 #include "support.h"
 
 namespace {

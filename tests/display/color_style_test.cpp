@@ -8,9 +8,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "display.h"
-#include "piece.h"
+#include "display/display.h"
+#include "board/piece.h"
 #include "support.h"
+#include "display/color_style.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "input.h"
+#include "core/clock.h"
+#include "display/input.h"
 #include "support.h"
 
 namespace {

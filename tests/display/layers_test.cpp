@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "display.h"
+#include "display/display.h"
 #include "support.h"
 
 namespace {

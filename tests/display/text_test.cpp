@@ -6,11 +6,11 @@
 #include <deque>
 #include <vector>
 
-#include "clock.h"
-#include "display.h"
-#include "options.h"
+#include "core/clock.h"
+#include "display/display.h"
+#include "core/options.h"
 #include "support.h"
-#include "xflame.h"
+#include "flame/xflame.h"
 
 namespace {
 

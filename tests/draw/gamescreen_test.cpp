@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
-#include "options.h"
+#include "display/display.h"
+#include "core/options.h"
 #include "support.h"
+#include "display/color_style.h"
+#include "draw/gamescreen.h"
 
 namespace {
 

@@ -2,11 +2,13 @@
 
 #include <vector>
 
-#include "display.h"
-#include "grid.h"
-#include "grid_draw.h"
-#include "piece.h"
+#include "display/display.h"
+#include "board/grid.h"
+#include "draw/grid_draw.h"
+#include "board/piece.h"
 #include "support.h"
+#include "display/color_style.h"
+#include "draw/piece_draw.h"
 
 namespace {
 

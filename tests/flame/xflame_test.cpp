@@ -5,11 +5,11 @@
 #include <climits>
 #include <vector>
 
-#include "display.h"
-#include "fastrand.h"
-#include "options.h"
+#include "display/display.h"
+#include "core/fastrand.h"
+#include "core/options.h"
 #include "support.h"
-#include "xflame.h"
+#include "flame/xflame.h"
 
 namespace {
 

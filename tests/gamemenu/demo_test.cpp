@@ -6,13 +6,13 @@
 #include <set>
 #include <string>
 
-#include "clock.h"
-#include "display.h"
-#include "gamemenu.h"
-#include "input.h"
+#include "core/clock.h"
+#include "display/display.h"
+#include "gamemenu/gamemenu.h"
+#include "display/input.h"
 #include "menu_fixture.h"
-#include "options.h"
-#include "play.h"
+#include "core/options.h"
+#include "play/play.h"
 #include "support.h"
 
 using namespace gamemenu;

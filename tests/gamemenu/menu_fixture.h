@@ -3,8 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "gamemenu.h"
+#include "gamemenu/gamemenu.h"
 #include "support.h"
+#include "display/color_style.h"
 
 enum { UP = 0, LEFT = 2, DOWN = 4, RIGHT = 6, CHOOSE = 13 };
 

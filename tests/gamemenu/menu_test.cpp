@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
-#include "gamemenu.h"
-#include "input.h"
+#include "display/display.h"
+#include "gamemenu/gamemenu.h"
+#include "display/input.h"
 #include "menu_fixture.h"
-#include "options.h"
+#include "core/options.h"
 #include "support.h"
 
 using namespace gamemenu;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
-#include "input.h"
-#include "radio.h"
+#include "display/display.h"
+#include "display/input.h"
+#include "menu/radio.h"
 #include "support.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
-#include "input.h"
+#include "display/display.h"
+#include "display/input.h"
 #include "support.h"
-#include "text_entry.h"
+#include "menu/text_entry.h"
 
 namespace {
 

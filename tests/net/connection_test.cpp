@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "clock.h"
-#include "connection.h"
+#include "core/clock.h"
+#include "net/connection.h"
 #include "peer_socket.h"
 #include "support.h"
-#include "wire.h"
+#include "net/wire.h"
 
 namespace {
 

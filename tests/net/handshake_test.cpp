@@ -5,11 +5,11 @@
 
 #include <climits>
 
-#include "clock.h"
-#include "handshake.h"
+#include "core/clock.h"
+#include "net/handshake.h"
 #include "peer_socket.h"
 #include "support.h"
-#include "wire.h"
+#include "net/wire.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "network.h"
+#include "net/network.h"
 #include "support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <random>
 
-#include "wire.h"
+#include "net/wire.h"
 
 TEST(Wire, NumbersAreLittleEndianTwosComplement) {
     struct Case {

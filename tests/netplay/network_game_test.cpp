@@ -9,14 +9,15 @@
 #include <functional>
 #include <string>
 
-#include "clock.h"
-#include "display.h"
-#include "drivers.h"
-#include "input.h"
-#include "network_game.h"
-#include "options.h"
-#include "play.h"
+#include "core/clock.h"
+#include "display/display.h"
+#include "play/drivers.h"
+#include "display/input.h"
+#include "netplay/network_game.h"
+#include "core/options.h"
+#include "play/play.h"
 #include "support.h"
+#include "display/color_style.h"
 
 namespace {
 

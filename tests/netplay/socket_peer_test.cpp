@@ -6,7 +6,7 @@
 #include <string>
 
 #include "peer_socket.h"
-#include "socket_peer.h"
+#include "netplay/socket_peer.h"
 #include "support.h"
 
 namespace {

@@ -9,12 +9,13 @@
 #include <cstdio>
 #include <string>
 
-#include "clock.h"
-#include "display.h"
-#include "network_game.h"
-#include "options.h"
-#include "play.h"
+#include "core/clock.h"
+#include "display/display.h"
+#include "netplay/network_game.h"
+#include "core/options.h"
+#include "play/play.h"
 #include "support.h"
+#include "display/color_style.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game_script.h"
+#include "display/color_style.h"
+#include "draw/gamescreen.h"
 
 TEST(LevelAdjust, Examples) {
     struct Game {

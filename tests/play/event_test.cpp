@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "game_script.h"
-#include "mixer.h"
+#include "sound/mixer.h"
+#include "display/color_style.h"
 
 namespace {
 

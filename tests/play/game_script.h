@@ -10,15 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "display.h"
-#include "drivers.h"
-#include "fastrand.h"
-#include "input.h"
-#include "options.h"
-#include "play.h"
-#include "sound.h"
+#include "core/clock.h"
+#include "display/display.h"
+#include "play/drivers.h"
+#include "core/fastrand.h"
+#include "display/input.h"
+#include "core/options.h"
+#include "play/play.h"
+#include "sound/sound.h"
 #include "support.h"
+#include "display/color_style.h"
+#include "draw/gamescreen.h"
 
 // Buttons pressed or released at given fake times, and a watcher called on every sleep.
 // Jumps: at the first sleep at or after a time the clock leaps on by the given amount, as

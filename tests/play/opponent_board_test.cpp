@@ -1,7 +1,7 @@
 // The peer's board taken in as the opponent's board.
 #include <gtest/gtest.h>
 
-#include "play.h"
+#include "play/play.h"
 
 TEST(OpponentBoard, OnlyCellsTheColourStyleCanHoldAreValid) {
     struct Case {

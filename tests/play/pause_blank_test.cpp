@@ -2,12 +2,13 @@
 
 #include <vector>
 
-#include "clock.h"
-#include "display.h"
-#include "fastrand.h"
-#include "options.h"
-#include "play.h"
+#include "core/clock.h"
+#include "display/display.h"
+#include "core/fastrand.h"
+#include "core/options.h"
+#include "play/play.h"
 #include "support.h"
+#include "display/color_style.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
-#include "options.h"
-#include "play.h"
+#include "display/display.h"
+#include "core/options.h"
+#include "play/play.h"
 #include "support.h"
+#include "display/color_style.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "high_scores.h"
+#include "players/high_scores.h"
 #include "support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-#include "identity.h"
+#include "players/identity.h"
 #include "support.h"
 
 namespace {

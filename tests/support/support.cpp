@@ -15,11 +15,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "clock.h"
-#include "display.h"
-#include "fastrand.h"
-#include "high_scores.h"
-#include "input.h"
+#include "core/clock.h"
+#include "display/display.h"
+#include "core/fastrand.h"
+#include "players/high_scores.h"
+#include "display/input.h"
+#include "display/color_style.h"
 
 void init_test_display(int bpp) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "grid.h"
-#include "piece.h"
-#include "sound.h"
+#include "board/grid.h"
+#include "board/piece.h"
+#include "sound/sound.h"
+#include "display/color_style.h"
 
 #include <sys/types.h>
 

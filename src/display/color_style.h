@@ -1,0 +1,30 @@
+// Colour styles (.Color): tiles for each colour, the power-piece tiles and the board edges.
+#pragma once
+#include <SDL/SDL.h>
+
+#include <string>
+#include <vector>
+
+struct color_style {
+    std::string name;
+    int num_color = 0;
+    std::vector<SDL_Surface*> color;  // num_color + 1 entries, [0] aliases [1]
+    int tile_w = 0;
+    int tile_h = 0;
+};
+
+struct color_styles {
+    int num_style = 0;
+    int choice = 0;
+    std::vector<color_style*> style;
+};
+
+extern color_style& special_style;  // the six power-piece tiles, index = kind
+extern SDL_Surface* edge[4];       // top, left, bottom, right
+
+color_style* load_color_style(SDL_Surface* screen, const char* path);  // nullptr when rejected
+void load_special();
+void load_edges();
+color_styles load_color_styles(SDL_Surface* screen);  // edges, specials, then "styles/*.Color"
+void release_color_styles(color_styles* list);  // also the special tiles and edges
+bool color_Select(const char* entry_name);

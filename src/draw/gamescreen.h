@@ -1,0 +1,19 @@
+// The game screen: layout, boards' background, scores, clock, next piece, pause box.
+#pragma once
+#include <SDL/SDL.h>
+
+#include "board/grid.h"
+#include "board/piece.h"
+#include "display/color_style.h"
+#include "display/display.h"
+
+extern SDL_Surface* adjust_symbol[3];  // up, medium, down
+
+void load_adjust_symbols();
+void draw_background(SDL_Surface* screen, int blockWidth, Grid* g, const int* level,
+                     const int* my_adj, const int* their_adj, const char* const* names);
+int draw_score(SDL_Surface* screen, int player);
+void draw_next_piece(SDL_Surface* screen, const piece_style* ps, const color_style* cs,
+                     const play_piece* old_piece, const play_piece* new_piece, int player);
+void draw_clock(int seconds);
+void draw_pause(int paused);
