@@ -204,9 +204,9 @@ int notice_answer() {
         poll_and_flame(&ev, InputContext::Notice);
         if (ev.type == SDL_QUIT) return 1;
         if (ev.type != SDL_JOYBUTTONDOWN) continue;
-        if (ev.jbutton.button == 8) return 1;
-        if (ev.jbutton.button == 12) return 0;
-        if (ev.jbutton.button == 13) toggle_full_screen_with_control();
+        if (ev.jbutton.button == BUTTON_START) return 1;
+        if (ev.jbutton.button == BUTTON_A) return 0;
+        if (ev.jbutton.button == BUTTON_B) toggle_full_screen_with_control();
     }
 }
 }  // namespace

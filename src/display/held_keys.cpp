@@ -4,7 +4,7 @@ namespace {
 
 struct HeldKey {
     bool held;
-    int repeat_button;  // -1: never repeats
+    int repeat_button;  // NO_BUTTON: never repeats
     uint32_t next_repeat;
 };
 
@@ -47,10 +47,10 @@ void release_all_held_keys() {
 int due_key_repeat(uint32_t now) {
     HeldKey* first = nullptr;
     for (HeldKey& k : keys) {
-        if (!k.held || k.repeat_button < 0 || !due(k.next_repeat, now)) continue;
+        if (!k.held || k.repeat_button == NO_BUTTON || !due(k.next_repeat, now)) continue;
         if (!first || static_cast<int32_t>(k.next_repeat - first->next_repeat) < 0) first = &k;
     }
-    if (!first) return -1;
+    if (!first) return NO_BUTTON;
     while (due(first->next_repeat, now)) first->next_repeat += interval;
     return first->repeat_button;
 }

@@ -6,14 +6,16 @@
 
 #include <cstdint>
 
+#include "display/buttons.h"
+
 // The first repeat never comes sooner than this, so a quick tap is always one move.
 constexpr int kShortestRepeatDelay = 150;
 
 // Forgets every held key. Keys that repeat do so first `delay_ms` after the press (but
 // not sooner than kShortestRepeatDelay), then every `interval_ms`.
 void reset_held_keys(int delay_ms, int interval_ms);
-// `sym` went down at `now`; `repeat_button` is the button its repeats press, or -1 for a
-// key that never repeats. Returns false when the key is already held: the press is one
+// `sym` went down at `now`; `repeat_button` is the button its repeats press, or NO_BUTTON
+// for a key that never repeats. Returns false when the key is already held: the press is one
 // of SDL's own repeats and must be swallowed.
 bool press_held_key(SDLKey sym, int repeat_button, uint32_t now);
 void release_held_key(SDLKey sym);
@@ -21,5 +23,5 @@ void release_held_key(SDLKey sym);
 void release_all_held_keys();
 // The button of the held key whose repeat is due at `now`, the longest overdue first,
 // and moves that key's timer on in whole intervals past now (missed repeats are skipped,
-// not made up); -1 when no repeat is due.
+// not made up); NO_BUTTON when no repeat is due.
 int due_key_repeat(uint32_t now);

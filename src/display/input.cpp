@@ -1,5 +1,7 @@
 #include "display/input.h"
 
+#include <cstddef>
+
 #include "core/clock.h"
 #include "display/held_keys.h"
 
@@ -10,66 +12,95 @@ bool quit_seen = false;
 // Self-made repeats come from this pseudo joystick; the program opens joystick 0 only.
 constexpr Uint8 kRepeatDevice = 0xFF;
 
-// Button for a key while a game is played; -1 when the key stays a key event.
-int game_button(const SDL_keysym& k) {
-    switch (k.sym) {
-        case SDLK_LEFT: return 2;
-        case SDLK_RIGHT: return 6;
-        case SDLK_DOWN: return 4;
-        case SDLK_UP: return 12;
-        case SDLK_a: return 97;
-        case SDLK_d: return 100;
-        case SDLK_s: return 115;
-        case SDLK_w: return 119;
-        case SDLK_p: return 112;
-        case SDLK_1: return 49;
-        case SDLK_2: return 50;
-        case SDLK_3: return 51;
-        case SDLK_4: return 52;
-        case SDLK_ESCAPE: return 8;
-        // Control stays held, so the loop's full-screen toggle sees it.
-        case SDLK_RETURN: return (k.mod & KMOD_CTRL) ? 13 : -1;
-        default: return -1;
+// One line of a context's key table: the key, whether Control must be held or released
+// (or does not matter), and the button the key becomes.
+enum class Control { Any, Held, Released };
+struct KeyButton {
+    SDLKey sym;
+    Control control;
+    int button;
+};
+
+// While a game is played.
+constexpr KeyButton kGameKeys[] = {
+    {SDLK_LEFT, Control::Any, BUTTON_LEFT},
+    {SDLK_RIGHT, Control::Any, BUTTON_RIGHT},
+    {SDLK_DOWN, Control::Any, BUTTON_DOWN},
+    {SDLK_UP, Control::Any, BUTTON_A},
+    {SDLK_a, Control::Any, BUTTON_P1_LEFT},
+    {SDLK_d, Control::Any, BUTTON_P1_RIGHT},
+    {SDLK_s, Control::Any, BUTTON_P1_DROP},
+    {SDLK_w, Control::Any, BUTTON_P1_ROTATE},
+    {SDLK_p, Control::Any, BUTTON_PAUSE},
+    {SDLK_1, Control::Any, BUTTON_P1_WINS},
+    {SDLK_2, Control::Any, BUTTON_P1_LOSES},
+    {SDLK_3, Control::Any, BUTTON_P2_WINS},
+    {SDLK_4, Control::Any, BUTTON_P2_LOSES},
+    {SDLK_ESCAPE, Control::Any, BUTTON_START},
+    // Control stays held, so the loop's full-screen toggle sees it.
+    {SDLK_RETURN, Control::Held, BUTTON_B},
+};
+
+// Radio groups: menus and choosers.
+constexpr KeyButton kMenuKeys[] = {
+    {SDLK_UP, Control::Any, BUTTON_UP},
+    {SDLK_DOWN, Control::Any, BUTTON_DOWN},
+    {SDLK_LEFT, Control::Any, BUTTON_LEFT},
+    {SDLK_RIGHT, Control::Any, BUTTON_RIGHT},
+    {SDLK_RETURN, Control::Released, BUTTON_B},
+    {SDLK_SPACE, Control::Any, BUTTON_B},
+};
+
+// The game menu over its demonstration: the menu's keys, and these first.
+constexpr KeyButton kGameMenuKeys[] = {
+    {SDLK_RETURN, Control::Held, BUTTON_FULL_SCREEN},
+    {SDLK_q, Control::Any, BUTTON_QUIT},
+};
+
+constexpr KeyButton kNoticeKeys[] = {
+    {SDLK_RETURN, Control::Held, BUTTON_B},  // full screen, as in the game
+    {SDLK_RETURN, Control::Released, BUTTON_A},
+    {SDLK_SPACE, Control::Any, BUTTON_A},
+    {SDLK_ESCAPE, Control::Any, BUTTON_START},
+};
+
+// Text entry's editing keys; typed characters are added by text_entry_button.
+constexpr KeyButton kTextEntryKeys[] = {
+    {SDLK_BACKSPACE, Control::Any, BUTTON_A},
+    {SDLK_RETURN, Control::Any, BUTTON_X},
+    {SDLK_KP_ENTER, Control::Any, BUTTON_X},
+};
+
+// Waiting for a network peer.
+constexpr KeyButton kConnectingKeys[] = {
+    {SDLK_q, Control::Any, BUTTON_QUIT},
+};
+
+template <std::size_t N>
+int look_up(const KeyButton (&table)[N], const SDL_keysym& k) {
+    const bool control = (k.mod & KMOD_CTRL) != 0;
+    for (const KeyButton& line : table) {
+        if (line.sym != k.sym) continue;
+        if (line.control == Control::Held && !control) continue;
+        if (line.control == Control::Released && control) continue;
+        return line.button;
     }
+    return NO_BUTTON;
 }
 
-int menu_button(const SDL_keysym& k) {
-    switch (k.sym) {
-        case SDLK_UP: return 0;
-        case SDLK_DOWN: return 4;
-        case SDLK_LEFT: return 2;
-        case SDLK_RIGHT: return 6;
-        case SDLK_RETURN: return (k.mod & KMOD_CTRL) ? -1 : 13;
-        case SDLK_SPACE: return 13;
-        default: return -1;
-    }
-}
-
-int notice_button(const SDL_keysym& k) {
-    switch (k.sym) {
-        case SDLK_RETURN: return (k.mod & KMOD_CTRL) ? 13 : 12;  // full screen, as in the game
-        case SDLK_SPACE: return 12;
-        case SDLK_ESCAPE: return 8;
-        default: return -1;
-    }
-}
-
-// Text entry: editing keys on press, and any typed character as a press carrying it.
+// Text entry: editing keys on press and release, and any typed character as a press
+// carrying it.
 int text_entry_button(const SDL_keysym& k, bool pressed) {
-    switch (k.sym) {
-        case SDLK_BACKSPACE: return 12;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return 14;
-        default: break;
-    }
-    if (!pressed) return -1;  // releases carry no character
+    int button = look_up(kTextEntryKeys, k);
+    if (button != NO_BUTTON || !pressed) return button;  // releases carry no character
     Uint16 ch = k.unicode;
     if (ch >= 32 && ch < 256 && ch != 127) return ch;
-    return -1;
+    return NO_BUTTON;
 }
 
 bool is_move_button(int button) {
-    return button == 2 || button == 6 || button == 97 || button == 100;
+    return button == BUTTON_LEFT || button == BUTTON_RIGHT || button == BUTTON_P1_LEFT ||
+           button == BUTTON_P1_RIGHT;
 }
 
 SDL_Event button_event(int button, bool pressed, Uint8 device) {
@@ -85,12 +116,17 @@ bool lost_keyboard(const SDL_ActiveEvent& a) { return !a.gain && (a.state & SDL_
 
 int button_for(const SDL_keysym& k, bool pressed, InputContext ctx) {
     switch (ctx) {
-        case InputContext::Game: return game_button(k);
-        case InputContext::Menu: return menu_button(k);
-        case InputContext::Notice: return notice_button(k);
+        case InputContext::Game: return look_up(kGameKeys, k);
+        case InputContext::Menu: return look_up(kMenuKeys, k);
+        case InputContext::GameMenu: {
+            int button = look_up(kGameMenuKeys, k);
+            return button != NO_BUTTON ? button : look_up(kMenuKeys, k);
+        }
+        case InputContext::Notice: return look_up(kNoticeKeys, k);
         case InputContext::TextEntry: return text_entry_button(k, pressed);
+        case InputContext::Connecting: return look_up(kConnectingKeys, k);
     }
-    return -1;
+    return NO_BUTTON;
 }
 
 }  // namespace
@@ -107,9 +143,10 @@ void translate_input(SDL_Event* ev, InputContext ctx) {
     // Releases are noted whatever the context, so no key stays held by mistake.
     if (!pressed) release_held_key(ev->key.keysym.sym);
     int button = button_for(ev->key.keysym, pressed, ctx);
-    if (button < 0) return;
+    if (button == NO_BUTTON) return;
     if (pressed && ctx == InputContext::Game &&
-        !press_held_key(ev->key.keysym.sym, is_move_button(button) ? button : -1, ticks()))
+        !press_held_key(ev->key.keysym.sym, is_move_button(button) ? button : NO_BUTTON,
+                        ticks()))
         return;  // SDL's repeat of a held key stays a key event
     *ev = button_event(button, pressed, 0);
 }
@@ -121,7 +158,7 @@ int poll_input(SDL_Event* ev, InputContext ctx) {
     }
     if (ctx != InputContext::Game) return 0;
     int button = due_key_repeat(ticks());
-    if (button < 0) return 0;
+    if (button == NO_BUTTON) return 0;
     *ev = button_event(button, true, kRepeatDevice);
     return 1;
 }

@@ -7,7 +7,12 @@
 #pragma once
 #include <SDL/SDL.h>
 
-enum class InputContext { Game, Menu, Notice, TextEntry };
+#include "display/buttons.h"
+
+// What the program is waiting for; each has its own table of keys. GameMenu is the game
+// menu over its demonstration (the menu's keys, q and Control+Return); Connecting is the
+// wait for a network peer (q gives up).
+enum class InputContext { Game, Menu, GameMenu, Notice, TextEntry, Connecting };
 
 // Rewrites a keyboard event in place into SDL_JOYBUTTONDOWN/UP when the context's table
 // maps it; other events are left alone. Also records a window-manager quit request.

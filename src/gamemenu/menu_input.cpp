@@ -16,13 +16,12 @@ void leave_menu_for(int chosen_gametype) {
 }  // namespace
 
 int menu_handler(SDL_Event* event) {
-    if (event->type == SDL_KEYDOWN) {
-        const SDL_keysym& key = event->key.keysym;
-        if (key.sym == SDLK_RETURN && (key.mod & KMOD_CTRL)) {
+    if (event->type == SDL_JOYBUTTONDOWN) {
+        if (event->jbutton.button == BUTTON_FULL_SCREEN) {
             SDL_WM_ToggleFullScreen(screen);
             return 1;
         }
-        if (key.sym == SDLK_q) {
+        if (event->jbutton.button == BUTTON_QUIT) {
             leave_menu_for(GAME_QUIT);
             _local_gametype = GAME_QUIT;
             return 1;

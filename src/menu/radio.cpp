@@ -10,9 +10,6 @@
 
 namespace {
 
-// The handheld's buttons as radio groups read them.
-enum { BUTTON_UP = 0, BUTTON_LEFT = 2, BUTTON_DOWN = 4, BUTTON_RIGHT = 6, BUTTON_CHOOSE = 13 };
-
 enum {
     COLOR_ITEM = 0,        // inside of an unselected item of the active group
     COLOR_SELECTED = 1,    // inside of the selected item
@@ -62,7 +59,7 @@ int handle_button(radio_group* wrg, int button) {
         case BUTTON_DOWN: move_selection(focused, 1); return -1;
         case BUTTON_LEFT: move_focus(wrg, -1); return -1;
         case BUTTON_RIGHT: move_focus(wrg, 1); return -1;
-        case BUTTON_CHOOSE: return result_of_choice(focused);
+        case BUTTON_B: return result_of_choice(focused);
         default: return -1;
     }
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-enum { BUTTON_DELETE = 12, BUTTON_FINISH = 14 };
 constexpr uint32_t BLINK_MS = 400;
 
 SDL_Color rgb_of(SDL_Surface* s, Uint32 pixel) {
@@ -118,8 +117,8 @@ std::string input_string(SDL_Surface* screen, int x, int y, int opaque) {
     int button = 0;
     for (;;) {
         field.show(text);
-        if (!next_press(&field, &button) || button == BUTTON_FINISH) return text.substr(1);
-        if (button == BUTTON_DELETE) {
+        if (!next_press(&field, &button) || button == BUTTON_X) return text.substr(1);
+        if (button == BUTTON_A) {
             if (text.size() > 1) text.pop_back();
         } else if (typable(button) && text.size() + 1 < TEXT_ENTRY_BUFFER) {
             // A full buffer takes no more characters.

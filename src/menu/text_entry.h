@@ -8,7 +8,7 @@
 constexpr std::size_t TEXT_ENTRY_BUFFER = 1024;
 
 // Lets the player type at (x, y), the top-left corner of the text: printable characters
-// are added, button 12 (Backspace) deletes the last one, button 14 (Return) finishes.
+// are added, BUTTON_A (Backspace) deletes the last one, BUTTON_X (Return) finishes.
 // `opaque` gives the field a solid black background instead of the flame. Returns the
 // text typed; the text stays drawn. A window close ends the entry with what was typed so
 // far (callers look at quit_requested()).

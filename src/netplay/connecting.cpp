@@ -16,12 +16,9 @@ constexpr uint32_t POLL_INTERVAL_MS = 10;
 // close button).
 bool wants_to_give_up() {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-        if (ev.type == SDL_QUIT) {
-            set_quit_requested(true);
-            return true;
-        }
-        if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_q) return true;
+    while (poll_input(&ev, InputContext::Connecting)) {
+        if (ev.type == SDL_JOYBUTTONDOWN && ev.jbutton.button == BUTTON_QUIT) return true;
+        if (quit_requested()) return true;
     }
     return quit_requested();
 }

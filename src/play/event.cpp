@@ -207,16 +207,18 @@ void toggle_pause(Game& g) {
 int button_pressed(Game& g, int b, bool repeat) {
     int q;
     switch (b) {
-        case 12: case 4: case 6: case 2: q = 1; break;
-        case 119: case 115: case 97: case 100: q = 0; break;
-        case 8:
+        case BUTTON_A: case BUTTON_DOWN: case BUTTON_RIGHT: case BUTTON_LEFT: q = 1; break;
+        case BUTTON_P1_ROTATE: case BUTTON_P1_DROP: case BUTTON_P1_LEFT: case BUTTON_P1_RIGHT:
+            q = 0;
+            break;
+        case BUTTON_START:
             if (!g.sock) return abandon(g);
             // Over the network the local player gives up and waits for the peer.
             if (result_already_settled(g, 0)) return LOOP_GOES_ON;
             finish_locally(0);
             g.adjust[0] = RESULT_LOST;
             return LOOP_GOES_ON;
-        case 13:
+        case BUTTON_B:
             toggle_full_screen_with_control();
             return LOOP_GOES_ON;
         default: return LOOP_GOES_ON;
@@ -225,37 +227,37 @@ int button_pressed(Game& g, int b, bool repeat) {
     if (g.persons == 1) q = 0;
     PlayState& s = State[q];
     // Any other press ends fast falling; a held move key sliding the piece does not.
-    if (b != 115 && !repeat) s.fall_step = 1;
+    if (b != BUTTON_P1_DROP && !repeat) s.fall_step = 1;
     if (!s.controllable) return LOOP_GOES_ON;
-    if ((b == 12 || b == 119) && s.rotate_armed) pos[q].request = REQ_ROTATE;
-    if ((b == 4 || b == 115) && s.drop_armed) pos[q].request = REQ_DROP;
-    if (b == 6 || b == 100) pos[q].request = REQ_RIGHT;
-    if (b == 2 || b == 97) pos[q].request = REQ_LEFT;
+    if ((b == BUTTON_A || b == BUTTON_P1_ROTATE) && s.rotate_armed) pos[q].request = REQ_ROTATE;
+    if ((b == BUTTON_DOWN || b == BUTTON_P1_DROP) && s.drop_armed) pos[q].request = REQ_DROP;
+    if (b == BUTTON_RIGHT || b == BUTTON_P1_RIGHT) pos[q].request = REQ_RIGHT;
+    if (b == BUTTON_LEFT || b == BUTTON_P1_LEFT) pos[q].request = REQ_LEFT;
     return LOOP_GOES_ON;
 }
 
 int button_released(Game& g, int b) {
     switch (b) {
-        case 4:
+        case BUTTON_DOWN:
             State[1].drop_armed = 1;
             if (g.persons == 1) State[0].drop_armed = 1;
             break;
-        case 12:
+        case BUTTON_A:
             State[1].rotate_armed = 1;
             if (g.persons == 1) State[0].rotate_armed = 1;
             break;
-        case 119: State[0].rotate_armed = 1; break;
-        case 115: State[0].drop_armed = 1; break;
-        case 49: g.P = 0; return win(g, 0);
-        case 50: g.P = 0; return lose(g, 0);
+        case BUTTON_P1_ROTATE: State[0].rotate_armed = 1; break;
+        case BUTTON_P1_DROP: State[0].drop_armed = 1; break;
+        case BUTTON_P1_WINS: g.P = 0; return win(g, 0);
+        case BUTTON_P1_LOSES: g.P = 0; return lose(g, 0);
         // The second player's shortcuts need a second player on this machine.
-        case 51:
+        case BUTTON_P2_WINS:
             if (g.num_player == 2) { g.P = 1; return win(g, 1); }
             break;
-        case 52:
+        case BUTTON_P2_LOSES:
             if (g.num_player == 2) { g.P = 1; return lose(g, 1); }
             break;
-        case 112:
+        case BUTTON_PAUSE:
             if (gametype == GAME_DEMO) break;
             // After our result the peer reads the final scores, not messages.
             if (g.sock && !State[0].result_sent) g.sock->send_pause();
@@ -269,7 +271,7 @@ int button_released(Game& g, int b) {
 int take_input(Game& g) {
     SDL_Event ev;
     // A filter (the game menu over its demonstration) reads the keys the menu's way.
-    if (!poll_input(&ev, g.handle ? InputContext::Menu : InputContext::Game)) return LOOP_GOES_ON;
+    if (!poll_input(&ev, g.handle ? InputContext::GameMenu : InputContext::Game)) return LOOP_GOES_ON;
     if (g.handle) {
         if (g.handle(&ev) || quit_requested()) return -1;
         return LOOP_GOES_ON;

@@ -9,17 +9,7 @@
 
 namespace {
 
-SDL_Event key(SDLKey sym, bool pressed, SDLMod mod = KMOD_NONE, Uint16 unicode = 0) {
-    SDL_Event ev{};
-    ev.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
-    ev.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    ev.key.keysym.sym = sym;
-    ev.key.keysym.mod = mod;
-    ev.key.keysym.unicode = unicode;
-    return ev;
-}
-
-// The button a key becomes in a context, or -1 when it stays a key event.
+// The button a key becomes in a context, or NO_BUTTON when it stays a key event.
 int translated(SDL_Event ev, InputContext ctx) {
     Uint8 type = ev.type;
     translate_input(&ev, ctx);
@@ -28,7 +18,7 @@ int translated(SDL_Event ev, InputContext ctx) {
         return ev.jbutton.button;
     }
     EXPECT_EQ(ev.type, type);
-    return -1;
+    return NO_BUTTON;
 }
 
 }  // namespace
@@ -40,62 +30,72 @@ TEST(Input, KeysBecomeButtonsByContext) {
         SDLMod mod;
         int button;
     } cases[] = {
-        {InputContext::Game, SDLK_LEFT, KMOD_NONE, 2},
-        {InputContext::Game, SDLK_RIGHT, KMOD_NONE, 6},
-        {InputContext::Game, SDLK_DOWN, KMOD_NONE, 4},
-        {InputContext::Game, SDLK_UP, KMOD_NONE, 12},
-        {InputContext::Game, SDLK_a, KMOD_NONE, 97},
-        {InputContext::Game, SDLK_d, KMOD_NONE, 100},
-        {InputContext::Game, SDLK_s, KMOD_NONE, 115},
-        {InputContext::Game, SDLK_w, KMOD_LSHIFT, 119},
-        {InputContext::Game, SDLK_p, KMOD_NONE, 112},
-        {InputContext::Game, SDLK_1, KMOD_NONE, 49},
-        {InputContext::Game, SDLK_4, KMOD_NONE, 52},
-        {InputContext::Game, SDLK_ESCAPE, KMOD_NONE, 8},
-        {InputContext::Game, SDLK_RETURN, KMOD_LCTRL, 13},
-        {InputContext::Game, SDLK_RETURN, KMOD_NONE, -1},
-        {InputContext::Game, SDLK_q, KMOD_NONE, -1},
-        {InputContext::Menu, SDLK_UP, KMOD_NONE, 0},
-        {InputContext::Menu, SDLK_DOWN, KMOD_NONE, 4},
-        {InputContext::Menu, SDLK_LEFT, KMOD_NONE, 2},
-        {InputContext::Menu, SDLK_RIGHT, KMOD_NONE, 6},
-        {InputContext::Menu, SDLK_RETURN, KMOD_NONE, 13},
-        {InputContext::Menu, SDLK_SPACE, KMOD_NONE, 13},
-        {InputContext::Menu, SDLK_RETURN, KMOD_RCTRL, -1},  // stays a key: full-screen toggle
-        {InputContext::Menu, SDLK_q, KMOD_NONE, -1},
-        {InputContext::Menu, SDLK_ESCAPE, KMOD_NONE, -1},
-        {InputContext::Notice, SDLK_RETURN, KMOD_NONE, 12},
-        {InputContext::Notice, SDLK_SPACE, KMOD_NONE, 12},
-        {InputContext::Notice, SDLK_ESCAPE, KMOD_NONE, 8},
-        {InputContext::Notice, SDLK_LEFT, KMOD_NONE, -1},
-        {InputContext::TextEntry, SDLK_BACKSPACE, KMOD_NONE, 12},
-        {InputContext::TextEntry, SDLK_RETURN, KMOD_NONE, 14},
+        {InputContext::Game, SDLK_LEFT, KMOD_NONE, BUTTON_LEFT},
+        {InputContext::Game, SDLK_RIGHT, KMOD_NONE, BUTTON_RIGHT},
+        {InputContext::Game, SDLK_DOWN, KMOD_NONE, BUTTON_DOWN},
+        {InputContext::Game, SDLK_UP, KMOD_NONE, BUTTON_A},
+        {InputContext::Game, SDLK_a, KMOD_NONE, BUTTON_P1_LEFT},
+        {InputContext::Game, SDLK_d, KMOD_NONE, BUTTON_P1_RIGHT},
+        {InputContext::Game, SDLK_s, KMOD_NONE, BUTTON_P1_DROP},
+        {InputContext::Game, SDLK_w, KMOD_LSHIFT, BUTTON_P1_ROTATE},
+        {InputContext::Game, SDLK_p, KMOD_NONE, BUTTON_PAUSE},
+        {InputContext::Game, SDLK_1, KMOD_NONE, BUTTON_P1_WINS},
+        {InputContext::Game, SDLK_4, KMOD_NONE, BUTTON_P2_LOSES},
+        {InputContext::Game, SDLK_ESCAPE, KMOD_NONE, BUTTON_START},
+        {InputContext::Game, SDLK_RETURN, KMOD_LCTRL, BUTTON_B},
+        {InputContext::Game, SDLK_RETURN, KMOD_NONE, NO_BUTTON},
+        {InputContext::Game, SDLK_q, KMOD_NONE, NO_BUTTON},
+        {InputContext::Menu, SDLK_UP, KMOD_NONE, BUTTON_UP},
+        {InputContext::Menu, SDLK_DOWN, KMOD_NONE, BUTTON_DOWN},
+        {InputContext::Menu, SDLK_LEFT, KMOD_NONE, BUTTON_LEFT},
+        {InputContext::Menu, SDLK_RIGHT, KMOD_NONE, BUTTON_RIGHT},
+        {InputContext::Menu, SDLK_RETURN, KMOD_NONE, BUTTON_B},
+        {InputContext::Menu, SDLK_SPACE, KMOD_NONE, BUTTON_B},
+        {InputContext::Menu, SDLK_RETURN, KMOD_RCTRL, NO_BUTTON},  // choosers ignore it
+        {InputContext::Menu, SDLK_q, KMOD_NONE, NO_BUTTON},
+        {InputContext::Menu, SDLK_ESCAPE, KMOD_NONE, NO_BUTTON},
+        {InputContext::GameMenu, SDLK_UP, KMOD_NONE, BUTTON_UP},
+        {InputContext::GameMenu, SDLK_RETURN, KMOD_NONE, BUTTON_B},
+        {InputContext::GameMenu, SDLK_SPACE, KMOD_LCTRL, BUTTON_B},
+        {InputContext::GameMenu, SDLK_RETURN, KMOD_RCTRL, BUTTON_FULL_SCREEN},
+        {InputContext::GameMenu, SDLK_q, KMOD_NONE, BUTTON_QUIT},
+        {InputContext::GameMenu, SDLK_ESCAPE, KMOD_NONE, NO_BUTTON},
+        {InputContext::Notice, SDLK_RETURN, KMOD_NONE, BUTTON_A},
+        {InputContext::Notice, SDLK_RETURN, KMOD_LCTRL, BUTTON_B},
+        {InputContext::Notice, SDLK_SPACE, KMOD_NONE, BUTTON_A},
+        {InputContext::Notice, SDLK_ESCAPE, KMOD_NONE, BUTTON_START},
+        {InputContext::Notice, SDLK_LEFT, KMOD_NONE, NO_BUTTON},
+        {InputContext::TextEntry, SDLK_BACKSPACE, KMOD_NONE, BUTTON_A},
+        {InputContext::TextEntry, SDLK_RETURN, KMOD_NONE, BUTTON_X},
+        {InputContext::TextEntry, SDLK_KP_ENTER, KMOD_LCTRL, BUTTON_X},
+        {InputContext::Connecting, SDLK_q, KMOD_NONE, BUTTON_QUIT},
+        {InputContext::Connecting, SDLK_RETURN, KMOD_NONE, NO_BUTTON},
     };
     for (const Case& c : cases) {
         for (bool pressed : {true, false})
-            EXPECT_EQ(translated(key(c.sym, pressed, c.mod), c.ctx), c.button)
+            EXPECT_EQ(translated(key_event(c.sym, pressed, c.mod), c.ctx), c.button)
                 << static_cast<int>(c.ctx) << " key " << c.sym << " pressed " << pressed;
     }
 }
 
 TEST(Input, TextEntryCarriesTypedCharacters) {
-    EXPECT_EQ(translated(key(SDLK_b, true, KMOD_LSHIFT, 'B'), InputContext::TextEntry), 'B');
-    EXPECT_EQ(translated(key(SDLK_SPACE, true, KMOD_NONE, ' '), InputContext::TextEntry), ' ');
-    EXPECT_EQ(translated(key(SDLK_WORLD_68, true, KMOD_NONE, 0xE9), InputContext::TextEntry),
+    EXPECT_EQ(translated(key_event(SDLK_b, true, KMOD_LSHIFT, 'B'), InputContext::TextEntry), 'B');
+    EXPECT_EQ(translated(key_event(SDLK_SPACE, true, KMOD_NONE, ' '), InputContext::TextEntry), ' ');
+    EXPECT_EQ(translated(key_event(SDLK_WORLD_68, true, KMOD_NONE, 0xE9), InputContext::TextEntry),
               0xE9);
     // Keys that type nothing, characters beyond one byte, and releases stay key events.
-    EXPECT_EQ(translated(key(SDLK_LSHIFT, true), InputContext::TextEntry), -1);
-    EXPECT_EQ(translated(key(SDLK_a, true, KMOD_NONE, 0x263A), InputContext::TextEntry), -1);
-    EXPECT_EQ(translated(key(SDLK_a, false, KMOD_NONE, 'a'), InputContext::TextEntry), -1);
+    EXPECT_EQ(translated(key_event(SDLK_LSHIFT, true), InputContext::TextEntry), NO_BUTTON);
+    EXPECT_EQ(translated(key_event(SDLK_a, true, KMOD_NONE, 0x263A), InputContext::TextEntry), NO_BUTTON);
+    EXPECT_EQ(translated(key_event(SDLK_a, false, KMOD_NONE, 'a'), InputContext::TextEntry), NO_BUTTON);
 }
 
 TEST(Input, JoystickAndQuitPassThrough) {
     SDL_Event ev{};
     ev.type = SDL_JOYBUTTONDOWN;
-    ev.jbutton.button = 12;
+    ev.jbutton.button = BUTTON_A;
     translate_input(&ev, InputContext::Menu);
     EXPECT_EQ(ev.type, SDL_JOYBUTTONDOWN);
-    EXPECT_EQ(ev.jbutton.button, 12);
+    EXPECT_EQ(ev.jbutton.button, BUTTON_A);
 
     set_quit_requested(false);
     SDL_Event quit{};
@@ -123,6 +123,19 @@ SDL_Event focus_lost() {
     return ev;
 }
 
+// A button as the expectations below write it: a keyboard-only button by its key.
+std::string label(int button) {
+    switch (button) {
+        case BUTTON_LEFT: return "Left";
+        case BUTTON_RIGHT: return "Right";
+        case BUTTON_DOWN: return "Down";
+        case BUTTON_START: return "Start";
+        case BUTTON_A: return "A";
+        case BUTTON_B: return "B";
+        default: return std::string(1, static_cast<char>(button));
+    }
+}
+
 // Plays the events at their times through poll_input in a game, polling every
 // millisecond until `end`. Returns what the game saw: "t+b" a press of button b, "t*b" a
 // held key's repeat, "t-b" a release, "t key" a key event left alone.
@@ -141,10 +154,9 @@ std::vector<std::string> play_keys(int repeat_delay, const std::vector<Timed>& e
         while (poll_input(&ev, InputContext::Game)) {
             std::string when = std::to_string(t);
             if (ev.type == SDL_JOYBUTTONDOWN)
-                seen.push_back(when + (is_key_repeat(ev) ? "*" : "+") +
-                               std::to_string(ev.jbutton.button));
+                seen.push_back(when + (is_key_repeat(ev) ? "*" : "+") + label(ev.jbutton.button));
             else if (ev.type == SDL_JOYBUTTONUP)
-                seen.push_back(when + "-" + std::to_string(ev.jbutton.button));
+                seen.push_back(when + "-" + label(ev.jbutton.button));
             else if (ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP)
                 seen.push_back(when + " key");
         }
@@ -171,21 +183,21 @@ protected:
 TEST_F(GameKeys, APressCountsOnceAndSDLsRepeatsAreSwallowed) {
     for (SDLKey sym : {SDLK_DOWN, SDLK_UP, SDLK_s, SDLK_w, SDLK_p, SDLK_ESCAPE}) {
         // SDL repeats a held key as further presses; only the physical ones count.
-        Seen seen = play_keys(62, {{0, key(sym, true)}, {62, key(sym, true)},
-                                   {77, key(sym, true)}, {1000, key(sym, false)},
-                                   {1010, key(sym, true)}, {1020, key(sym, false)}},
+        Seen seen = play_keys(62, {{0, key_event(sym, true)}, {62, key_event(sym, true)},
+                                   {77, key_event(sym, true)}, {1000, key_event(sym, false)},
+                                   {1010, key_event(sym, true)}, {1020, key_event(sym, false)}},
                               1100);
-        int b = translated(key(sym, true), InputContext::Game);
-        std::string n = std::to_string(b);
+        int b = translated(key_event(sym, true), InputContext::Game);
+        std::string n = label(b);
         EXPECT_EQ(seen, (Seen{"0+" + n, "62 key", "77 key", "1000-" + n, "1010+" + n,
                               "1020-" + n}))
             << "key " << sym;
     }
     // Control+Return toggles full screen once however long it is held.
-    Seen seen = play_keys(62, {{0, key(SDLK_RETURN, true, KMOD_LCTRL)},
-                               {62, key(SDLK_RETURN, true, KMOD_LCTRL)}},
+    Seen seen = play_keys(62, {{0, key_event(SDLK_RETURN, true, KMOD_LCTRL)},
+                               {62, key_event(SDLK_RETURN, true, KMOD_LCTRL)}},
                           100);
-    EXPECT_EQ(seen, (Seen{"0+13", "62 key"}));
+    EXPECT_EQ(seen, (Seen{"0+B", "62 key"}));
 }
 
 TEST_F(GameKeys, AHeldMoveKeyRepeatsOnItsOwnTimer) {
@@ -198,41 +210,42 @@ TEST_F(GameKeys, AHeldMoveKeyRepeatsOnItsOwnTimer) {
         auto at = [&](uint32_t t, const char* what) { return std::to_string(t) + what; };
         // Right held, with SDL's own repeats swallowed; the release ends the repeats.
         Seen seen = play_keys(c.repeat_delay,
-                              {{0, key(SDLK_RIGHT, true)},
-                               {62, key(SDLK_RIGHT, true)},
-                               {f + 40, key(SDLK_RIGHT, false)}},
+                              {{0, key_event(SDLK_RIGHT, true)},
+                               {62, key_event(SDLK_RIGHT, true)},
+                               {f + 40, key_event(SDLK_RIGHT, false)}},
                               f + 200);
-        EXPECT_EQ(seen, (Seen{"0+6", "62 key", at(f, "*6"), at(f + 15, "*6"), at(f + 30, "*6"),
-                              at(f + 40, "-6")}))
+        EXPECT_EQ(seen, (Seen{"0+Right", "62 key", at(f, "*Right"), at(f + 15, "*Right"),
+                              at(f + 30, "*Right"), at(f + 40, "-Right")}))
             << c.repeat_delay;
     }
     // A 100 ms tap is one move.
-    EXPECT_EQ(play_keys(62, {{0, key(SDLK_d, true)}, {62, key(SDLK_d, true)},
-                             {77, key(SDLK_d, true)}, {100, key(SDLK_d, false)}},
+    EXPECT_EQ(play_keys(62, {{0, key_event(SDLK_d, true)}, {62, key_event(SDLK_d, true)},
+                             {77, key_event(SDLK_d, true)}, {100, key_event(SDLK_d, false)}},
                         400),
-              (Seen{"0+100", "62 key", "77 key", "100-100"}));
+              (Seen{"0+d", "62 key", "77 key", "100-d"}));
 }
 
 TEST_F(GameKeys, HeldKeysRepeatIndependently) {
     // Player 1 holds a, player 2 holds Left; Up tapped meanwhile (SDL then repeats only Up).
     Seen seen = play_keys(62,
-                          {{0, key(SDLK_a, true)},
-                           {50, key(SDLK_LEFT, true)},
-                           {100, key(SDLK_UP, true)},
-                           {162, key(SDLK_UP, true)},
-                           {170, key(SDLK_UP, false)},
-                           {210, key(SDLK_a, false)},
-                           {240, key(SDLK_LEFT, false)}},
+                          {{0, key_event(SDLK_a, true)},
+                           {50, key_event(SDLK_LEFT, true)},
+                           {100, key_event(SDLK_UP, true)},
+                           {162, key_event(SDLK_UP, true)},
+                           {170, key_event(SDLK_UP, false)},
+                           {210, key_event(SDLK_a, false)},
+                           {240, key_event(SDLK_LEFT, false)}},
                           400);
-    EXPECT_EQ(seen, (Seen{"0+97", "50+2", "100+12", "150*97", "162 key", "165*97", "170-12",
-                          "180*97", "195*97", "200*2", "210-97", "215*2", "230*2", "240-2"}));
+    EXPECT_EQ(seen, (Seen{"0+a", "50+Left", "100+A", "150*a", "162 key", "165*a", "170-A",
+                          "180*a", "195*a", "200*Left", "210-a", "215*Left", "230*Left",
+                          "240-Left"}));
 }
 
 TEST_F(GameKeys, MissedRepeatsAreSkippedAndALostKeyboardReleasesEveryKey) {
     // The game was busy for 40 ms: one repeat, then the timer keeps its 15 ms grid.
     FakeClock::install(1000);
     start_game_keys(62, 15);
-    SDL_Event ev = key(SDLK_a, true);
+    SDL_Event ev = key_event(SDLK_a, true);
     SDL_PushEvent(&ev);
     ASSERT_TRUE(poll_input(&ev, InputContext::Game));
     FakeClock::now += 150 + 40;
@@ -246,9 +259,10 @@ TEST_F(GameKeys, MissedRepeatsAreSkippedAndALostKeyboardReleasesEveryKey) {
     FakeClock::uninstall();
 
     // Focus goes to another window while a is held: its release never arrives here.
-    Seen seen = play_keys(62, {{0, key(SDLK_a, true)}, {10, focus_lost()}, {300, key(SDLK_a, true)}},
-                          320);
-    EXPECT_EQ(seen, (Seen{"0+97", "300+97"}));
+    Seen seen = play_keys(
+        62, {{0, key_event(SDLK_a, true)}, {10, focus_lost()}, {300, key_event(SDLK_a, true)}},
+        320);
+    EXPECT_EQ(seen, (Seen{"0+a", "300+a"}));
 }
 
 TEST_F(GameKeys, OnlyAGameTracksHeldKeys) {
@@ -256,8 +270,8 @@ TEST_F(GameKeys, OnlyAGameTracksHeldKeys) {
     FakeClock::install(1000);
     start_game_keys(62, 15);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(translated(key(SDLK_RETURN, true), InputContext::Notice), 12);
-        EXPECT_EQ(translated(key(SDLK_LEFT, true), InputContext::Menu), 2);
+        EXPECT_EQ(translated(key_event(SDLK_RETURN, true), InputContext::Notice), BUTTON_A);
+        EXPECT_EQ(translated(key_event(SDLK_LEFT, true), InputContext::Menu), BUTTON_LEFT);
     }
     FakeClock::now += 1000;
     SDL_Event ev;

@@ -168,22 +168,6 @@ void deliver_later(uint32_t) {
     later.pop_front();
 }
 
-SDL_Event button(int type, int b) {
-    SDL_Event e{};
-    e.jbutton.type = static_cast<Uint8>(type);
-    e.jbutton.button = static_cast<Uint8>(b);
-    e.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
-
-SDL_Event key(SDLKey sym, SDLMod mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    return e;
-}
 
 SDL_Event quit() {
     SDL_Event e{};
@@ -216,23 +200,23 @@ TEST_F(GiveNotice, AnswersStartAndAOnlyWithPressesMadeWhileShown) {
         std::vector<SDL_Event> before, after;
         int offer_quit, expected;
     } cases[] = {
-        {"start", {}, {button(SDL_JOYBUTTONDOWN, 8)}, 1, 1},
-        {"a", {}, {button(SDL_JOYBUTTONDOWN, 12)}, 1, 0},
-        {"start without the quit line", {}, {button(SDL_JOYBUTTONDOWN, 8)}, 0, 1},
-        {"earlier A ignored", {button(SDL_JOYBUTTONDOWN, 12)}, {button(SDL_JOYBUTTONDOWN, 8)}, 1, 1},
-        {"earlier Start ignored", {button(SDL_JOYBUTTONDOWN, 8)}, {button(SDL_JOYBUTTONDOWN, 12)}, 1, 0},
+        {"start", {}, {joy_button(BUTTON_START, true)}, 1, 1},
+        {"a", {}, {joy_button(BUTTON_A, true)}, 1, 0},
+        {"start without the quit line", {}, {joy_button(BUTTON_START, true)}, 0, 1},
+        {"earlier A ignored", {joy_button(BUTTON_A, true)}, {joy_button(BUTTON_START, true)}, 1, 1},
+        {"earlier Start ignored", {joy_button(BUTTON_START, true)}, {joy_button(BUTTON_A, true)}, 1, 0},
         {"other input ignored",
          {},
-         {button(SDL_JOYBUTTONUP, 8), button(SDL_JOYBUTTONDOWN, 3), key(SDLK_x),
-          button(SDL_JOYBUTTONDOWN, 12)},
+         {joy_button(BUTTON_START, false), joy_button(BUTTON_DOWN_LEFT, true), key_press(SDLK_x),
+          joy_button(BUTTON_A, true)},
          1,
          0},
-        {"return goes on", {}, {key(SDLK_RETURN)}, 1, 0},
-        {"escape quits", {}, {key(SDLK_ESCAPE)}, 0, 1},
+        {"return goes on", {}, {key_press(SDLK_RETURN)}, 1, 0},
+        {"escape quits", {}, {key_press(SDLK_ESCAPE)}, 0, 1},
         // Control+Return toggles full screen as in the game, and the notice stays.
-        {"control+return", {}, {key(SDLK_RETURN, KMOD_LCTRL), key(SDLK_ESCAPE)}, 1, 1},
+        {"control+return", {}, {key_press(SDLK_RETURN, KMOD_LCTRL), key_press(SDLK_ESCAPE)}, 1, 1},
         {"window closed", {}, {quit()}, 1, 1},
-        {"window closed before", {quit()}, {button(SDL_JOYBUTTONDOWN, 12)}, 1, 1},
+        {"window closed before", {quit()}, {joy_button(BUTTON_A, true)}, 1, 1},
     };
     for (Case& c : cases) {
         SetUp();
@@ -252,7 +236,7 @@ TEST_F(GiveNotice, KeyboardDoesNotRepeatWhileShown) {
                          deliver_later(ms);
                      },
                      nullptr});
-    later = {button(SDL_JOYBUTTONDOWN, 12)};
+    later = {joy_button(BUTTON_A, true)};
     delay_shown = interval_shown = -1;
     EXPECT_EQ(give_notice("Hello", 1), 0);
     EXPECT_EQ(delay_shown, 0);
@@ -264,7 +248,7 @@ TEST_F(GiveNotice, KeyboardDoesNotRepeatWhileShown) {
 }
 
 TEST_F(GiveNotice, DrawsTheLinesCentredOnTheFirstBoard) {
-    later = {button(SDL_JOYBUTTONDOWN, 12)};
+    later = {joy_button(BUTTON_A, true)};
     give_notice("", 0);
     int cx = 200;
     EXPECT_FALSE(any_ink(widget_layer, 0, 0, SCREEN_W, 40 + 158));      // no message, no quit line
@@ -273,7 +257,7 @@ TEST_F(GiveNotice, DrawsTheLinesCentredOnTheFirstBoard) {
     EXPECT_LE(std::abs((b.x0 + b.x1) / 2 - cx), 3);
 
     SetUp();
-    later = {button(SDL_JOYBUTTONDOWN, 12)};
+    later = {joy_button(BUTTON_A, true)};
     give_notice("Round over", 1);
     EXPECT_TRUE(any_ink(widget_layer, cx - 80, 40 + 64, cx + 80, 40 + 90));
     EXPECT_TRUE(any_ink(widget_layer, cx - 80, 40 + 128, cx + 80, 40 + 155));
@@ -289,7 +273,7 @@ uint32_t slept = 0;
 void count_sleep(uint32_t ms) {
     slept += ms;
     if (--empty_polls_left == 0) {
-        SDL_Event e = button(SDL_JOYBUTTONDOWN, 4);
+        SDL_Event e = joy_button(BUTTON_DOWN, true);
         SDL_PushEvent(&e);
     }
 }
@@ -308,7 +292,7 @@ TEST(PollAndFlame, SleepsWhileNothingIsPendingAndReturnsTheEvent) {
     reset_clock_hooks();
     EXPECT_EQ(slept, 15u);
     EXPECT_EQ(e.type, SDL_JOYBUTTONDOWN);
-    EXPECT_EQ(e.jbutton.button, 4);
+    EXPECT_EQ(e.jbutton.button, BUTTON_DOWN);
 }
 
 }  // namespace
@@ -316,7 +300,7 @@ TEST(PollAndFlame, SleepsWhileNothingIsPendingAndReturnsTheEvent) {
 namespace {
 
 Uint32 push_button_later(Uint32, void*) {
-    SDL_Event e = button(SDL_JOYBUTTONDOWN, 13);
+    SDL_Event e = joy_button(BUTTON_B, true);
     SDL_PushEvent(&e);
     return 0;  // once
 }
@@ -339,7 +323,7 @@ TEST(PollAndFlame, NeverSleepsWhileTheFlameBurns) {
     SDL_RemoveTimer(timer);
     reset_clock_hooks();
     EXPECT_EQ(slept, 0u);
-    EXPECT_EQ(e.jbutton.button, 13);
+    EXPECT_EQ(e.jbutton.button, BUTTON_B);
     EXPECT_NE(pixel_at(flame_layer, 320, 470), 0u);
 }
 

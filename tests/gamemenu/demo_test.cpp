@@ -74,7 +74,7 @@ struct MenuDemo : MenuStylesTest {
 };
 TEST_F(MenuDemo, PlayStartsThePreviousGameTypeAfterTheDemonstrationRan) {
     gametype = GAME_MARATHON;
-    then(3000, joy_button(CHOOSE, true));  // Play! is selected at first
+    then(3000, joy_button(BUTTON_B, true));  // Play! is selected at first
     run_menu();
     EXPECT_EQ(gametype, GAME_MARATHON);
     EXPECT_EQ(gametypes_seen, std::set<int>{GAME_DEMO});
@@ -90,7 +90,7 @@ TEST_F(MenuDemo, PlayStartsThePreviousGameTypeAfterTheDemonstrationRan) {
 TEST_F(MenuDemo, TheMenuIsDrawnOverTheDemonstration) {
     gametype = GAME_SINGLE;
     then(1000, key_press(SDLK_x));  // a key the menu ignores
-    then(1000, joy_button(CHOOSE, true));
+    then(1000, joy_button(BUTTON_B, true));
     const SDL_Rect* m = nullptr;
     bool drawn = false;
     // Looks at the screen while the demonstration runs, before the menu is left.
@@ -106,15 +106,15 @@ TEST_F(MenuDemo, TheMenuIsDrawnOverTheDemonstration) {
 
 TEST_F(MenuDemo, AChoiceRestartsTheDemonstrationAndPlayTakesTheChosenType) {
     gametype = GAME_SINGLE;
-    then(500, joy_button(UP, true));      // Special Options
-    then(100, joy_button(UP, true));      // the game-type row
-    then(100, joy_button(CHOOSE, true));  // opens the list
-    then(500, joy_button(UP, true));      // from its first item up to the last: Computer vs. Computer
-    then(100, joy_button(CHOOSE, true));
-    then(500, joy_button(LEFT, true));    // back to the main menu
-    then(100, joy_button(DOWN, true));
-    then(100, joy_button(DOWN, true));    // Play!
-    then(100, joy_button(CHOOSE, true));
+    then(500, joy_button(BUTTON_UP, true));      // Special Options
+    then(100, joy_button(BUTTON_UP, true));      // the game-type row
+    then(100, joy_button(BUTTON_B, true));  // opens the list
+    then(500, joy_button(BUTTON_UP, true));      // from its first item up to the last: Computer vs. Computer
+    then(100, joy_button(BUTTON_B, true));
+    then(500, joy_button(BUTTON_LEFT, true));    // back to the main menu
+    then(100, joy_button(BUTTON_DOWN, true));
+    then(100, joy_button(BUTTON_DOWN, true));    // Play!
+    then(100, joy_button(BUTTON_B, true));
     run_menu();
     EXPECT_EQ(gametype, GAME_AI_VS_AI);
     EXPECT_EQ(wrg.wr[MainMenu].label[GameMenu], "Computer vs. Computer");
@@ -147,16 +147,16 @@ TEST_F(MenuDemo, AWindowClosedInsideAMenuPromptEndsTheMenu) {
 
 TEST_F(MenuDemo, TheMenuKeepsItsStateForTheNextVisit) {
     gametype = GAME_SINGLE;
-    then(500, joy_button(UP, true));
-    then(100, joy_button(CHOOSE, true));  // opens Special Options
-    then(500, joy_button(LEFT, true));
-    then(100, joy_button(DOWN, true));
-    then(100, joy_button(CHOOSE, true));  // Play!
+    then(500, joy_button(BUTTON_UP, true));
+    then(100, joy_button(BUTTON_B, true));  // opens Special Options
+    then(500, joy_button(BUTTON_LEFT, true));
+    then(100, joy_button(BUTTON_DOWN, true));
+    then(100, joy_button(BUTTON_B, true));  // Play!
     run_menu();
     ASSERT_EQ(gametype, GAME_SINGLE);
 
     last = 0;
-    then(500, joy_button(CHOOSE, true));  // the focus is where it was left: Play! again
+    then(500, joy_button(BUTTON_B, true));  // the focus is where it was left: Play! again
     run_menu();
     EXPECT_EQ(gametype, GAME_SINGLE);
     EXPECT_FALSE(wrg.wr[OptionsMenu].hidden);

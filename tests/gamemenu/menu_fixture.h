@@ -1,13 +1,10 @@
-// What the game-menu tests share: the installed styles, loaded once per suite, and the
-// menu's joystick buttons.
+// What the game-menu tests share: the installed styles, loaded once per suite.
 #pragma once
 #include <gtest/gtest.h>
 
 #include "gamemenu/gamemenu.h"
 #include "support.h"
 #include "display/color_style.h"
-
-enum { UP = 0, LEFT = 2, DOWN = 4, RIGHT = 6, CHOOSE = 13 };
 
 struct MenuStylesTest : testing::Test {
     static inline piece_styles ps;

@@ -34,11 +34,13 @@ struct MenuTest : MenuStylesTest {
     int choose(int g, int item) {
         wrg.focus = g;
         group(g).selected = item;
-        SDL_Event e = joy_button(CHOOSE, true);
+        SDL_Event e = joy_button(BUTTON_B, true);
         return menu_handler(&e);
     }
+    // An event as the demonstration's loop hands it over: translated the game menu's way.
     int press(const SDL_Event& e) {
         SDL_Event copy = e;
+        translate_input(&copy, InputContext::GameMenu);
         return menu_handler(&copy);
     }
 };
@@ -162,15 +164,15 @@ TEST_F(MenuTest, RowsOpenTheirListInPlaceOfTheOpenOne) {
     EXPECT_EQ(wrg.focus, OptionsMenu);
     // Left and right now alternate between the main menu and the options, and are
     // navigation only: the demonstration goes on.
-    EXPECT_EQ(press(joy_button(LEFT, true)), 0);
+    EXPECT_EQ(press(joy_button(BUTTON_LEFT, true)), 0);
     EXPECT_EQ(wrg.focus, MainMenu);
-    EXPECT_EQ(press(joy_button(LEFT, true)), 0);
+    EXPECT_EQ(press(joy_button(BUTTON_LEFT, true)), 0);
     EXPECT_EQ(wrg.focus, OptionsMenu);
-    EXPECT_EQ(press(joy_button(RIGHT, true)), 0);
+    EXPECT_EQ(press(joy_button(BUTTON_RIGHT, true)), 0);
     EXPECT_EQ(wrg.focus, MainMenu);
-    EXPECT_EQ(press(joy_button(UP, true)), 0);
+    EXPECT_EQ(press(joy_button(BUTTON_UP, true)), 0);
     EXPECT_EQ(group(MainMenu).selected, SpecialOptionsRow - 1);
-    EXPECT_EQ(press(joy_button(DOWN, true)), 0);
+    EXPECT_EQ(press(joy_button(BUTTON_DOWN, true)), 0);
     EXPECT_EQ(group(MainMenu).selected, SpecialOptionsRow);
     for (int i = 0; i < MainMenu; ++i) EXPECT_EQ(group(i).hidden, i != OptionsMenu) << i;
 }
@@ -218,9 +220,9 @@ TEST_F(MenuTest, PlayKeepsThePreviousGameTypeAndQuitEndsTheProgram) {
     EXPECT_EQ(gametype, GAME_QUIT);
 }
 
-TEST_F(MenuTest, ReadsQAndControlReturnAsKeysAndLeavesOtherKeysAlone) {
+TEST_F(MenuTest, QuitsWithQSwitchesFullScreenWithControlReturnAndIgnoresOtherKeys) {
     EXPECT_EQ(press(key_press(SDLK_x)), 0);
-    EXPECT_EQ(press(key_press(SDLK_RETURN)), 0);  // plain Return reaches it as button 13
+    EXPECT_EQ(press(key_event(SDLK_q, false)), 0);
     EXPECT_EQ(start_playing, 0);
     EXPECT_EQ(press(key_press(SDLK_RETURN, KMOD_LCTRL)), 1);
     EXPECT_EQ(start_playing, 0);
@@ -233,7 +235,6 @@ TEST_F(MenuTest, ReadsQAndControlReturnAsKeysAndLeavesOtherKeysAlone) {
 TEST_F(MenuTest, ClosingTheWindowQuits) {
     SDL_Event e{};
     e.type = SDL_QUIT;
-    translate_input(&e, InputContext::Menu);
     EXPECT_EQ(press(e), 1);
     EXPECT_EQ(start_playing, 1);
     EXPECT_EQ(gametype, GAME_QUIT);

@@ -15,21 +15,6 @@ namespace {
 
 constexpr int X = 100, Y = 200;
 
-SDL_Event joystick_press(int button) {
-    SDL_Event e{};
-    e.jbutton.type = SDL_JOYBUTTONDOWN;
-    e.jbutton.state = SDL_PRESSED;
-    e.jbutton.button = static_cast<Uint8>(button);
-    return e;
-}
-
-SDL_Event key_release(SDLKey sym, Uint16 unicode) {
-    SDL_Event e = key_press(sym, KMOD_NONE, unicode);
-    e.key.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    return e;
-}
-
 std::vector<SDL_Event> operator+(std::vector<SDL_Event> a, const std::vector<SDL_Event>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -82,9 +67,10 @@ TEST_F(TextEntry, TypingDeletingAndFinishing) {
          "xz"},
         {"releases, mouse and untypable characters ignored",
          typing("a") +
-             std::vector<SDL_Event>{key_release(SDLK_b, 'b'), mouse_press(X, Y),
-                                    key_press(SDLK_WORLD_68, KMOD_NONE, 0xE9), joystick_press(9),
-                                    joystick_press(10), joystick_press(0), joystick_press(127),
+             std::vector<SDL_Event>{key_event(SDLK_b, false, KMOD_NONE, 'b'), mouse_press(X, Y),
+                                    key_press(SDLK_WORLD_68, KMOD_NONE, 0xE9), joy_button('\t', true),
+                                    joy_button('\n', true), joy_button('\0', true),
+                                    joy_button('\x7f', true),
                                     key_press(SDLK_LSHIFT)} +
              typing("b") + std::vector<SDL_Event>{RETURN},
          "ab"},

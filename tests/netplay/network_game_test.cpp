@@ -259,8 +259,8 @@ TEST_F(NetworkGame, ServerPlaysOneGameAgainstTheClient) {
     after(&t0, 3000, [&] {
         EXPECT_EQ(pos[0].y, y_paused) << "the peer's pause holds our piece";
         peer.send(encode_code(MSG_PAUSE));
-        push_button(112, false);  // our own pause goes to the peer
-        push_button(112, false);
+        push_button(BUTTON_PAUSE, false);  // our own pause goes to the peer
+        push_button(BUTTON_PAUSE, false);
     });
     after(&t0, 3100, [&] {
         EXPECT_GT(pos[0].y, y_paused);
@@ -271,7 +271,7 @@ TEST_F(NetworkGame, ServerPlaysOneGameAgainstTheClient) {
         peer.send_int(SYNC_CLIENT_MARKER);
     });
     peer.steps.push_back({[&] { return seen(true).after_result.size() >= 2; },
-                          [&] { push_button(8, true); }});  // the server's player stops
+                          [&] { push_button(BUTTON_START, true); }});  // the server's player stops
 
     EXPECT_EQ(play(true), 3);
     GameStream s = seen(true);
@@ -295,13 +295,13 @@ TEST_F(NetworkGame, ClientGivesUpFirstAndFollowsTheServersDecision) {
     peer.steps.push_back({[&] { return started(false); }, [&] {
         t0 = FakeClock::now;
         EXPECT_EQ(event_cs[1], colors.style[0]);
-        push_button(8, true);
+        push_button(BUTTON_START, true);
     }});
     peer.steps.push_back({[&] { return seen(false).result >= 0; }, [&] {
         EXPECT_EQ(seen(false).result, RESULT_LOST);
         // Neither a pause nor a late win may follow our result.
-        push_button(112, false);
-        push_button(49, false);
+        push_button(BUTTON_PAUSE, false);
+        push_button(BUTTON_P1_WINS, false);
         peer.send(encode_code(MSG_RESULT_NEUTRAL));
         peer.send_int(12);
         peer.send_int(SYNC_SERVER_MARKER);
@@ -335,13 +335,13 @@ TEST_F(NetworkGame, ClientGivesUpFirstAndFollowsTheServersDecision) {
 TEST_F(NetworkGame, FinishingInThePassThePeersResultArrivesStillSendsOurs) {
     peer_introduces(3, 0, "Bob");
     peer.steps.push_back({[&] { return started(true); }, [&] {
-        push_button(49, false);  // we clear the board
+        push_button(BUTTON_P1_WINS, false);  // we clear the board
         peer.send(encode_code(MSG_RESULT_NEUTRAL));
         peer.send_int(5);
         peer.send_int(SYNC_CLIENT_MARKER);
     }});
     peer.steps.push_back({[&] { return seen(true).after_result.size() >= 2; },
-                          [&] { push_button(8, true); }});
+                          [&] { push_button(BUTTON_START, true); }});
     play(true);
     GameStream s = seen(true);
     EXPECT_EQ(s.result, RESULT_WON);
@@ -385,9 +385,9 @@ TEST_F(NetworkGame, APeerThatLeavesOrBreaksTheProtocolEndsTheSeries) {
         after(&t0, 500, [&] {
             EXPECT_EQ(std::vector<uint8_t>(grids[1].contents, grids[1].contents + CELLS), board_before);
             EXPECT_EQ(garbage_cells(grids[0]), garbage_before) << "nothing after the bad board";
-            push_button(8, true);  // the lone game is abandoned
+            push_button(BUTTON_START, true);  // the lone game is abandoned
         });
-        after(&t0, 501, [&] { push_button(12, true); });  // acknowledges the network error
+        after(&t0, 501, [&] { push_button(BUTTON_A, true); });  // acknowledges the network error
         EXPECT_EQ(play(true), 3);
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         EXPECT_NE(log.find("WARNING: Other player has left?"), std::string::npos);
@@ -405,11 +405,11 @@ TEST_F(NetworkGame, APeerLeavingBetweenGamesEndsTheSeries) {
         peer.send_int(SYNC_CLIENT_MARKER);
     }});
     peer.steps.push_back({[&] { return seen(true).after_result.size() >= 2; }, [&] {
-        push_button(12, true);  // go on
+        push_button(BUTTON_A, true);  // go on
         peer.hang_up();
         t_next = FakeClock::now;
     }});
-    after(&t_next, 300, [&] { push_button(12, true); });  // acknowledges the network error
+    after(&t_next, 300, [&] { push_button(BUTTON_A, true); });  // acknowledges the network error
     EXPECT_EQ(play(true), 3);
     EXPECT_TRUE(peer.steps.empty());
     EXPECT_LT(FakeClock::now - t_next, 1000u);
@@ -439,7 +439,7 @@ TEST_F(NetworkGame, TheClientsWaitsEndOnAWrongMarkerOrAClosedWindow) {
                 SDL_PushEvent(&quit);
             }
         }});
-        after(&t_end, 1100, [&] { push_button(12, true); });
+        after(&t_end, 1100, [&] { push_button(BUTTON_A, true); });
         EXPECT_EQ(play(false), 3);
         EXPECT_LT(FakeClock::now - t_end, 5000u) << "no waiting for the decision";
         GameStream s = seen(false);
@@ -466,7 +466,7 @@ TEST_F(NetworkGame, ClosingTheWindowHangsUp) {
 
 TEST_F(NetworkGame, AMismatchedHandshakeClosesWithoutPlaying) {
     peer_introduces(3, 0, "Bob", /*double_difficulty=*/1);
-    peer.steps.push_back({[] { return true; }, [] { push_button(12, true); }});
+    peer.steps.push_back({[] { return true; }, [] { push_button(BUTTON_A, true); }});
     EXPECT_EQ(play(true), 3);
     peer.pump();
     EXPECT_EQ(peer.got.size(), 16u) << "the four settings, nothing more";

@@ -36,13 +36,13 @@ void scripted_delay(uint32_t ms) {
     if (!is_server && State[0].falling) {
         if (!game_seen_at) game_seen_at = SDL_GetTicks();
         if (SDL_GetTicks() - game_seen_at > 800) {
-            push_button(49, false);
+            push_button(BUTTON_P1_WINS, false);
             pressed = true;
         }
     }
     // Notices wait in 5 ms naps; the game itself never sleeps that long.
     if (is_server && State[0].done && ms == 5) {
-        push_button(8, true);
+        push_button(BUTTON_START, true);
         pressed = true;
     }
 }

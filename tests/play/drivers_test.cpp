@@ -48,13 +48,6 @@ TEST(LevelAdjust, Examples) {
 }
 
 namespace {
-// Presses of A (go on) or Start (quit) at a notice between games.
-constexpr int kGoOn = 12;
-constexpr int kQuit = 8;
-// Released shortcuts that end a game at once for player 1.
-constexpr int kWin = 49;
-constexpr int kLose = 50;
-
 using Drivers = EventLoop;
 }  // namespace
 
@@ -64,9 +57,9 @@ TEST_F(Drivers, SoloSetsOfThreeMoveTheLevel) {
         int expected_level;
         const char* last_message;
     } cases[] = {
-        {{kWin, kWin, kWin}, 3, "Up to level 3!"},
-        {{kLose, kLose, kLose}, 1, "Down to level 1!"},
-        {{kWin, kWin, kLose}, 2, ""},
+        {{BUTTON_P1_WINS, BUTTON_P1_WINS, BUTTON_P1_WINS}, 3, "Up to level 3!"},
+        {{BUTTON_P1_LOSES, BUTTON_P1_LOSES, BUTTON_P1_LOSES}, 1, "Down to level 1!"},
+        {{BUTTON_P1_WINS, BUTTON_P1_WINS, BUTTON_P1_LOSES}, 2, ""},
     };
     for (const Case& c : cases) {
         prepare(GAME_SINGLE, 0, 0);
@@ -74,7 +67,7 @@ TEST_F(Drivers, SoloSetsOfThreeMoveTheLevel) {
         person player{"Tester", 2};
         for (int k = 0; k < 3; k++) {
             at(2000 * k + 100, c.results[k], false);
-            at(2000 * k + 1100, k < 2 ? kGoOn : kQuit, true);
+            at(2000 * k + 1100, k < 2 ? BUTTON_A : BUTTON_START, true);
         }
         EXPECT_EQ(play_SINGLE(&colors, &pieces, &sounds, grids, &player), c.expected_level);
         EXPECT_EQ(player.level, 2) << "the caller stores the level";
@@ -89,10 +82,10 @@ TEST_F(Drivers, SoloSetEndsWhenABoardEndsWithNoTimeLeft) {
     prepare(GAME_SINGLE, 0, 0);
     person player{"Tester", 2};
     jump_at(1000, 298000);
-    at(299600, kWin, false);  // neutral: nothing left on the clock
-    at(300600, kGoOn, true);
-    at(302600, kWin, false);  // a new set has the full five minutes
-    at(303600, kQuit, true);
+    at(299600, BUTTON_P1_WINS, false);  // neutral: nothing left on the clock
+    at(300600, BUTTON_A, true);
+    at(302600, BUTTON_P1_WINS, false);  // a new set has the full five minutes
+    at(303600, BUTTON_START, true);
     EXPECT_EQ(play_SINGLE(&colors, &pieces, &sounds, grids, &player), 2);
     EXPECT_EQ(outcome_sounds, (std::vector<int>{SOUND_LEVELUP, SOUND_LEVELUP}));
 }
@@ -100,12 +93,12 @@ TEST_F(Drivers, SoloSetEndsWhenABoardEndsWithNoTimeLeft) {
 TEST_F(Drivers, MarathonClimbsUntilABoardIsLost) {
     prepare(GAME_MARATHON, 0, 0);
     person player{"Runner", 2};
-    at(100, 49, false);
-    at(1100, kGoOn, true);
-    at(2100, 49, false);
-    at(3100, kGoOn, true);
-    at(4100, 50, false);
-    at(5100, kGoOn, true);  // acknowledges "Game Over!"
+    at(100, BUTTON_P1_WINS, false);
+    at(1100, BUTTON_A, true);
+    at(2100, BUTTON_P1_WINS, false);
+    at(3100, BUTTON_A, true);
+    at(4100, BUTTON_P1_LOSES, false);
+    at(5100, BUTTON_A, true);  // acknowledges "Game Over!"
     EXPECT_EQ(play_MARATHON(&colors, &pieces, &sounds, grids, &player), 4);
     const std::vector<Notice> expected = {
         {"Up to Level 3!", 1}, {"Up to Level 4!", 1}, {"Game Over!", 0}};
@@ -116,9 +109,9 @@ TEST_F(Drivers, MarathonEndsAfterANeutralBoard) {
     prepare(GAME_MARATHON, 0, 0);
     person player{"Runner", 2};
     jump_at(1000, 298000);
-    at(299600, kWin, false);  // cleared with 0 s left: neutral
-    at(300600, kGoOn, true);
-    at(302000, kQuit, true);  // would abandon a next board
+    at(299600, BUTTON_P1_WINS, false);  // cleared with 0 s left: neutral
+    at(300600, BUTTON_A, true);
+    at(302000, BUTTON_START, true);  // would abandon a next board
     EXPECT_EQ(play_MARATHON(&colors, &pieces, &sounds, grids, &player), 2);
     EXPECT_EQ(notices, (std::vector<Notice>{{"Game Over!", 0}}));
 }
@@ -127,8 +120,8 @@ TEST_F(Drivers, TwoPlayersThreeWinsMoveTheWinnerUp) {
     prepare(GAME_TWO_PLAYERS, 0, 0);
     person one{"One", 2}, two{"Two", 5};
     for (int k = 0; k < 3; k++) {
-        at(3000 * k + 100, 49, false);
-        at(3000 * k + 1600, k < 2 ? kGoOn : kQuit, true);  // after the one-second pause
+        at(3000 * k + 100, BUTTON_P1_WINS, false);
+        at(3000 * k + 1600, k < 2 ? BUTTON_A : BUTTON_START, true);  // after the one-second pause
     }
     play_TWO_PLAYERS(&colors, &pieces, &sounds, grids, &one, &two);
     EXPECT_EQ(one.level, 3);
@@ -143,8 +136,8 @@ TEST_F(Drivers, TwoPlayersStartWithTheSameGarbage) {
         for (int i = 0; i < 2; i++)
             if (board[i].empty()) board[i].assign(grids[i].contents, grids[i].contents + 200);
     };
-    at(100, kQuit, true);  // abandons the game
-    at(200, kQuit, true);  // and leaves at the notice
+    at(100, BUTTON_START, true);  // abandons the game
+    at(200, BUTTON_START, true);  // and leaves at the notice
     play_TWO_PLAYERS(&colors, &pieces, &sounds, grids, &one, &two);
     ASSERT_EQ(board[0].size(), 200u);
     EXPECT_EQ(std::count(board[0].begin(), board[0].end(), CELL_GARBAGE), 5 * 5);
@@ -156,8 +149,8 @@ TEST_F(Drivers, TwoPlayerGamesAreUntimed) {
     prepare(GAME_TWO_PLAYERS, 0, 0);
     person one{"One", 0}, two{"Two", 0};
     jump_at(1000, 125000);
-    at(127000, kWin, false);
-    at(129000, kQuit, true);
+    at(127000, BUTTON_P1_WINS, false);
+    at(129000, BUTTON_START, true);
     play_TWO_PLAYERS(&colors, &pieces, &sounds, grids, &one, &two);
     EXPECT_EQ(outcome_sounds, std::vector<int>{SOUND_LEVELUP});
 }
@@ -166,8 +159,8 @@ TEST_F(Drivers, TwoPlayersAbandonedGameMovesNobody) {
     prepare(GAME_TWO_PLAYERS, 0, 0);
     person one{"One", 2}, two{"Two", 2};
     for (int k = 0; k < 3; k++) {
-        at(3000 * k + 100, kQuit, true);  // Start during the game abandons it
-        at(3000 * k + 1600, k < 2 ? kGoOn : kQuit, true);
+        at(3000 * k + 100, BUTTON_START, true);  // Start during the game abandons it
+        at(3000 * k + 1600, k < 2 ? BUTTON_A : BUTTON_START, true);
     }
     play_TWO_PLAYERS(&colors, &pieces, &sounds, grids, &one, &two);
     EXPECT_EQ(one.level, 2);
@@ -185,9 +178,6 @@ void* idle_reset(void* state, const Grid*) {
 AI_Player idle_player(const char* name) {
     return {name, "Stands still.", idle_move, idle_think, idle_reset, 0, nullptr};
 }
-// Released shortcuts for the second board.
-constexpr int kSecondWins = 51;
-
 using FallDelays = std::vector<std::pair<int, int>>;
 // Notes both boards' fall delays (set from each board's level as a game starts) when
 // they have changed.
@@ -206,11 +196,11 @@ TEST_F(Drivers, ComputerStartsEveryGameAtThePersonsLevel) {
     FallDelays delays;
     script.on_sleep = [&]() { note_fall_delays(&delays); };
     for (int k = 0; k < 3; k++) {
-        at(3000 * k + 100, kWin, false);
-        at(3000 * k + 1600, kGoOn, true);  // after the one-second pause
+        at(3000 * k + 100, BUTTON_P1_WINS, false);
+        at(3000 * k + 1600, BUTTON_A, true);  // after the one-second pause
     }
-    at(9100, kQuit, true);  // abandons the fourth game
-    at(9600, kQuit, true);  // and leaves at the notice
+    at(9100, BUTTON_START, true);  // abandons the fourth game
+    at(9600, BUTTON_START, true);  // and leaves at the notice
     EXPECT_EQ(play_SINGLE_VS_AI(&colors, &pieces, &sounds, grids, &player, &computer), 3);
     EXPECT_EQ(player.level, 2) << "the caller stores the level";
     const int at2 = fall_delay_for_level(2), at3 = fall_delay_for_level(3);
@@ -235,9 +225,10 @@ TEST_F(Drivers, ComputerGamesAreTalliedAndStayAtLevelEightOnDoubleDifficulty) {
         FakeClock::wall = start + (FakeClock::now - started) / 1000;
         note_fall_delays(&delays);
     };
-    const int endings[] = {kWin, kWin, kSecondWins, kWin, kLose, kWin, kSecondWins, kWin};
+    const int endings[] = {BUTTON_P1_WINS, BUTTON_P1_WINS,  BUTTON_P2_WINS, BUTTON_P1_WINS,
+                           BUTTON_P1_LOSES, BUTTON_P1_WINS, BUTTON_P2_WINS, BUTTON_P1_WINS};
     for (int k = 0; k < 8; k++) at(1000 * k + 500, endings[k], false);
-    at(8500, kQuit, true);
+    at(8500, BUTTON_START, true);
     play_AI_VS_AI(&colors, &pieces, &sounds, grids, &first, &second);
     FakeClock::wall = start;
     EXPECT_TRUE(notices.empty()) << "the next game starts at once";

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <thread>
 #include <vector>
@@ -117,7 +118,7 @@ TEST_F(EventLoop, UntouchedPieceFallsOnePixelEvery45ms) {
         if (first_y == -1000) first_y = pos[0].y;
         samples.emplace_back(FakeClock::now - start, pos[0].y);
     };
-    at(45 * 10 + 20, 8, true);  // Start abandons the game
+    at(45 * 10 + 20, BUTTON_START, true);  // Start abandons the game
     int time_left = 300;
     EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), -1);
     EXPECT_EQ(adjust[0], RESULT_NONE);
@@ -147,7 +148,7 @@ TEST_F(EventLoop, ClockSoundStartsAtThirtySeconds) {
     for (const Case& c : cases) {
         prepare(GAME_SINGLE, 0, 0);
         clock_sounds.clear();
-        at(500, 8, true);
+        at(500, BUTTON_START, true);
         int time_left = c.start;
         run(&time_left, 1, KIND_PERSON, KIND_NONE);
         EXPECT_EQ(clock_sounds.size(), c.sounds) << "from " << c.start;
@@ -161,12 +162,12 @@ TEST_F(EventLoop, ResultsOfWinningDependOnTheClock) {
         int code;
         int expected0, expected1;
     } cases[] = {
-        {10, 49, RESULT_WON, RESULT_NEUTRAL},    // player 1 clears with time left
-        {0, 49, RESULT_NEUTRAL, RESULT_LOST},    // no whole second left is no time left
-        {-5, 49, RESULT_NEUTRAL, RESULT_LOST},   // after the clock ran out
-        {10, 51, RESULT_NEUTRAL, RESULT_WON},    // player 2 wins
-        {10, 50, RESULT_LOST, RESULT_NEUTRAL},   // player 1 loses
-        {10, 52, RESULT_NEUTRAL, RESULT_LOST},
+        {10, BUTTON_P1_WINS, RESULT_WON, RESULT_NEUTRAL},  // player 1 clears with time left
+        {0, BUTTON_P1_WINS, RESULT_NEUTRAL, RESULT_LOST},  // no whole second left is no time left
+        {-5, BUTTON_P1_WINS, RESULT_NEUTRAL, RESULT_LOST},  // after the clock ran out
+        {10, BUTTON_P2_WINS, RESULT_NEUTRAL, RESULT_WON},
+        {10, BUTTON_P1_LOSES, RESULT_LOST, RESULT_NEUTRAL},
+        {10, BUTTON_P2_LOSES, RESULT_NEUTRAL, RESULT_LOST},
     };
     for (const Case& c : cases) {
         prepare(GAME_TWO_PLAYERS, 2, 2);
@@ -181,9 +182,9 @@ TEST_F(EventLoop, ResultsOfWinningDependOnTheClock) {
 
 TEST_F(EventLoop, SecondPlayerShortcutsNeedASecondPlayer) {
     prepare(GAME_SINGLE, 2, 0);
-    at(100, 51, false);
-    at(200, 52, false);
-    at(300, 8, true);
+    at(100, BUTTON_P2_WINS, false);
+    at(200, BUTTON_P2_LOSES, false);
+    at(300, BUTTON_START, true);
     int time_left = 300;
     EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), -1);
     EXPECT_EQ(adjust[0], RESULT_NONE);
@@ -204,12 +205,12 @@ TEST_F(EventLoop, ButtonsGoToTheRightPlayer) {
     prepare(GAME_TWO_PLAYERS, 0, 0);
     int x0[2] = {0, 0};
     remember_start_x(x0);
-    at(10, 2, true);    // stick left: player 2
-    at(20, 2, false);
-    at(30, 100, true);  // d: player 1 right
-    at(40, 100, false);
-    at(50, 100, true);
-    at(60, 8, true);
+    at(10, BUTTON_LEFT, true);    // stick left: player 2
+    at(20, BUTTON_LEFT, false);
+    at(30, BUTTON_P1_RIGHT, true);  // d: player 1 right
+    at(40, BUTTON_P1_RIGHT, false);
+    at(50, BUTTON_P1_RIGHT, true);
+    at(60, BUTTON_START, true);
     int time_left = 120;
     run(&time_left, 0, KIND_PERSON, KIND_PERSON);
     EXPECT_EQ(pos[1].x, x0[1] - 20);
@@ -222,9 +223,9 @@ TEST_F(EventLoop, WithOnePersonEveryButtonControlsPlayerOne) {
     script.on_sleep = [&]() {
         if (!x0) x0 = pos[0].x;
     };
-    at(10, 2, true);
-    at(20, 97, true);
-    at(30, 8, true);
+    at(10, BUTTON_LEFT, true);
+    at(20, BUTTON_P1_LEFT, true);
+    at(30, BUTTON_START, true);
     int time_left = 300;
     run(&time_left, 1, KIND_PERSON, KIND_NONE);
     EXPECT_EQ(pos[0].x, x0 - 40);
@@ -242,11 +243,11 @@ TEST_F(EventLoop, HeldDropDropsOnceUntilReleased) {
         for (auto& [when, y] : y_at)
             if (t >= when && y == INT32_MIN) y = pos[0].y;
     };
-    at(10, 4, true);  // drop: one row at once, then 20 px per tick
-    at(30, 4, true);  // pressed again while held: no second drop
-    at(40, 4, false);
-    at(60, 4, true);  // after the release it drops again (fall ticks come at 45 and 90)
-    at(80, 8, true);
+    at(10, BUTTON_DOWN, true);  // drop: one row at once, then 20 px per tick
+    at(30, BUTTON_DOWN, true);  // pressed again while held: no second drop
+    at(40, BUTTON_DOWN, false);
+    at(60, BUTTON_DOWN, true);  // after the release it drops again (fall ticks come at 45 and 90)
+    at(80, BUTTON_START, true);
     int time_left = 300;
     run(&time_left, 1, KIND_PERSON, KIND_NONE);
     ASSERT_FALSE(steps.empty());
@@ -271,7 +272,7 @@ TEST_F(EventLoop, HeldDownLandsThePieceAt20PixelsPerTick) {
         if (landed && !next_piece_falls && State[0].falling) next_piece_falls = t;
     };
     hold(SDLK_DOWN, 100, 2500);
-    at(2600, 8, true);
+    at(2600, BUTTON_START, true);
     int time_left = 300;
     run(&time_left, 1, KIND_PERSON, KIND_NONE);
     ASSERT_FALSE(steps.empty());
@@ -295,7 +296,7 @@ TEST_F(EventLoop, ATapMovesOneColumnAndAHeldKeySlides) {
     };
     hold(SDLK_RIGHT, 100, 200);        // a 100 ms tap, SDL repeating it twice
     hold(SDLK_LEFT, 500, 500 + 185);   // the press, then repeats at 150, 165 and 180 ms
-    at(800, 8, true);
+    at(800, BUTTON_START, true);
     int time_left = 300;
     run(&time_left, 1, KIND_PERSON, KIND_NONE);
     EXPECT_EQ(x_after_tap, x0 + 20);
@@ -308,7 +309,7 @@ TEST_F(EventLoop, HeldAKeepsSlidingWhileTheOtherPlayerTapsUp) {
     remember_start_x(x0);
     hold(SDLK_a, 100, 100 + 185, 120);  // SDL stops repeating a once Up is pressed
     hold(SDLK_UP, 120, 300);
-    at(400, 8, true);
+    at(400, BUTTON_START, true);
     int time_left = 120;
     run(&time_left, 0, KIND_PERSON, KIND_PERSON);
     EXPECT_EQ(pos[0].x, x0[0] - 4 * 20) << "a pressed, then repeated at 150, 165, 180 ms";
@@ -336,7 +337,7 @@ TEST_F(EventLoop, ARealPressEndsTheDropButAHeldMoveKeyDoesNot) {
         };
         hold(SDLK_DOWN, 100, 400, c.first_at > 100 ? c.first_at : UINT32_MAX);
         hold(c.first, c.first_at, 400, c.first_at < 100 ? 100 : UINT32_MAX);
-        at(450, 8, true);
+        at(450, BUTTON_START, true);
         int time_left = 300;
         run(&time_left, 1, KIND_PERSON, KIND_NONE);
         EXPECT_EQ(step_at_300, c.expected_step) << c.name;
@@ -353,8 +354,8 @@ TEST_F(EventLoop, ABoardWithoutGarbageIsWonWhateverElseItHolds) {
     for (const Case& c : cases) {
         prepare(GAME_SINGLE, 0, 0);
         for (int x = 0; x < 3; x++) set_contents(&grids[0], x, 19, c.left_behind);
-        at(10, 4, true);  // the first piece drops and lands
-        at(5000, 8, true);
+        at(10, BUTTON_DOWN, true);  // the first piece drops and lands
+        at(5000, BUTTON_START, true);
         int time_left = 300;
         EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), c.ends) << int(c.left_behind);
         EXPECT_EQ(adjust[0], c.ends == 0 ? RESULT_WON : RESULT_NONE);
@@ -375,8 +376,8 @@ TEST_F(EventLoop, AttacksGoToTheOpponent) {
         script.on_sleep = [&]() {
             for (int i = 0; i < 2; i++) blanked[i] |= State[i].visible == 0;
         };
-        at(10, attacker == 0 ? 115 : 4, true);  // the attacker drops at once
-        at(4000, 8, true);
+        at(10, attacker == 0 ? BUTTON_P1_DROP : BUTTON_DOWN, true);  // the attacker drops at once
+        at(4000, BUTTON_START, true);
         int time_left = 120;
         run(&time_left, 0, KIND_PERSON, KIND_PERSON);
         EXPECT_TRUE(blanked[victim]) << "attacker " << attacker;
@@ -392,9 +393,11 @@ TEST_F(EventLoop, EveryPressButTheSoftDropEndsFastFalling) {
     struct Case {
         int code;
         int fall_step;
-    } cases[] = {{2, 1}, {4, 1}, {6, 1}, {12, 1}, {97, 1}, {100, 1}, {119, 1},
-                 {115, 20},   // s: player 1's drop key keeps falling fast
-                 {112, 20}};  // not a move button: ignored on press
+    } cases[] = {{BUTTON_LEFT, 1},      {BUTTON_DOWN, 1},     {BUTTON_RIGHT, 1},
+                 {BUTTON_A, 1},         {BUTTON_P1_LEFT, 1},  {BUTTON_P1_RIGHT, 1},
+                 {BUTTON_P1_ROTATE, 1},
+                 {BUTTON_P1_DROP, 20},  // player 1's drop key keeps falling fast
+                 {BUTTON_PAUSE, 20}};   // not a move button: ignored on press
     for (const Case& c : cases) {
         prepare(GAME_SINGLE, 0, 0);
         uint32_t start = FakeClock::now;
@@ -402,9 +405,9 @@ TEST_F(EventLoop, EveryPressButTheSoftDropEndsFastFalling) {
         script.on_sleep = [&]() {
             if (!step && FakeClock::now - start >= 40) step = State[0].fall_step;
         };
-        at(10, 115, true);  // drop: 20 pixels per tick from now on
+        at(10, BUTTON_P1_DROP, true);  // drop: 20 pixels per tick from now on
         at(30, c.code, true);
-        at(60, 8, true);
+        at(60, BUTTON_START, true);
         int time_left = 300;
         run(&time_left, 1, KIND_PERSON, KIND_NONE);
         EXPECT_EQ(step, c.fall_step) << "code " << c.code;
@@ -420,11 +423,11 @@ TEST_F(EventLoop, RotationOnlyWhileArmed) {
         for (auto& [when, rot] : rot_at)
             if (rot < 0 && FakeClock::now - start >= when) rot = pos[0].rot;
     };
-    at(10, 12, true);
-    at(30, 12, true);  // still held: no second turn
-    at(50, 12, false);
-    at(55, 12, true);
-    at(80, 8, true);
+    at(10, BUTTON_A, true);
+    at(30, BUTTON_A, true);  // still held: no second turn
+    at(50, BUTTON_A, false);
+    at(55, BUTTON_A, true);
+    at(80, BUTTON_START, true);
     int time_left = 300;
     run(&time_left, 1, KIND_PERSON, KIND_NONE);
     EXPECT_EQ(rot_at[20], 1);
@@ -448,13 +451,13 @@ TEST_F(EventLoop, ReleasesReArmTheirOwnPlayer) {
     } cases[] = {
         // With one person the stick's drop and A re-arm player 1 too (player 2's
         // record is re-armed as well, unused).
-        {KIND_NONE, 4, {1, 0, 1, 0}},
-        {KIND_NONE, 12, {0, 1, 0, 1}},
+        {KIND_NONE, BUTTON_DOWN, {1, 0, 1, 0}},
+        {KIND_NONE, BUTTON_A, {0, 1, 0, 1}},
         // With two, each player's own keys.
-        {KIND_PERSON, 119, {0, 1, 0, 0}},
-        {KIND_PERSON, 115, {1, 0, 0, 0}},
-        {KIND_PERSON, 12, {0, 0, 0, 1}},
-        {KIND_PERSON, 4, {0, 0, 1, 0}},
+        {KIND_PERSON, BUTTON_P1_ROTATE, {0, 1, 0, 0}},
+        {KIND_PERSON, BUTTON_P1_DROP, {1, 0, 0, 0}},
+        {KIND_PERSON, BUTTON_A, {0, 0, 0, 1}},
+        {KIND_PERSON, BUTTON_DOWN, {0, 0, 1, 0}},
     };
     for (const Case& c : cases) {
         const bool two = c.kind2 == KIND_PERSON;
@@ -467,10 +470,10 @@ TEST_F(EventLoop, ReleasesReArmTheirOwnPlayer) {
                         State[1].rotate_armed};
         };
         // Every drop and rotation is used up first.
-        const int presses[] = {4, 12, 115, 119};
+        const int presses[] = {BUTTON_DOWN, BUTTON_A, BUTTON_P1_DROP, BUTTON_P1_ROTATE};
         for (int k = 0; k < (two ? 4 : 2); k++) at(10 + 10 * k, presses[k], true);
         at(60, c.released, false);
-        at(90, 8, true);
+        at(90, BUTTON_START, true);
         int time_left = 300;
         run(&time_left, two ? 0 : 1, KIND_PERSON, c.kind2);
         EXPECT_TRUE(seen == c.expected)
@@ -489,7 +492,7 @@ TEST_F(EventLoop, KeyRepeatDuringPlay) {
         Options.key_repeat = c.key_repeat;
         int delay = -1, interval = -1;
         script.on_sleep = [&]() { SDL_GetKeyRepeat(&delay, &interval); };
-        at(20, 8, true);
+        at(20, BUTTON_START, true);
         int time_left = 300;
         run(&time_left, 1, KIND_PERSON, KIND_NONE);
         EXPECT_EQ(delay, c.delay) << c.key_repeat;
@@ -524,9 +527,9 @@ TEST_F(EventLoop, PauseShiftsDeadlinesAndFreezesThePiece) {
         }
         if (t >= 10150 && !y_during) y_during = pos[0].y;
     };
-    at(201, 112, false);   // pause
-    at(10201, 112, false);  // resume after 10 s
-    at(10202, 8, true);
+    at(201, BUTTON_PAUSE, false);   // pause
+    at(10201, BUTTON_PAUSE, false);  // resume after 10 s
+    at(10202, BUTTON_START, true);
     int time_left = 300;
     run(&time_left, 1, KIND_PERSON, KIND_NONE);
     EXPECT_EQ(y_during, y_before);
@@ -559,7 +562,7 @@ TEST_F(EventLoop, ComputerTimetable) {
         prepare(c.type, 0, 0);
         fake.delay_factor = c.factor;
         AI_Player* ai[2] = {&fake, &fake};
-        at(1000, 8, true);
+        at(1000, BUTTON_START, true);
         thinks = moves = 0;
         int time_left = 120;
         int kind1 = c.type == GAME_AI_VS_AI ? KIND_COMPUTER : KIND_PERSON;
@@ -585,10 +588,11 @@ TEST_F(EventLoop, SameSeedPlaysTheSameGame) {
         Score[0] = 0;
         // Some scripted play: moves and drops at fixed times until the board tops out.
         for (int k = 0; k < 200; k++) {
-            at(700 * k + 100, (k % 3 == 0) ? 2 : (k % 3 == 1 ? 6 : 12), true);
-            at(700 * k + 150, (k % 3 == 0) ? 2 : (k % 3 == 1 ? 6 : 12), false);
-            at(700 * k + 300, 4, true);
-            at(700 * k + 350, 4, false);
+            const int move = k % 3 == 0 ? BUTTON_LEFT : (k % 3 == 1 ? BUTTON_RIGHT : BUTTON_A);
+            at(700 * k + 100, move, true);
+            at(700 * k + 150, move, false);
+            at(700 * k + 300, BUTTON_DOWN, true);
+            at(700 * k + 350, BUTTON_DOWN, false);
         }
         int time_left = 300;
         EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE, 4242), 0);
@@ -709,9 +713,9 @@ TEST_F(EventLoop, NetworkGameEndsWhenBothResultsAreKnown) {
     prepare(GAME_NETWORK, 1, 1);
     ScriptedPeer peer;
     uint32_t answer_at = FakeClock::now + 2000;
-    at(100, 8, true);
-    at(200, 8, true);
-    at(300, 49, false);
+    at(100, BUTTON_START, true);
+    at(200, BUTTON_START, true);
+    at(300, BUTTON_P1_WINS, false);
     peer.on_receive = [&](PeerEvents& loop) {
         if (FakeClock::now >= answer_at) loop.result(RESULT_WON);
         return true;
@@ -727,7 +731,7 @@ TEST_F(EventLoop, NetworkGameEndsWhenBothResultsAreKnown) {
     prepare(GAME_NETWORK, 1, 1);
     ScriptedPeer gone;
     gone.on_receive = [](PeerEvents&) { return false; };
-    at(500, 8, true);
+    at(500, BUTTON_START, true);
     testing::internal::CaptureStdout();
     EXPECT_EQ(run_net(&gone, 120), -1);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("WARNING: Other player has left?"),
@@ -810,16 +814,16 @@ namespace {
 
 std::vector<SDL_Event> seen_by_filter;
 
-// Records what the demonstration's filter receives; `q` ends the game as the menu does.
+// Records what the demonstration's filter receives; q ends the game as the menu does.
 int record_until_q(SDL_Event* ev) {
     seen_by_filter.push_back(*ev);
-    return ev->type == SDL_KEYDOWN && ev->key.keysym.sym == SDLK_q;
+    return ev->type == SDL_JOYBUTTONDOWN && ev->jbutton.button == BUTTON_QUIT;
 }
 
 }  // namespace
 
-// The menu drives the demonstration: its filter gets the menu's buttons, never the game's
-// (Up would be rotate, 12), and q and Control+Return as the keys they are.
+// The menu drives the demonstration: its filter gets the game menu's buttons, never the
+// game's (Up would be rotate, A).
 TEST_F(EventLoop, TheDemonstrationsFilterSeesTheMenusKeys) {
     prepare(GAME_DEMO, 10, 10);
     const SDL_Event keys[] = {key_press(SDLK_UP),     key_press(SDLK_DOWN),
@@ -840,23 +844,20 @@ TEST_F(EventLoop, TheDemonstrationsFilterSeesTheMenusKeys) {
     EXPECT_EQ(delay, 5000);
     EXPECT_EQ(interval, 300);
 
-    ASSERT_EQ(seen_by_filter.size(), 8u);
-    const int buttons[] = {0, 4, 2, 6, 13, 13};
-    for (int i = 0; i < 6; ++i) {
+    const int buttons[] = {BUTTON_UP, BUTTON_DOWN, BUTTON_LEFT, BUTTON_RIGHT,
+                           BUTTON_B,  BUTTON_B,    BUTTON_FULL_SCREEN, BUTTON_QUIT};
+    ASSERT_EQ(seen_by_filter.size(), std::size(buttons));
+    for (size_t i = 0; i < std::size(buttons); ++i) {
         EXPECT_EQ(seen_by_filter[i].type, SDL_JOYBUTTONDOWN) << i;
         EXPECT_EQ(seen_by_filter[i].jbutton.button, buttons[i]) << i;
     }
-    ASSERT_EQ(seen_by_filter[6].type, SDL_KEYDOWN);
-    EXPECT_EQ(seen_by_filter[6].key.keysym.sym, SDLK_RETURN);
-    ASSERT_EQ(seen_by_filter[7].type, SDL_KEYDOWN);
-    EXPECT_EQ(seen_by_filter[7].key.keysym.sym, SDLK_q);
 }
 
 TEST_F(EventLoop, AGameSetsItsOwnKeyboardRepeat) {
     prepare(GAME_SINGLE, 0, 0);
     SDL_EnableKeyRepeat(5000, 300);
     Options.key_repeat = 8;
-    at(10, 8, true);  // Start abandons the game
+    at(10, BUTTON_START, true);  // Start abandons the game
     int time_left = 300;
     EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), -1);
     int delay = 0, interval = 0;

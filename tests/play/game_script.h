@@ -57,14 +57,6 @@ inline void scripted_delay(uint32_t ms) {
     push_due_events();
 }
 
-inline SDL_Event key(SDLKey sym, bool pressed) {
-    SDL_Event ev{};
-    ev.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
-    ev.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    ev.key.keysym.sym = sym;
-    return ev;
-}
-
 inline std::vector<int> clock_sounds;
 // "levelup" and "leveldown" in the order asked for: each game's outcome.
 inline std::vector<int> outcome_sounds;
@@ -162,10 +154,10 @@ protected:
     // key_repeat of 8: a press, then SDL's own repeats 62 ms later and every 15 ms until
     // `repeats_end` (SDL repeats only the key pressed last), then the release.
     void hold(SDLKey sym, uint32_t from, uint32_t release, uint32_t repeats_end = UINT32_MAX) {
-        script.events.emplace(FakeClock::now + from, key(sym, true));
+        script.events.emplace(FakeClock::now + from, key_event(sym, true));
         for (uint32_t t = from + 62; t < release && t < repeats_end; t += 15)
-            script.events.emplace(FakeClock::now + t, key(sym, true));
-        script.events.emplace(FakeClock::now + release, key(sym, false));
+            script.events.emplace(FakeClock::now + t, key_event(sym, true));
+        script.events.emplace(FakeClock::now + release, key_event(sym, false));
     }
 
     static inline piece_styles pieces;

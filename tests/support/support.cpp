@@ -172,14 +172,18 @@ std::string write_to_string(const std::function<bool(std::FILE*)>& writer) {
     return s;
 }
 
-SDL_Event key_press(SDLKey sym, SDLMod mod, Uint16 unicode) {
+SDL_Event key_event(SDLKey sym, bool pressed, SDLMod mod, Uint16 unicode) {
     SDL_Event e{};
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
+    e.key.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = sym;
     e.key.keysym.mod = mod;
     e.key.keysym.unicode = unicode;
     return e;
+}
+
+SDL_Event key_press(SDLKey sym, SDLMod mod, Uint16 unicode) {
+    return key_event(sym, true, mod, unicode);
 }
 
 SDL_Event mouse_press(int x, int y) {

@@ -99,6 +99,7 @@ void read_from_string(const std::string& text, const std::function<void(std::FIL
 std::string write_to_string(const std::function<bool(std::FILE*)>& writer);
 
 // Synthetic input, as SDL delivers it before the keyboard layer translates it.
+SDL_Event key_event(SDLKey sym, bool pressed, SDLMod mod = KMOD_NONE, Uint16 unicode = 0);
 SDL_Event key_press(SDLKey sym, SDLMod mod = KMOD_NONE, Uint16 unicode = 0);
 SDL_Event mouse_press(int x, int y);
 SDL_Event quit_event();
