@@ -78,8 +78,21 @@ void BM_MenuDemoPass(benchmark::State& state) {
         SDL_Event first{};
         first.motion.type = SDL_MOUSEMOTION;
         push(first);
-        event_loop(screen, pieces.style[0], cs, ss, grids, levels, nullptr, &time_left, 1,
-                   adjust, counting_handler, 42, KIND_COMPUTER, KIND_NONE, ai);
+        GameSetup game;
+        game.screen = screen;
+        game.ps = pieces.style[0];
+        game.cs[0] = game.cs[1] = cs[0];
+        game.ss[0] = game.ss[1] = ss[0];
+        game.kind[0] = KIND_COMPUTER;
+        game.ai[0] = ai[0];
+        game.grids = grids;
+        game.levels = levels;
+        game.time_left = &time_left;
+        game.timed = 1;
+        game.adjust = adjust;
+        game.handle = counting_handler;
+        game.seed = 42;
+        event_loop(game);
         SDL_Event left;
         while (SDL_PollEvent(&left)) {
         }

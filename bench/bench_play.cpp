@@ -60,14 +60,22 @@ void BM_Level29GameSecond(benchmark::State& state) {
         int adj[3] = {-1, -1, -1};
         const char* names[2] = {"Bench", "Bench"};
         draw_background(screen, 20, grids, levels, adj, nullptr, names);
-        color_style* cs[2] = {colors.style[0], colors.style[0]};
-        sound_style* ss[2] = {sounds.style[0], sounds.style[0]};
-        AI_Player* ai[2] = {nullptr, nullptr};
         int adjust[2];
         int time_left = 300;
         game_end = FakeClock::now + 1000;
-        event_loop(screen, pieces.style[0], cs, ss, grids, levels, nullptr, &time_left, 1, adjust,
-                   nullptr, 42, KIND_PERSON, KIND_NONE, ai);
+        GameSetup game;
+        game.screen = screen;
+        game.ps = pieces.style[0];
+        game.cs[0] = game.cs[1] = colors.style[0];
+        game.ss[0] = game.ss[1] = sounds.style[0];
+        game.kind[0] = KIND_PERSON;
+        game.grids = grids;
+        game.levels = levels;
+        game.time_left = &time_left;
+        game.timed = 1;
+        game.adjust = adjust;
+        game.seed = 42;
+        event_loop(game);
         simulated_seconds++;
     }
     state.counters["real_time_per_game_ms"] = benchmark::Counter(
@@ -100,13 +108,17 @@ void BM_SettleCycleDrawn(benchmark::State& state) {
         for (int x = 0; x < 10; x += 3) set_contents(&grids[0], x, 6, CELL_EMPTY);
         for (int i = 0; i < 200; i++) grids[0].fall[i] = FALL_RESTING;
         state.ResumeTiming();
-        int32_t interval = 0;
-        int phase = 1;
-        int blank_out = 0, garbage_out = 0;
-        while (phase) {
-            phase = tumblor_event(&interval, phase, screen, pieces.style[0], colors.style[0],
-                                  sounds.style[0], &grids[0], 2, nullptr, 1, &blank_out,
-                                  &garbage_out, 0);
+        GameSetup game;
+        game.screen = screen;
+        game.cs[0] = colors.style[0];
+        game.ss[0] = sounds.style[0];
+        game.grids = grids;
+        game.levels = levels;
+        State[0].visible = 1;
+        SettlePhase phase = SETTLE_CLEAR;
+        Attack attack;
+        while (phase != SETTLE_NONE) {
+            phase = tumblor_event(game, 0, phase, &attack);
             steps++;
         }
     }

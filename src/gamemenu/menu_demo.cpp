@@ -26,6 +26,23 @@ void draw_menu_groups() {
     for (int i = 0; i < wrg.num_wr(); ++i) draw_radio(&wrg.wr[i], i == wrg.focus);
 }
 
+// One timed demonstration game of the computer player, steered by the menu's filter.
+// Styles change only through a menu choice, which ends the game first.
+GameSetup demonstration(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* board,
+                        AI_Player* player) {
+    GameSetup game;
+    game.screen = screen;
+    game.ps = ps->style[ps->choice];
+    game.cs[0] = game.cs[1] = cs->style[cs->choice];
+    game.ss[0] = game.ss[1] = ss->style[ss->choice];
+    game.kind[0] = KIND_COMPUTER;
+    game.ai[0] = player;
+    game.grids = board;
+    game.timed = 1;
+    game.handle = menu_handler;
+    return game;
+}
+
 }  // namespace
 
 int play_MENU(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* board, int level,
@@ -35,22 +52,20 @@ int play_MENU(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* board,
     SeedRandom(0);
     int levels[2] = {level, level};
     const char* names[2] = {player->name, player->name};
-    AI_Player* players[2] = {player, nullptr};
     for (;;) {
         int time_left = DEMO_SECONDS;
         int results[DEMO_BOARDS] = {0, 1, 2};  // not shown in the demonstration
         for (int n = 0; n < DEMO_BOARDS && time_left > 0; ++n) {
             release_grid(&board[0]);
             board[0] = generate_board(DEMO_BOARD_W, DEMO_BOARD_H, level);
-            // Styles change only through a menu choice, which ends this game first.
-            color_style* colours[2] = {cs->style[cs->choice], cs->style[cs->choice]};
-            sound_style* sounds[2] = {ss->style[ss->choice], ss->style[ss->choice]};
-            draw_background(screen, colours[0]->tile_w, board, levels, results, nullptr, names);
+            GameSetup game = demonstration(cs, ps, ss, board, player);
+            game.levels = levels;
+            game.time_left = &time_left;
+            game.adjust = adjust;
+            draw_background(screen, game.cs[0]->tile_w, board, levels, results, nullptr, names);
             draw_menu_groups();
-            if (event_loop(screen, ps->style[ps->choice], colours, sounds, board, levels, nullptr,
-                           &time_left, 1, adjust, menu_handler, ticks(), KIND_COMPUTER,
-                           KIND_NONE, players) < 0)
-                return -1;
+            game.seed = ticks();
+            if (event_loop(game) < 0) return -1;
             results[n] = adjust[0];
         }
     }

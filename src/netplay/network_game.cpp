@@ -89,9 +89,13 @@ struct Series {
         event_ss[0] = event_ss[1] = ss->style[ss->choice];
         event_ai[0] = event_ai[1] = nullptr;
         SocketPeer peer(conn, static_cast<size_t>(grids[1].w * grids[1].h));
-        int r = event_loop(screen, ps->style[ps->choice], event_cs, event_ss, grids, levels,
-                           &peer, &clock, 0, adjust, nullptr, seed, KIND_PERSON, KIND_NETWORK,
-                           event_ai);
+        GameSetup game = chosen_game(ps, grids, levels, adjust);
+        game.kind[0] = KIND_PERSON;
+        game.kind[1] = KIND_NETWORK;
+        game.time_left = &clock;
+        game.peer = &peer;
+        game.seed = seed;
+        int r = event_loop(game);
         return r != -1 || !quit_requested();
     }
 

@@ -58,8 +58,12 @@ int play_two_boards(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* 
     if (sides.ai[1]) event_cs[1] = cs->style[FastRandom(static_cast<uint16_t>(cs->num_style))];
     event_ai[0] = sides.ai[0];
     event_ai[1] = sides.ai[1];
-    return event_loop(screen, ps->style[ps->choice], event_cs, event_ss, grids, levels, nullptr,
-                      &clock, 0, adjust, nullptr, seed, sides.kind[0], sides.kind[1], event_ai);
+    GameSetup game = chosen_game(ps, grids, levels, adjust);
+    game.time_left = &clock;
+    game.seed = seed;
+    game.kind[0] = sides.kind[0];
+    game.kind[1] = sides.kind[1];
+    return event_loop(game);
 }
 
 void show_screen_and_scores(color_styles* cs, Grid* grids, int* levels, int* record1,
@@ -97,9 +101,12 @@ int play_solo_board(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* 
     event_name[0] = p->name.c_str();
     draw_background(screen, block_width(cs), grids, levels, history, nullptr, event_name);
     use_chosen_styles(cs, ss);
-    int r = event_loop(screen, ps->style[ps->choice], event_cs, event_ss, grids, levels, nullptr,
-                       clock, 1, adjust, nullptr, static_cast<uint32_t>(wall_seconds()),
-                       KIND_PERSON, KIND_NONE, event_ai);
+    GameSetup game = chosen_game(ps, grids, levels, adjust);
+    game.time_left = clock;
+    game.timed = 1;
+    game.seed = static_cast<uint32_t>(wall_seconds());
+    game.kind[0] = KIND_PERSON;
+    int r = event_loop(game);
     if (r == -1) return r;
     history[slot] = adjust[0];
     draw_background(screen, block_width(cs), grids, levels, history, nullptr, event_name);
@@ -108,6 +115,21 @@ int play_solo_board(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* 
 }
 
 }  // namespace
+
+GameSetup chosen_game(const piece_styles* ps, Grid* grids, const int* levels, int* adjust) {
+    GameSetup game;
+    game.screen = screen;
+    game.ps = ps->style[ps->choice];
+    for (int i = 0; i < 2; i++) {
+        game.cs[i] = event_cs[i];
+        game.ss[i] = event_ss[i];
+        game.ai[i] = event_ai[i];
+    }
+    game.grids = grids;
+    game.levels = levels;
+    game.adjust = adjust;
+    return game;
+}
 
 int block_width(const color_styles* cs) { return cs->style[0]->tile_w; }
 

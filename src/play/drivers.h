@@ -8,6 +8,7 @@
 #include "board/piece.h"
 #include "sound/sound.h"
 #include "display/color_style.h"
+#include "play/play.h"
 
 extern const char* event_name[2];
 extern color_style* event_cs[2];
@@ -26,6 +27,10 @@ int play_SINGLE_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid
 // Two computer players at a random level, game after game, until one is abandoned.
 void play_AI_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
                    AI_Player* first, AI_Player* second);
+
+// A game on these boards with the styles and computer players chosen for it (event_cs,
+// event_ss, event_ai); the caller adds the clock, the seed and who plays.
+GameSetup chosen_game(const piece_styles* ps, Grid* grids, const int* levels, int* adjust);
 
 // The block width the game screen is drawn with.
 int block_width(const color_styles* cs);

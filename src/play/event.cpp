@@ -16,28 +16,17 @@
 
 namespace {
 
-// Everything one game keeps between passes of the loop.
-struct Game {
-    SDL_Surface* screen;
-    const piece_style* ps;
-    color_style* const* cs;
-    sound_style* const* ss;
-    Grid* grids;
-    const int* levels;
-    PeerLink* sock;
-    int* time_left;
-    int timed;
-    int* adjust;
-    event_handler handle;
-    AI_Player* const* ai;
-    int num_player;
-    int persons;
-    int blockWidth;
-    int P;
+// Everything one game keeps between passes of the loop: its set-up (the peer is dropped
+// when it leaves) and the loop's own state.
+struct Game : GameSetup {
+    int num_player;      // simulated players: 1 or 2
+    int persons;         // players at this machine's buttons: 0, 1 or 2
+    int blockWidth;      // pixels per cell
+    int P;               // the player this pass serves
     int paused;
     uint32_t pause_start;
-    uint32_t end_time;
-    int shown_seconds;
+    uint32_t end_time;   // the clock shows 0 then
+    int shown_seconds;   // what the clock shows
 };
 
 enum { LOOP_GOES_ON = 1 };  // a step that did not end the game
@@ -50,13 +39,14 @@ void stop_clocks(Game& g) {
 // The player's game ends while the peer plays on (network games only).
 void finish_locally(int p) {
     PlayState& s = State[p];
-    s.falling = s.fall_step = s.settle_phase = s.controllable = 0;
+    s.falling = s.fall_step = s.controllable = 0;
+    s.settle_phase = SETTLE_NONE;
     s.done = 1;
 }
 
 // Over the network our result goes out once; a later win, loss or Start must not
 // change it behind the peer's back.
-bool result_already_settled(const Game& g, int p) { return g.sock && State[p].done; }
+bool result_already_settled(const Game& g, int p) { return g.peer && State[p].done; }
 
 // Outcome sounds come after the clock is stopped: stopping matches every sound of the
 // style file, so stopping the clock afterwards would silence them too.
@@ -64,7 +54,7 @@ int win(Game& g, int p) {
     if (result_already_settled(g, p)) return LOOP_GOES_ON;
     stop_clocks(g);
     play_sound(g.ss[p], SOUND_LEVELUP, 256);
-    bool local_pair = g.num_player == 2 && !g.sock;
+    bool local_pair = g.num_player == 2 && !g.peer;
     if (*g.time_left > 0) {
         g.adjust[p] = RESULT_WON;
         if (local_pair) g.adjust[1 - p] = RESULT_NEUTRAL;
@@ -72,7 +62,7 @@ int win(Game& g, int p) {
         g.adjust[p] = RESULT_NEUTRAL;
         if (local_pair) g.adjust[1 - p] = RESULT_LOST;
     }
-    if (!g.sock) return 0;
+    if (!g.peer) return 0;
     finish_locally(p);
     return LOOP_GOES_ON;
 }
@@ -82,8 +72,8 @@ int lose(Game& g, int p) {
     stop_clocks(g);
     play_sound(g.ss[p], SOUND_LEVELDOWN, 0);
     g.adjust[p] = RESULT_LOST;
-    if (g.num_player == 2 && !g.sock) g.adjust[1 - p] = RESULT_NEUTRAL;
-    if (!g.sock) return 0;
+    if (g.num_player == 2 && !g.peer) g.adjust[1 - p] = RESULT_NEUTRAL;
+    if (!g.peer) return 0;
     finish_locally(p);
     return LOOP_GOES_ON;
 }
@@ -111,7 +101,7 @@ void setup_player(Game& g, int i, uint32_t seed, uint32_t now) {
     PlayState& s = State[i];
     s.falling = 1;
     s.fall_step = 1;
-    s.settle_phase = 0;
+    s.settle_phase = SETTLE_NONE;
     s.controllable = 1;
     s.done = 0;
     s.visible = 1;
@@ -127,7 +117,7 @@ void setup_player(Game& g, int i, uint32_t seed, uint32_t now) {
     g.adjust[i] = RESULT_NONE;
     s.fall_delay = fall_delay_for_level(g.levels[i]);
     s.next_fall = now + s.fall_delay;
-    if (place_this_piece(i, g.blockWidth, g.grids)) {
+    if (place_this_piece(i, g.blockWidth, g.grids) == PIECE_NO_ROOM) {
         // A board full at the start is only noticed with the next piece.
         const SDL_Rect& b = g.grids[i].board;
         pos[i].x = pos[i].old_x = b.x + b.w / 2;
@@ -155,12 +145,12 @@ int next_piece_comes_in(Game& g, int p) {
     s.next_piece = generate_piece(*g.ps, g.cs[p]->num_color, s.piece_seed);
     s.piece_seed += 1;
     draw_next_piece(g.screen, g.ps, g.cs[p], &s.piece, &s.next_piece, p);
-    if (place_this_piece(p, g.blockWidth, g.grids)) return lose(g, p);
+    if (place_this_piece(p, g.blockWidth, g.grids) == PIECE_NO_ROOM) return lose(g, p);
     if (s.computer) s.ai_state = g.ai[p]->reset(s.ai_state, &g.grids[p]);
     if (count_garbage(g.grids[p]) == 0) return win(g, p);
     s.falling = 1;
     s.fall_step = 1;
-    s.settle_phase = 0;
+    s.settle_phase = SETTLE_NONE;
     s.controllable = 1;
     s.next_fall = ticks() + s.fall_delay;
     return LOOP_GOES_ON;
@@ -168,22 +158,19 @@ int next_piece_comes_in(Game& g, int p) {
 
 int settle_step(Game& g, int p) {
     PlayState& s = State[p];
-    int blank_out = 0;
-    int garbage_out = 0;
-    s.settle_phase = tumblor_event(&s.settle_interval, s.settle_phase, g.screen, g.ps, g.cs[p],
-                                   g.ss[p], &g.grids[p], g.levels[p], g.sock, s.visible,
-                                   &blank_out, &garbage_out, p);
+    Attack attack;
+    s.settle_phase = tumblor_event(g, p, s.settle_phase, &attack);
     if (g.num_player == 2) {
         int other = 1 - p;
-        if (blank_out) do_blank(g.screen, g.ss, g.grids, other);
-        if (garbage_out) {
+        if (attack.blank) do_blank(g.screen, g.ss, g.grids, other);
+        if (attack.garbage) {
             add_garbage(&g.grids[other]);
             play_sound(g.ss[other], SOUND_GARBAGE1, 1);
             draw_grid(g.screen, g.cs[other], &g.grids[other], State[other].visible);
         }
     }
     advance(&s.next_settle, s.settle_interval, ticks());
-    if (s.settle_phase == 0) return next_piece_comes_in(g, p);
+    if (s.settle_phase == SETTLE_NONE) return next_piece_comes_in(g, p);
     return LOOP_GOES_ON;
 }
 
@@ -212,7 +199,7 @@ int button_pressed(Game& g, int b, bool repeat) {
             q = 0;
             break;
         case BUTTON_START:
-            if (!g.sock) return abandon(g);
+            if (!g.peer) return abandon(g);
             // Over the network the local player gives up and waits for the peer.
             if (result_already_settled(g, 0)) return LOOP_GOES_ON;
             finish_locally(0);
@@ -260,7 +247,7 @@ int button_released(Game& g, int b) {
         case BUTTON_PAUSE:
             if (gametype == GAME_DEMO) break;
             // After our result the peer reads the final scores, not messages.
-            if (g.sock && !State[0].result_sent) g.sock->send_pause();
+            if (g.peer && !State[0].result_sent) g.peer->send_pause();
             toggle_pause(g);
             break;
         default: break;
@@ -339,7 +326,7 @@ struct LoopPeerEvents : PeerEvents {
 };
 
 void send_our_result(Game& g) {
-    g.sock->send_result(g.adjust[0]);
+    g.peer->send_result(g.adjust[0]);
     State[0].result_sent = 1;
 }
 
@@ -348,9 +335,9 @@ int talk_to_peer(Game& g) {
     const int P = g.P;
     OBRIX_ASSERT(P == 0);
     LoopPeerEvents events(g);
-    if (!g.sock->receive_all(events)) {
+    if (!g.peer->receive_all(events)) {
         log_line("event_loop", "WARNING: Other player has left?\n");
-        g.sock = nullptr;
+        g.peer = nullptr;
         return LOOP_GOES_ON;
     }
     PlayState& s = State[0];
@@ -454,7 +441,7 @@ int one_pass(Game& g) {
     blank_progress(g.screen, g.cs, g.grids, P, now, g.paused);
     if (s.falling && s.next_fall <= now && !g.paused) {
         advance(&s.next_fall, s.fall_delay, now);
-        if (!fall_step(P, g.blockWidth, g.grids, g.screen, g.cs[P], g.ss[P], g.sock, now))
+        if (!fall_step(P, g.blockWidth, g.grids, g.screen, g.cs[P], g.ss[P], g.peer, now))
             return LOOP_GOES_ON;  // moved or still settling: next pass at once
     }
     if (s.settle_phase && s.next_settle <= now && !g.paused) {
@@ -479,7 +466,7 @@ int one_pass(Game& g) {
         pos[i].request = REQ_NONE;
     }
     draw_moved_piece(g, g.P);
-    if (g.sock) {
+    if (g.peer) {
         r = talk_to_peer(g);
         if (r != LOOP_GOES_ON) return r;
     }
@@ -510,30 +497,16 @@ int fall_delay_for_level(int L) {
     return d < 1 ? 1 : d;
 }
 
-int event_loop(SDL_Surface* screen, const piece_style* ps, color_style* const* cs,
-               sound_style* const* ss, Grid* grids, const int* levels, PeerLink* sock,
-               int* time_left, int timed, int* adjust, event_handler handle, uint32_t seed,
-               int kind1, int kind2, AI_Player* const* ai) {
+int event_loop(const GameSetup& setup) {
     Game g{};
-    g.screen = screen;
-    g.ps = ps;
-    g.cs = cs;
-    g.ss = ss;
-    g.grids = grids;
-    g.levels = levels;
-    g.sock = sock;
-    g.time_left = time_left;
-    g.timed = timed;
-    g.adjust = adjust;
-    g.handle = handle;
-    g.ai = ai;
-    g.blockWidth = cs[0]->tile_w;
+    static_cast<GameSetup&>(g) = setup;
+    g.blockWidth = g.cs[0]->tile_w;
 
     int repeat = Options.key_repeat > 0 ? Options.key_repeat : 1;
     const int repeat_delay = 500 / repeat, repeat_interval = 15;
     // The menu over its demonstration keeps its own slow repeat: the game's fast one
     // would turn one tap of an arrow into several steps through the menu.
-    if (!handle) SDL_EnableKeyRepeat(repeat_delay, repeat_interval);
+    if (!g.handle) SDL_EnableKeyRepeat(repeat_delay, repeat_interval);
     // The keyboard layer swallows SDL's repeats and times each held key itself.
     start_game_keys(repeat_delay, repeat_interval);
     if (gametype != GAME_DEMO) stop_all_playing();
@@ -542,6 +515,10 @@ int event_loop(SDL_Surface* screen, const piece_style* ps, color_style* const* c
         State[i] = PlayState{};
     }
 
+    const int kind1 = g.kind[0], kind2 = g.kind[1];
+    // The names the assertions print.
+    const event_handler handle = g.handle;
+    const PeerLink* const sock = g.peer;
     if (kind1 == KIND_NONE || kind1 == KIND_PERSON) OBRIX_ASSERT(!handle);
     if (kind1 == KIND_COMPUTER) State[0].computer = 1;
     if (kind1 == KIND_NETWORK) Panic(__func__, __FILE__, "Cannot have player 1 over the network!");
@@ -554,20 +531,20 @@ int event_loop(SDL_Surface* screen, const piece_style* ps, color_style* const* c
     g.num_player = NUM_PLAYER;
 
     uint32_t now = ticks();
-    g.end_time = now + static_cast<uint32_t>(*time_left * 1000);
-    for (int i = 0; i < NUM_PLAYER; i++) setup_player(g, i, seed, now);
-    setup_distraction(grids, cs, seed, NUM_PLAYER);
-    if (sock) sock->send_board(&grids[0]);
+    g.end_time = now + static_cast<uint32_t>(*g.time_left * 1000);
+    for (int i = 0; i < NUM_PLAYER; i++) setup_player(g, i, g.seed, now);
+    setup_distraction(g.grids, g.cs, g.seed, NUM_PLAYER);
+    if (g.peer) g.peer->send_board(&g.grids[0]);
 
     draw_clock(0);
     g.shown_seconds = 0;
-    draw_grid(screen, cs[0], &grids[0], 1);
-    draw_score(screen, 0);
+    draw_grid(g.screen, g.cs[0], &g.grids[0], 1);
+    draw_score(g.screen, 0);
     if (NUM_PLAYER == 2) {
-        draw_grid(screen, cs[1], &grids[1], 1);
-        draw_score(screen, 1);
+        draw_grid(g.screen, g.cs[1], &g.grids[1], 1);
+        draw_score(g.screen, 1);
     }
-    if (sock) draw_score(screen, 1);
+    if (g.peer) draw_score(g.screen, 1);
     g.P = 0;
 
     int r;

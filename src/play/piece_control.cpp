@@ -108,7 +108,7 @@ void land(int p, int blockWidth, Grid* g, SDL_Surface* screen, const color_style
     st.falling = 0;
     st.fall_step = 0;
     st.controllable = 0;
-    st.settle_phase = 1;
+    st.settle_phase = SETTLE_CLEAR;
     st.next_settle = now;
 }
 
@@ -146,7 +146,7 @@ int valid_screen_position(const play_piece* piece, int blockWidth, const Grid* g
     return valid_position(piece, col, row2, rot, g);
 }
 
-int place_this_piece(int p, int blockWidth, Grid* grids) {
+Placement place_this_piece(int p, int blockWidth, Grid* grids) {
     const Grid* g = &grids[p];
     PiecePos& pp = pos[p];
     pp.x = pp.old_x = g->board.x + g->board.w / 2;
@@ -154,10 +154,10 @@ int place_this_piece(int p, int blockWidth, Grid* grids) {
         for (int rot = 0; rot < 4; ++rot) {
             pp.y = pp.old_y = g->board.y + n * blockWidth;
             pp.rot = pp.old_rot = rot;
-            if (fits(p, blockWidth, g, rot, pp.x, pp.y)) return 0;
+            if (fits(p, blockWidth, g, rot, pp.x, pp.y)) return PIECE_PLACED;
         }
     }
-    return 1;
+    return PIECE_NO_ROOM;
 }
 
 void execute_request(int p, int blockWidth, Grid* grids) {

@@ -12,34 +12,49 @@
 #include "sound/sound.h"
 #include "display/color_style.h"
 
+// The settle cycle after a landing, one step per phase: clear full rows, recompute the
+// support, animate the falling blocks frame by frame, drop them one row, and again from
+// the clear or the support while anything moves. SETTLE_NONE: no cycle is running.
+enum SettlePhase : int32_t {
+    SETTLE_NONE = 0,
+    SETTLE_CLEAR = 1,
+    SETTLE_GRAVITY = 2,
+    SETTLE_FIRST_FRAME = 3,  // the falling animation's frames run from here ...
+    SETTLE_LAST_FRAME = 22,  // ... to here, one phase each
+    SETTLE_DROP = 23,
+};
+
+// Everything of one player's game that the parts of the play loop hand each other. The
+// loop zeroes both records when a game starts; a record of no simulated player stays
+// zero. Times are tick counts, due when the clock reaches them.
 struct PlayState {
-    int32_t computer;
-    int32_t falling;
-    int32_t fall_step;
-    int32_t controllable;
-    int32_t settle_phase;
-    int32_t done;
-    int32_t opponent_done;
-    int32_t result_sent;
-    int32_t visible;
-    uint32_t settle_deadline;
-    uint32_t blank_end;
-    int32_t blank_length;
-    uint32_t next_fall;
-    int32_t fall_delay;
-    uint32_t next_settle;
-    int32_t settle_interval;
-    uint32_t next_think;
-    uint32_t next_move;
-    int32_t ai_delay;
-    int32_t drop_armed;
-    int32_t rotate_armed;
-    uint32_t piece_seed;
-    play_piece piece;
-    play_piece next_piece;
-    void* ai_state;
-    int32_t rows_now;
-    int32_t rows_total;
+    int32_t computer;          // a computer player plays this board
+    int32_t falling;           // the current piece is in play and falls
+    int32_t fall_step;         // pixels per fall tick: 1, 20 after a drop, less at a ledge
+    int32_t controllable;      // move requests are accepted
+    SettlePhase settle_phase;  // where the settle cycle after a landing stands
+    int32_t done;              // our game is over (network games wait for the peer)
+    int32_t opponent_done;     // the peer's result has arrived (network games)
+    int32_t result_sent;       // our result has gone to the peer (network games)
+    int32_t visible;           // the board is shown; 0 while it is blanked
+    uint32_t settle_deadline;  // a blocked piece lands then; 0 while it is not blocked
+    uint32_t blank_end;        // the blanking ends then
+    int32_t blank_length;      // ms of the current blanking
+    uint32_t next_fall;        // the next fall tick
+    int32_t fall_delay;        // ms between fall ticks, from the level
+    uint32_t next_settle;      // the settle cycle's next step
+    int32_t settle_interval;   // ms to the settle cycle's next step, set by each step
+    uint32_t next_think;       // the computer player's next think call
+    uint32_t next_move;        // the computer player's next move call
+    int32_t ai_delay;          // ms between think calls; move calls come every 5 times that
+    int32_t drop_armed;        // a drop may be asked for; the drop button's release re-arms
+    int32_t rotate_armed;      // likewise a rotation and the rotate button
+    uint32_t piece_seed;       // the piece generator's number for the next new piece
+    play_piece piece;          // the falling piece
+    play_piece next_piece;     // the piece shown as next
+    void* ai_state;            // the computer player's private record, owned by it
+    int32_t rows_now;          // rows removed by the last clear step
+    int32_t rows_total;        // rows removed since the piece landed: scored at the end
 };
 extern PlayState State[2];
 
@@ -90,6 +105,27 @@ bool opponent_cells_valid(const uint8_t* cells, size_t count, int num_color);
 // changed, and cells that emptied become vacated so the redraw erases them.
 void take_opponent_board(Grid* g, const uint8_t* cells);
 
+typedef int (*event_handler)(SDL_Event* ev);
+
+// Everything one game is played with. The drivers, the network game and the menu's
+// demonstration fill one in for event_loop.
+struct GameSetup {
+    SDL_Surface* screen = nullptr;
+    const piece_style* ps = nullptr;
+    color_style* cs[2] = {};                  // each player's colour style
+    sound_style* ss[2] = {};                  // each player's sound style
+    int kind[2] = {KIND_NONE, KIND_NONE};     // who plays each board (KIND_*)
+    AI_Player* ai[2] = {};                    // each computer player; null for the others
+    Grid* grids = nullptr;                    // the two boards
+    const int* levels = nullptr;              // each player's level
+    int* time_left = nullptr;                 // seconds on the clock; what is left at the end
+    int timed = 0;                            // the clock running out loses the game
+    int* adjust = nullptr;                    // out: each player's RESULT_*
+    PeerLink* peer = nullptr;                 // the network peer; null in a local game
+    event_handler handle = nullptr;           // the menu over its demonstration, or null
+    uint32_t seed = 0;                        // for the pieces and the distraction pictures
+};
+
 // ---- piece control ---------------------------------------------------------------
 void screen_to_grid_coords(const Grid* g, int blockWidth, int screen_x, int screen_y, int* row,
                            int* col);
@@ -97,26 +133,32 @@ void screen_to_exact_grid_coords(const Grid* g, int blockWidth, int screen_x, in
                                  int* row, int* col);
 int valid_screen_position(const play_piece* piece, int blockWidth, const Grid* g, int rot,
                           int screen_x, int screen_y);
-int place_this_piece(int p, int blockWidth, Grid* grids);
+enum Placement { PIECE_PLACED = 0, PIECE_NO_ROOM = 1 };
+// Puts player p's new piece at the top centre of its board, in the first rotation that
+// fits, up to two rows above the board.
+Placement place_this_piece(int p, int blockWidth, Grid* grids);
 void execute_request(int p, int blockWidth, Grid* grids);
 // Runs one fall tick for player p; returns 1 when the piece landed.
 int fall_step(int p, int blockWidth, Grid* grids, SDL_Surface* screen, const color_style* cs,
               const sound_style* ss, PeerLink* peer, uint32_t now);
 
 // ---- settle cycle ----------------------------------------------------------------
-int tumblor_event(int32_t* settle_interval, int phase, SDL_Surface* screen,
-                  const piece_style* ps, const color_style* cs, const sound_style* ss, Grid* g,
-                  int level, PeerLink* peer, int visible, int* blank_out, int* garbage_out,
-                  int p);
+// What a settle cycle's end does to the opponent of a local game (a network game sends
+// its attacks to the peer instead).
+struct Attack {
+    int blank = 0;    // rows beyond two: the opponent's board is blanked
+    int garbage = 0;  // a garbage row is pushed into the opponent's board
+};
+// Runs player p's settle step `phase` on its board in `game`; returns the next phase
+// (SETTLE_NONE when the cycle is over) and sets State[p].settle_interval to the wait
+// before it.
+SettlePhase tumblor_event(const GameSetup& game, int p, SettlePhase phase, Attack* attack);
 
 // ---- event loop ------------------------------------------------------------------
-typedef int (*event_handler)(SDL_Event* ev);
-
 int fall_delay_for_level(int level);
-int event_loop(SDL_Surface* screen, const piece_style* ps, color_style* const* cs,
-               sound_style* const* ss, Grid* grids, const int* levels, PeerLink* peer,
-               int* time_left, int timed, int* adjust, event_handler handle, uint32_t seed,
-               int kind1, int kind2, AI_Player* const* ai);
+// Plays one game; returns 0 when it ended with a result in `adjust`, -1 when it was
+// abandoned (Start, the window's close, or the menu's filter).
+int event_loop(const GameSetup& game);
 
 // ---- pause and blanking ----------------------------------------------------------
 extern Grid distract_grid[2];

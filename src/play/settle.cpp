@@ -9,15 +9,6 @@
 
 namespace {
 
-enum {
-    PHASE_DONE = 0,
-    PHASE_CLEAR = 1,
-    PHASE_GRAVITY = 2,
-    PHASE_FIRST_FRAME = 3,
-    PHASE_LAST_FRAME = 22,
-    PHASE_DROP = 23,
-};
-
 constexpr int FRAME_INTERVAL_MS = 4;
 constexpr int CLEAR_LEAD_IN = 256;
 constexpr int CLEAR_SPACING = 6144;  // second "clear1" starts after the first has played
@@ -45,83 +36,82 @@ void mark_support_changes(Grid* g) {
     }
 }
 
-void score_and_attack(SDL_Surface* screen, int level, PeerLink* peer, int* blank_out,
-                      int* garbage_out, int p) {
+void score_and_attack(const GameSetup& game, int p, Attack* attack) {
     int r = State[p].rows_total;
-    Score[p] += r * r * level;
-    if (peer) {
-        peer->send_score(Score[p]);
+    Score[p] += r * r * game.levels[p];
+    if (game.peer) {
+        game.peer->send_score(Score[p]);
         if (r > 4) {
-            peer->send_garbage();
+            game.peer->send_garbage();
             r -= 4;
         }
-        for (int i = 2; i < r; ++i) peer->send_blank();
+        for (int i = 2; i < r; ++i) game.peer->send_blank();
     } else {
         if (r > 4) {
-            *garbage_out = 1;
+            attack->garbage = 1;
             r -= 4;
         }
-        if (r > 2) *blank_out = r - 2;
+        if (r > 2) attack->blank = r - 2;
     }
-    draw_score(screen, p);
+    draw_score(game.screen, p);
     State[p].rows_total = 0;
 }
 
-int clear_step(int32_t* settle_interval, const sound_style* ss, Grid* g, int p) {
-    const int n = check_tumblor(g);
+SettlePhase clear_step(const GameSetup& game, int p) {
+    const int n = check_tumblor(&game.grids[p]);
     State[p].rows_now = n;
     State[p].rows_total += n;
-    play_clear_sounds(ss, n);
-    *settle_interval = 1;
-    return PHASE_GRAVITY;
+    play_clear_sounds(game.ss[p], n);
+    State[p].settle_interval = 1;
+    return SETTLE_GRAVITY;
 }
 
-int gravity_step(int32_t* settle_interval, SDL_Surface* screen, const color_style* cs, Grid* g,
-                 int level, PeerLink* peer, int visible, int* blank_out, int* garbage_out,
-                 int p) {
-    if (peer) peer->send_board(g);
-    draw_grid(screen, cs, g, visible);
+SettlePhase gravity_step(const GameSetup& game, int p, Attack* attack) {
+    Grid* g = &game.grids[p];
+    const int visible = State[p].visible;
+    if (game.peer) game.peer->send_board(g);
+    draw_grid(game.screen, game.cs[p], g, visible);
     const int n = g->w * g->h;
     for (int i = 0; i < n; ++i) g->temp[i] = g->fall[i];
     for (int y = 0; y < g->h; ++y)
         for (int x = 0; x < g->w; ++x) set_fall(g, x, y, FALL_MARKED);
     run_gravity(g);
     mark_support_changes(g);
-    draw_grid(screen, cs, g, visible);
+    draw_grid(game.screen, game.cs[p], g, visible);
     if (determine_falling(g)) {
-        *settle_interval = 1;
-        return PHASE_FIRST_FRAME;
+        State[p].settle_interval = 1;
+        return SETTLE_FIRST_FRAME;
     }
-    score_and_attack(screen, level, peer, blank_out, garbage_out, p);
-    return PHASE_DONE;
+    score_and_attack(game, p, attack);
+    return SETTLE_NONE;
 }
 
-int drop_step(int32_t* settle_interval, SDL_Surface* screen, const color_style* cs,
-              const sound_style* ss, Grid* g, int visible) {
+SettlePhase frame_step(const GameSetup& game, int p, SettlePhase phase) {
+    if (State[p].visible)
+        draw_falling(game.screen, game.cs[p]->tile_w, &game.grids[p],
+                     phase - SETTLE_FIRST_FRAME + 1);
+    State[p].settle_interval = FRAME_INTERVAL_MS;
+    return static_cast<SettlePhase>(phase + 1);
+}
+
+SettlePhase drop_step(const GameSetup& game, int p) {
+    Grid* g = &game.grids[p];
     fall_down(g);
-    draw_grid(screen, cs, g, visible);
-    if (run_gravity(g)) play_sound(ss, SOUND_THUD, 0);
-    *settle_interval = FRAME_INTERVAL_MS;
-    if (determine_falling(g)) return PHASE_FIRST_FRAME;
-    if (check_tumblor(g)) return PHASE_CLEAR;
-    return PHASE_GRAVITY;
+    draw_grid(game.screen, game.cs[p], g, State[p].visible);
+    if (run_gravity(g)) play_sound(game.ss[p], SOUND_THUD, 0);
+    State[p].settle_interval = FRAME_INTERVAL_MS;
+    if (determine_falling(g)) return SETTLE_FIRST_FRAME;
+    if (check_tumblor(g)) return SETTLE_CLEAR;
+    return SETTLE_GRAVITY;
 }
 
 }  // namespace
 
-int tumblor_event(int32_t* settle_interval, int phase, SDL_Surface* screen,
-                  const piece_style* /*ps*/, const color_style* cs, const sound_style* ss,
-                  Grid* g, int level, PeerLink* peer, int visible, int* blank_out,
-                  int* garbage_out, int p) {
-    if (phase == PHASE_CLEAR) return clear_step(settle_interval, ss, g, p);
-    if (phase == PHASE_GRAVITY)
-        return gravity_step(settle_interval, screen, cs, g, level, peer, visible, blank_out,
-                            garbage_out, p);
-    if (phase >= PHASE_FIRST_FRAME && phase <= PHASE_LAST_FRAME) {
-        if (visible) draw_falling(screen, cs->tile_w, g, phase - PHASE_FIRST_FRAME + 1);
-        *settle_interval = FRAME_INTERVAL_MS;
-        return phase + 1;
-    }
-    if (phase == PHASE_DROP) return drop_step(settle_interval, screen, cs, ss, g, visible);
-    return PHASE_DONE;
+SettlePhase tumblor_event(const GameSetup& game, int p, SettlePhase phase, Attack* attack) {
+    if (phase == SETTLE_CLEAR) return clear_step(game, p);
+    if (phase == SETTLE_GRAVITY) return gravity_step(game, p, attack);
+    if (phase >= SETTLE_FIRST_FRAME && phase <= SETTLE_LAST_FRAME)
+        return frame_step(game, p, phase);
+    if (phase == SETTLE_DROP) return drop_step(game, p);
+    return SETTLE_NONE;
 }

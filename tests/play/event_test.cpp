@@ -667,10 +667,13 @@ TEST_F(EventLoop, ImpossibleSetUpsAreFatal) {
     for (const Case& c : cases) {
         ScriptedPeer peer;
         int time_left = 120;
+        GameSetup game = setup(c.kind1, c.kind2, ai);
+        game.peer = c.with_peer ? &peer : nullptr;
+        game.time_left = &time_left;
+        game.handle = c.with_handle ? +handler : nullptr;
+        game.seed = 1;
         EXPECT_EXIT((stdout_to_stderr(), keep_reachable(pieces, colors, sounds, grids),
-                     event_loop(screen, pieces.style[pieces.choice], cs, ss, grids, levels,
-                                c.with_peer ? &peer : nullptr, &time_left, 0, adjust,
-                                c.with_handle ? +handler : nullptr, 1, c.kind1, c.kind2, ai)),
+                     event_loop(game)),
                     ::testing::ExitedWithCode(1), c.message)
             << c.kind1 << " " << c.kind2;
     }
@@ -678,8 +681,11 @@ TEST_F(EventLoop, ImpossibleSetUpsAreFatal) {
 
 TEST_F(EventLoop, NetworkGameEndsWhenBothResultsAreKnown) {
     auto run_net = [&](ScriptedPeer* peer, int time_left) {
-        return event_loop(screen, pieces.style[pieces.choice], cs, ss, grids, levels, peer,
-                          &time_left, 0, adjust, nullptr, 1, KIND_PERSON, KIND_NETWORK, nullptr);
+        GameSetup game = setup(KIND_PERSON, KIND_NETWORK);
+        game.peer = peer;
+        game.time_left = &time_left;
+        game.seed = 1;
+        return event_loop(game);
     };
     // The peer finishes first with its result: ours follows from it and the clock.
     struct Case {
@@ -801,9 +807,11 @@ TEST_F(HeardGame, NetworkOutcomeIsNotCutWhenThePeersResultArrives) {
         return true;
     };
     int time_left = 30;  // the clock ticks from the start
-    EXPECT_EQ(event_loop(screen, pieces.style[pieces.choice], cs, ss, grids, levels, &peer,
-                         &time_left, 0, adjust, nullptr, 1, KIND_PERSON, KIND_NETWORK, nullptr),
-              0);
+    GameSetup game = setup(KIND_PERSON, KIND_NETWORK);
+    game.peer = &peer;
+    game.time_left = &time_left;
+    game.seed = 1;
+    EXPECT_EQ(event_loop(game), 0);
     EXPECT_EQ(adjust[0], RESULT_WON);
     ASSERT_FALSE(heard_k.empty());
     EXPECT_EQ(heard_k.back(), SOUND_LEVELUP);

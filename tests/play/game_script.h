@@ -130,9 +130,30 @@ protected:
 
     int run(int* time_left, int timed, int kind1, int kind2, uint32_t seed = 1234,
             AI_Player** ai = nullptr, event_handler handle = nullptr) {
-        AI_Player* none[2] = {nullptr, nullptr};
-        return event_loop(screen, pieces.style[pieces.choice], cs, ss, grids, levels, nullptr,
-                          time_left, timed, adjust, handle, seed, kind1, kind2, ai ? ai : none);
+        GameSetup game = setup(kind1, kind2, ai);
+        game.time_left = time_left;
+        game.timed = timed;
+        game.handle = handle;
+        game.seed = seed;
+        return event_loop(game);
+    }
+
+    // A game of these kinds on the fixture's boards, styles and levels.
+    GameSetup setup(int kind1, int kind2, AI_Player** ai = nullptr) {
+        GameSetup game;
+        game.screen = screen;
+        game.ps = pieces.style[pieces.choice];
+        for (int i = 0; i < 2; i++) {
+            game.cs[i] = cs[i];
+            game.ss[i] = ss[i];
+            game.ai[i] = ai ? ai[i] : nullptr;
+        }
+        game.kind[0] = kind1;
+        game.kind[1] = kind2;
+        game.grids = grids;
+        game.levels = levels;
+        game.adjust = adjust;
+        return game;
     }
 
     void at(uint32_t offset, int code, bool pressed) {

@@ -139,7 +139,7 @@ TEST_F(PieceControl, PieceBetweenRowsMustFitInBoth) {
 
 TEST_F(PieceControl, StartsInTheMiddleOfAnEmptyBoard) {
     use_shape({{"##", "##"}});
-    EXPECT_EQ(place_this_piece(0, BW, grids), 0);
+    EXPECT_EQ(place_this_piece(0, BW, grids), PIECE_PLACED);
     EXPECT_EQ(pos[0].x, BX + 100);
     EXPECT_EQ(pos[0].old_x, BX + 100);
     EXPECT_EQ(pos[0].y, BY);
@@ -153,11 +153,11 @@ TEST_F(PieceControl, StartsHigherOrRotatedWhenTheTopIsBlocked) {
     // Rotation 0 has an empty top row; rotations 1..3 are one block in the top right.
     use_shape({{"...", "##.", "..."}, {"..#", "...", "..."}});
     block(5, 1);
-    EXPECT_EQ(place_this_piece(0, BW, grids), 0);
+    EXPECT_EQ(place_this_piece(0, BW, grids), PIECE_PLACED);
     EXPECT_EQ(pos[0].y, BY);
     EXPECT_EQ(pos[0].rot, 1);
     block(7, 0);
-    EXPECT_EQ(place_this_piece(0, BW, grids), 0);
+    EXPECT_EQ(place_this_piece(0, BW, grids), PIECE_PLACED);
     EXPECT_EQ(pos[0].y, BY - 20);
     EXPECT_EQ(pos[0].rot, 0);
 }
@@ -165,7 +165,7 @@ TEST_F(PieceControl, StartsHigherOrRotatedWhenTheTopIsBlocked) {
 TEST_F(PieceControl, FullTopRowLeavesNoStart) {
     use_shape({{"##", "##"}});
     for (int x = 0; x < 10; ++x) block(x, 0);
-    EXPECT_EQ(place_this_piece(0, BW, grids), 1);
+    EXPECT_EQ(place_this_piece(0, BW, grids), PIECE_NO_ROOM);
     EXPECT_EQ(pos[0].y, BY - 40);
     EXPECT_EQ(pos[0].old_y, BY - 40);
     EXPECT_EQ(pos[0].rot, 3);
@@ -367,7 +367,7 @@ TEST_F(Landing, PastesDrawsSendsAndHandsOverToTheSettleCycle) {
     EXPECT_EQ(State[0].falling, 0);
     EXPECT_EQ(State[0].fall_step, 0);
     EXPECT_EQ(State[0].controllable, 0);
-    EXPECT_EQ(State[0].settle_phase, 1);
+    EXPECT_EQ(State[0].settle_phase, SETTLE_CLEAR);
     EXPECT_EQ(State[0].next_settle, 1000u);
     EXPECT_EQ(State[0].settle_deadline, 0u);
 }
@@ -389,7 +389,7 @@ TEST_F(Landing, PieceWithNoRoomLeftIsDroppedNotWrittenOverBlocks) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("No room left"), std::string::npos);
     for (int y = 0; y < 20; ++y) EXPECT_EQ(at(4, y), 3);
-    EXPECT_EQ(State[0].settle_phase, 1);
+    EXPECT_EQ(State[0].settle_phase, SETTLE_CLEAR);
 }
 
 TEST_F(Landing, PowerPieceActsInsteadOfBeingPasted) {

@@ -67,16 +67,27 @@ protected:
     void fill_row(int y, uint8_t v) {
         for (int x = 0; x < g.w; ++x) put(x, y, v);
     }
-    int step(int phase, int level = 1, PeerLink* peer = nullptr, int visible = 1) {
-        blank_out = garbage_out = 0;
-        return tumblor_event(&interval, phase, screen, nullptr, &cs, &ss, &g, level, peer, visible,
-                             &blank_out, &garbage_out, 0);
+    // One step of player 1's cycle; the interval it sets is left in `interval`.
+    // Phases are counted through as numbers: the animation's frames are a range.
+    SettlePhase step(int phase, int level = 1, PeerLink* peer = nullptr, int visible = 1) {
+        GameSetup game;
+        game.screen = screen;
+        game.cs[0] = &cs;
+        game.ss[0] = &ss;
+        game.grids = &g;
+        game.levels = &level;
+        game.peer = peer;
+        State[0].visible = visible;
+        attack = Attack{};
+        SettlePhase next = tumblor_event(game, 0, static_cast<SettlePhase>(phase), &attack);
+        interval = State[0].settle_interval;
+        return next;
     }
     // Runs the cycle from a landing to its end; returns the (phase, interval) steps.
     std::vector<std::pair<int, int>> run_cycle(int level, int visible = 1) {
         std::vector<std::pair<int, int>> trace;
-        int phase = 1;
-        while (phase && trace.size() < 1000) {
+        int phase = SETTLE_CLEAR;
+        while (phase != SETTLE_NONE && trace.size() < 1000) {
             phase = step(phase, level, nullptr, visible);
             trace.push_back({phase, interval});
         }
@@ -84,13 +95,13 @@ protected:
     }
 
     int32_t interval = -1;
-    int blank_out = 0, garbage_out = 0;
+    Attack attack;
 };
 
 TEST_F(Settle, LandingWithoutFullRowsEndsAfterTwoQuietSteps) {
     put(4, 19, RED);
     const auto trace = run_cycle(5);
-    const std::vector<std::pair<int, int>> expected = {{2, 1}, {0, 1}};
+    const std::vector<std::pair<int, int>> expected = {{SETTLE_GRAVITY, 1}, {SETTLE_NONE, 1}};
     EXPECT_EQ(trace, expected);
     EXPECT_TRUE(sounds.empty());
     EXPECT_EQ(Score[0], 0);
@@ -101,10 +112,11 @@ TEST_F(Settle, ClearDropAnimateAndLand) {
     fill_row(19, RED);
     put(5, 18, BLUE);  // loses its support when row 19 goes
     const auto trace = run_cycle(3);
-    std::vector<std::pair<int, int>> expected = {{2, 1}, {3, 1}};
-    for (int phase = 4; phase <= 23; ++phase) expected.push_back({phase, 4});
-    expected.push_back({2, 4});  // the block came to rest on the floor
-    expected.push_back({0, 4});
+    std::vector<std::pair<int, int>> expected = {{SETTLE_GRAVITY, 1}, {SETTLE_FIRST_FRAME, 1}};
+    for (int phase = SETTLE_FIRST_FRAME + 1; phase <= SETTLE_DROP; ++phase)
+        expected.push_back({phase, 4});
+    expected.push_back({SETTLE_GRAVITY, 4});  // the block came to rest on the floor
+    expected.push_back({SETTLE_NONE, 4});
     EXPECT_EQ(trace, expected);
     EXPECT_EQ(g.contents[cell_index(g, 5, 19)], BLUE);
     EXPECT_EQ(g.fall[cell_index(g, 5, 19)], 1);
@@ -129,7 +141,7 @@ TEST_F(Settle, ClearSoundsDependOnTheRowCount) {
         for (int y = 0; y < g.h; ++y) fill_row(y, y >= 20 - c.rows ? GREEN : 0);
         State[0].rows_total = 0;
         sounds.clear();
-        EXPECT_EQ(step(1), 2);
+        EXPECT_EQ(step(SETTLE_CLEAR), SETTLE_GRAVITY);
         EXPECT_EQ(interval, 1);
         EXPECT_EQ(State[0].rows_now, c.rows);
         EXPECT_EQ(State[0].rows_total, c.rows);
@@ -173,29 +185,29 @@ TEST_F(Settle, AttacksFollowTheRowsOfOneLanding) {
     for (const Row& r : table) {
         State[0].rows_total = r.rows;
         Score[0] = 10;
-        EXPECT_EQ(step(2, 2), 0);
+        EXPECT_EQ(step(SETTLE_GRAVITY, 2), SETTLE_NONE);
         EXPECT_EQ(Score[0], 10 + 2 * r.rows * r.rows);
-        EXPECT_EQ(garbage_out, r.garbage) << r.rows;
-        EXPECT_EQ(blank_out, r.blanks) << r.rows;
+        EXPECT_EQ(attack.garbage, r.garbage) << r.rows;
+        EXPECT_EQ(attack.blank, r.blanks) << r.rows;
         EXPECT_EQ(State[0].rows_total, 0);
 
         FakePeer peer;
         State[0].rows_total = r.rows;
-        EXPECT_EQ(step(2, 2, &peer), 0);
+        EXPECT_EQ(step(SETTLE_GRAVITY, 2, &peer), SETTLE_NONE);
         EXPECT_EQ(peer.boards, 1);
         EXPECT_EQ(peer.scores, 1);
         EXPECT_EQ(peer.last_score, Score[0]);
         EXPECT_EQ(peer.garbage, r.garbage) << r.rows;
         EXPECT_EQ(peer.blanks, r.blanks) << r.rows;
-        EXPECT_EQ(garbage_out, 0);
-        EXPECT_EQ(blank_out, 0);
+        EXPECT_EQ(attack.garbage, 0);
+        EXPECT_EQ(attack.blank, 0);
     }
 }
 
 TEST_F(Settle, GravityStepMarksChangedSupportAndItsNeighbours) {
     put(5, 10, BLUE);  // floating: loses its resting mark
     put(0, 19, RED);   // on the floor: stays resting
-    EXPECT_EQ(step(2, 1, nullptr, 0), 3);
+    EXPECT_EQ(step(SETTLE_GRAVITY, 1, nullptr, 0), SETTLE_FIRST_FRAME);
     EXPECT_EQ(g.fall[cell_index(g, 5, 10)], 0);
     for (int y = 0; y < g.h; ++y) {
         for (int x = 0; x < g.w; ++x) {
@@ -208,13 +220,14 @@ TEST_F(Settle, GravityStepMarksChangedSupportAndItsNeighbours) {
 TEST_F(Settle, AnimationFramesDrawOnlyWhenVisible) {
     SDL_FillRect(screen, nullptr, 0);
     put(5, 10, BLUE);
-    ASSERT_EQ(step(2), 3);
+    ASSERT_EQ(step(SETTLE_GRAVITY), SETTLE_FIRST_FRAME);
     const int cx = 220 + 5 * 20 + 10, top = 40 + 10 * 20;
     const Uint32 tile = pixel_at(screen, cx, top + 10);
-    EXPECT_EQ(step(3, 1, nullptr, 0), 4);
+    EXPECT_EQ(step(SETTLE_FIRST_FRAME, 1, nullptr, 0), SETTLE_FIRST_FRAME + 1);
     EXPECT_EQ(interval, 4);
     EXPECT_NE(pixel_at(screen, cx, top + 20), tile);
-    for (int phase = 3; phase <= 22; ++phase) EXPECT_EQ(step(phase), phase + 1);
+    for (int phase = SETTLE_FIRST_FRAME; phase <= SETTLE_LAST_FRAME; ++phase)
+        EXPECT_EQ(step(phase), phase + 1);
     EXPECT_EQ(pixel_at(screen, cx, top + 20 + 10), tile);  // one row lower after 20 frames
 }
 
@@ -224,7 +237,7 @@ TEST_F(Settle, AnimationFramesMoveTheBlockOnePixelEach) {
     SDL_FillRect(screen, nullptr, background);
     SDL_FillRect(widget_layer, nullptr, background);
     put(5, 10, BLUE);
-    ASSERT_EQ(step(2), 3);
+    ASSERT_EQ(step(SETTLE_GRAVITY), SETTLE_FIRST_FRAME);
     const int cx = 220 + 5 * 20 + 10, top = 40 + 10 * 20;
     auto column = [cx](int from) {
         std::vector<Uint32> px;
@@ -233,14 +246,14 @@ TEST_F(Settle, AnimationFramesMoveTheBlockOnePixelEach) {
     };
     const std::vector<Uint32> block = column(top);
     ASSERT_NE(block.front(), background);
-    step(3);
+    step(SETTLE_FIRST_FRAME);
     EXPECT_EQ(column(top + 1), block) << "frame 1";
-    for (int phase = 4; phase <= 22; ++phase) step(phase);
+    for (int phase = SETTLE_FIRST_FRAME + 1; phase <= SETTLE_LAST_FRAME; ++phase) step(phase);
     EXPECT_EQ(column(top + 20), block) << "frame 20";
 }
 
 TEST_F(Settle, UnknownPhaseEndsTheCycle) {
-    for (int phase : {0, 24, -1}) EXPECT_EQ(step(phase), 0);
+    for (int phase : {int{SETTLE_NONE}, SETTLE_DROP + 1, -1}) EXPECT_EQ(step(phase), SETTLE_NONE);
 }
 
 }  // namespace
