@@ -24,6 +24,8 @@
 #include "choosers/network_choice.h"
 #include "netplay/network_game.h"
 #include "core/options.h"
+#include "platform/launcher.h"
+#include "platform/video_mode.h"
 #include "board/piece.h"
 #include "sound/sound.h"
 #include "flame/xflame.h"
@@ -38,8 +40,6 @@ namespace {
 const char* const kVersion = OBRIX_VERSION;
 const char* const kReleaseLabel = "Colour Gravity";
 const char* const kGameDirectory = "/usr/local/games/obrix";
-const char* const kLauncherDirectory = "/usr/gp2x";
-const char* const kLauncher = "/usr/gp2x/gp2xmenu";
 const char* const kFontPath = "graphics/NewMediumNormal.ttf";
 
 // Resources that live as long as the process. exit() never destroys them: a fatal exit
@@ -70,8 +70,7 @@ void init_libraries() {
 }
 
 void open_display() {
-    Uint32 flags = Options.full_screen == 1 ? SDL_FULLSCREEN : 0;
-    screen = SDL_SetVideoMode(SCREEN_W, SCREEN_H, Options.bpp, flags);
+    screen = SDL_SetVideoMode(SCREEN_W, SCREEN_H, Options.bpp, video_mode_flags(Options.full_screen));
     if (!screen) Panic("main", __FILE__, "Could not set 640x480 video mode");
     log_line("main", "Video Mode: %d x %d @ %d bpp\n", screen->w, screen->h,
              screen->format->BitsPerPixel);
@@ -261,9 +260,7 @@ int exit_path() {
     release_sound_styles(&sounds);
     release_ai_players(computer_players);
     for (Grid& g : grids) release_grid(&g);
-    // On the handheld the launcher takes the console back; elsewhere we simply end.
-    if (access(kLauncher, X_OK) == 0 && chdir(kLauncherDirectory) == 0)
-        execl(kLauncher, kLauncher, static_cast<char*>(nullptr));
+    hand_back_console();
     return 0;
 }
 

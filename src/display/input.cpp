@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "display/held_keys.h"
+#include "platform/joystick.h"
 
 namespace {
 
@@ -138,6 +139,10 @@ void translate_input(SDL_Event* ev, InputContext ctx) {
     }
     // Keys released while another window has the keyboard send no release here.
     if (ev->type == SDL_ACTIVEEVENT && lost_keyboard(ev->active)) release_all_held_keys();
+    if (ev->type == SDL_JOYBUTTONDOWN || ev->type == SDL_JOYBUTTONUP) {
+        ev->jbutton.button = game_button_for_joystick(ev->jbutton.button);
+        return;
+    }
     if (ev->type != SDL_KEYDOWN && ev->type != SDL_KEYUP) return;
     bool pressed = ev->type == SDL_KEYDOWN;
     // Releases are noted whatever the context, so no key stays held by mistake.

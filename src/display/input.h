@@ -1,5 +1,6 @@
 // Turns key presses and releases into the handheld's joystick-button events, by what the
-// program is waiting for. Real joystick events pass through unchanged.
+// program is waiting for. Real joystick buttons become the game's buttons by the platform's
+// reading of them (platform/joystick.h).
 //
 // During a game a physical key press gives one button press: SDL's automatic repeats
 // stay key events (which the play loop ignores), and a held move key (Left, Right, a, d)
@@ -15,7 +16,8 @@
 enum class InputContext { Game, Menu, GameMenu, Notice, TextEntry, Connecting };
 
 // Rewrites a keyboard event in place into SDL_JOYBUTTONDOWN/UP when the context's table
-// maps it; other events are left alone. Also records a window-manager quit request.
+// maps it, and a joystick button into the game's button; other events are left alone.
+// Also records a window-manager quit request.
 void translate_input(SDL_Event* ev, InputContext ctx);
 // SDL_PollEvent followed by translate_input; in a game, when nothing is pending, a due
 // repeat of a held move key. Returns 0 when there is no event.

@@ -8,6 +8,7 @@
 #include "core/bounded_file.h"
 #include "core/log.h"
 #include "core/safe_file.h"
+#include "platform/player_files.h"
 #include "players/text_lines.h"
 
 const char* const HIGH_SCORE_FILE = "Obrix.Scores";
@@ -45,11 +46,12 @@ bool write_high_scores(std::FILE* out, const high_score_table& table) {
 }
 
 void load_high_scores(high_score_table* table) {
+    const std::string path = player_file_path(HIGH_SCORE_FILE);
     OpenFault fault;
-    std::FILE* in = open_regular_file(HIGH_SCORE_FILE, HIGH_SCORE_FILE_LIMIT, &fault);
+    std::FILE* in = open_regular_file(path.c_str(), HIGH_SCORE_FILE_LIMIT, &fault);
     if (!in) {
         table->keep_file = refused_but_present(fault);
-        if (table->keep_file) report_open_fault(__func__, HIGH_SCORE_FILE, fault, HIGH_SCORE_FILE_LIMIT);
+        if (table->keep_file) report_open_fault(__func__, path.c_str(), fault, HIGH_SCORE_FILE_LIMIT);
         return;
     }
     read_high_scores(in, table);
@@ -57,15 +59,16 @@ void load_high_scores(high_score_table* table) {
 }
 
 bool save_high_scores(const high_score_table& table) {
+    const std::string path = player_file_path(HIGH_SCORE_FILE);
     if (table.keep_file) {
         log_line(__func__, "High Score file [%s] could not be read; it is left as it is.\n",
-                 HIGH_SCORE_FILE);
+                 path.c_str());
         return false;
     }
-    bool saved = write_file_safely(HIGH_SCORE_FILE,
+    bool saved = write_file_safely(path.c_str(),
                                    [&table](std::FILE* out) { return write_high_scores(out, table); });
     if (!saved)
-        log_line(__func__, "Unable to write High Score file [%s]: %s\n", HIGH_SCORE_FILE,
+        log_line(__func__, "Unable to write High Score file [%s]: %s\n", path.c_str(),
                  std::strerror(errno));
     return saved;
 }

@@ -28,7 +28,8 @@ void read_high_scores(std::FILE* in, high_score_table* table);
 // The header and the ten "%04d|date|name" lines. False when writing failed.
 bool write_high_scores(std::FILE* out, const high_score_table& table);
 
-// Reads HIGH_SCORE_FILE from the working directory onto the table; no file keeps it.
+// Reads HIGH_SCORE_FILE (where platform/player_files.h keeps it) onto the table; no file
+// keeps it.
 void load_high_scores(high_score_table* table);
 // Rewrites HIGH_SCORE_FILE through a temporary file; false (and a message) on failure.
 bool save_high_scores(const high_score_table& table);

@@ -3,6 +3,7 @@
 #include "core/bounded_file.h"
 #include "core/log.h"
 #include "core/safe_file.h"
+#include "platform/player_files.h"
 #include "players/text_lines.h"
 
 const char* const IDENTITY_FILE = "Obrix.Players";
@@ -49,30 +50,32 @@ bool write_identities(std::FILE* out, const identity_list& list) {
 }
 
 identity_list load_identity_file() {
+    const std::string path = player_file_path(IDENTITY_FILE);
     OpenFault fault;
-    std::FILE* in = open_regular_file(IDENTITY_FILE, IDENTITY_FILE_LIMIT, &fault);
+    std::FILE* in = open_regular_file(path.c_str(), IDENTITY_FILE_LIMIT, &fault);
     if (!in) {
         identity_list none;
         none.keep_file = refused_but_present(fault);
-        report_open_fault(__func__, IDENTITY_FILE, fault, IDENTITY_FILE_LIMIT);
+        report_open_fault(__func__, path.c_str(), fault, IDENTITY_FILE_LIMIT);
         log_line(__func__, "Cannot open Identity File.\n");
         return none;
     }
     identity_list list = read_identities(in);
     std::fclose(in);
-    log_line(__func__, "Identity File [%s] loaded (%d players).\n", IDENTITY_FILE,
+    log_line(__func__, "Identity File [%s] loaded (%d players).\n", path.c_str(),
              list.num_person());
     return list;
 }
 
 bool save_identity_file(const identity_list& list) {
+    const std::string path = player_file_path(IDENTITY_FILE);
     if (list.keep_file) {
         log_line(__func__, "Identity File [%s] could not be read; it is left as it is.\n",
-                 IDENTITY_FILE);
+                 path.c_str());
         return false;
     }
-    bool saved = write_file_safely(IDENTITY_FILE,
+    bool saved = write_file_safely(path.c_str(),
                                    [&list](std::FILE* out) { return write_identities(out, list); });
-    if (!saved) log_line(__func__, "fopen(%s): cannot write Identity File.\n", IDENTITY_FILE);
+    if (!saved) log_line(__func__, "fopen(%s): cannot write Identity File.\n", path.c_str());
     return saved;
 }

@@ -29,8 +29,9 @@ identity_list read_identities(std::FILE* in);
 // The whole file: header, then one "%d %s" line per identity. False when writing failed.
 bool write_identities(std::FILE* out, const identity_list& list);
 
-// Reads IDENTITY_FILE from the working directory; a missing file gives an empty list, a
-// file that is there but cannot be read gives an empty list marked `keep_file`.
+// Reads IDENTITY_FILE (where platform/player_files.h keeps it); a missing file gives an
+// empty list, a file that is there but cannot be read gives an empty list marked
+// `keep_file`.
 identity_list load_identity_file();
 // Rewrites IDENTITY_FILE through a temporary file, so an interrupted save leaves the old
 // file whole. On failure, or for a list marked `keep_file`, the list lives on in memory

@@ -1,0 +1,3 @@
+#include "platform/joystick.h"
+
+Uint8 game_button_for_joystick(Uint8 button) { return button; }

@@ -1,0 +1,3 @@
+#include "platform/player_files.h"
+
+std::string player_file_path(const char* name) { return name; }
