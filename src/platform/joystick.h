@@ -2,7 +2,7 @@
 #pragma once
 #include <SDL/SDL.h>
 
-// The game's button code for a press or release of joystick button `button`. The
-// handheld's buttons are numbered as the game's codes, and every build reads joystick 0
-// that way.
+// The game's button (display/buttons.h) for a press or release of joystick button
+// `button`. The handheld's buttons are numbered as the game's codes, and every build
+// reads joystick 0 that way.
 Uint8 game_button_for_joystick(Uint8 button);
