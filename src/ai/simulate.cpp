@@ -38,7 +38,7 @@ int drop_piece_on_grid(Grid* board, const play_piece* piece, int x, int y, int r
     if (piece->special == -1) {
         paste_on_board(piece, x, y, rotation, board);
     } else {
-        handle_special(piece, y, x, rotation, board, nullptr);
+        handle_special(piece, y, x, rotation, board);
         cleanup_grid(board);
     }
     // Fallen blocks may complete new rows, so clear and fall again until nothing moves.

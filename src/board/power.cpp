@@ -9,11 +9,6 @@ int most_common = 1;
 
 namespace {
 
-enum { POWER_BOMB = 0, POWER_DRIP = 1, POWER_ARROW = 2, POWER_SKULL = 3 };
-
-constexpr int LEAD_IN = 256;
-constexpr int ARROW_LEAD_IN = 512;
-
 bool in_footprint_bitmap(const play_piece* piece, int rot, int i, int j) {
     const piece_shape* shape = piece->base;
     return shape->bitmap[rot][j + i * shape->dim] != 0;
@@ -123,26 +118,15 @@ void push_down(const play_piece* piece, int column, int row, int rot, Grid* g) {
     });
 }
 
-void handle_special(const play_piece* piece, int row, int column, int rot, Grid* g,
-                    const sound_style* ss) {
+void handle_special(const play_piece* piece, int row, int column, int rot, Grid* g) {
     switch (piece->special) {
-        case POWER_BOMB:
-            find_on_board(piece, column, row, rot, g, bomb_fun);
-            if (ss) play_sound(ss, SOUND_CLEAR1, LEAD_IN);
-            break;
+        case POWER_BOMB: find_on_board(piece, column, row, rot, g, bomb_fun); break;
         case POWER_DRIP:
             most_common_color(g);
             find_on_board(piece, column, row, rot, g, repaint_fun);
-            if (ss) play_sound(ss, SOUND_GARBAGE1, LEAD_IN);
             break;
-        case POWER_ARROW:
-            push_down(piece, column, row, rot, g);
-            if (ss) play_sound(ss, SOUND_THUD, ARROW_LEAD_IN);
-            break;
-        case POWER_SKULL:
-            find_on_board(piece, column, row, rot, g, colorkill_fun);
-            if (ss) play_sound(ss, SOUND_CLEAR1, LEAD_IN);
-            break;
+        case POWER_ARROW: push_down(piece, column, row, rot, g); break;
+        case POWER_SKULL: find_on_board(piece, column, row, rot, g, colorkill_fun); break;
         default: break;
     }
 }

@@ -2,12 +2,14 @@
 #pragma once
 #include "board/grid.h"
 #include "board/piece.h"
-#include "sound/sound.h"
 
 extern int most_common;
 
-void handle_special(const play_piece* piece, int row, int column, int rot, Grid* g,
-                    const sound_style* ss);
+// The power pieces' kinds: a piece's `special`, -1 for an ordinary piece.
+enum { POWER_BOMB = 0, POWER_DRIP = 1, POWER_ARROW = 2, POWER_SKULL = 3 };
+
+// What the power piece does where it landed; the caller plays its sound.
+void handle_special(const play_piece* piece, int row, int column, int rot, Grid* g);
 void find_on_board(const play_piece* piece, int column, int row, int rot, Grid* g,
                    void (*fn)(int x, int y, Grid* g));
 void bomb_fun(int x, int y, Grid* g);

@@ -23,6 +23,22 @@ constexpr int DROP_STEP = 20;
 // A sideways move may slip down this many pixels to get past a ledge.
 constexpr int SLIDE_MAX = 9;
 
+// A power piece acts on the board, then sounds; the arrow's thud starts later.
+constexpr int POWER_LEAD_IN = 256;
+constexpr int ARROW_LEAD_IN = 512;
+
+void use_power_piece(const play_piece* piece, int row, int col, int rot, Grid* g,
+                     const sound_style* ss) {
+    handle_special(piece, row, col, rot, g);
+    switch (piece->special) {
+        case POWER_BOMB:
+        case POWER_SKULL: play_sound(ss, SOUND_CLEAR1, POWER_LEAD_IN); break;
+        case POWER_DRIP: play_sound(ss, SOUND_GARBAGE1, POWER_LEAD_IN); break;
+        case POWER_ARROW: play_sound(ss, SOUND_THUD, ARROW_LEAD_IN); break;
+        default: break;
+    }
+}
+
 bool fits(int p, int blockWidth, const Grid* g, int rot, int x, int y) {
     return valid_screen_position(&State[p].piece, blockWidth, g, rot, x, y) != 0;
 }
@@ -99,7 +115,7 @@ void land(int p, int blockWidth, Grid* g, SDL_Surface* screen, const color_style
         if (st.piece.special == -1)
             paste_on_board(&st.piece, col, row, pp.rot, g);
         else
-            handle_special(&st.piece, row, col, pp.rot, g, ss);
+            use_power_piece(&st.piece, row, col, pp.rot, g, ss);
     }
 
     if (peer) peer->send_board(g);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ai/simulate.h"
-#include "sound/sound.h"
+#include "board/power.h"
 #include "support.h"
 
 namespace {
@@ -84,17 +84,13 @@ TEST(DropPieceOnGrid, BlocksFallingAfterAClearCanCompleteMoreRows) {
     EXPECT_EQ(b.count(CELL_VACATED), 0);
 }
 
-TEST(DropPieceOnGrid, PowerPieceActsSilentlyWhereItLands) {
+// The simulation never sounds: the board library has no sound to play.
+TEST(DropPieceOnGrid, PowerPieceActsWhereItLands) {
     Board b;
     fill_bottom(&b.g, {"..3.......", ".g4g......", "gggg.ggggg"});
     play_piece bomb = piece_of(kDot);
-    bomb.special = 0;
-    static int sounds;
-    sounds = 0;
-    set_sound_observer([](const sound_style*, int, int) { ++sounds; });
+    bomb.special = POWER_BOMB;
     EXPECT_EQ(drop_piece_on_grid(&b.g, &bomb, 2, 0, 0), 0);
-    set_sound_observer(nullptr);
-    EXPECT_EQ(sounds, 0);
     // The bomb lands on the 3 and blasts it away with itself.
     EXPECT_EQ(b.bottom(3), (std::vector<std::string>{"..........", ".g4g......", "gggg.ggggg"}));
     EXPECT_EQ(b.count(CELL_VACATED), 0);

@@ -5,7 +5,6 @@
 
 #include "board/grid.h"
 #include "board/power.h"
-#include "sound/sound.h"
 
 namespace {
 
@@ -37,20 +36,8 @@ struct Board {
     std::vector<uint8_t> snapshot() const { return {g.contents, g.contents + g.w * g.h}; }
 };
 
-struct SoundCall {
-    int k, lead_in;
-};
-std::vector<SoundCall> sounds;
-void record_sound(const sound_style*, int k, int lead_in) { sounds.push_back({k, lead_in}); }
-
 class PowerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        sounds.clear();
-        set_sound_observer(record_sound);
-    }
-    void TearDown() override { set_sound_observer(nullptr); }
-
     play_piece piece_of(const piece_shape& s, int special) {
         play_piece p;
         p.base = const_cast<piece_shape*>(&s);
@@ -63,7 +50,7 @@ TEST_F(PowerTest, BombInCornerVacatesFootprintAndNeighboursOnly) {
     Board b;
     const piece_shape sq = shape_of({"##", "##"});
     play_piece bomb = piece_of(sq, 0);
-    handle_special(&bomb, 0, 0, 0, &b.g, nullptr);
+    handle_special(&bomb, 0, 0, 0, &b.g);
     for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}, {0, 2}, {1, 2}})
         EXPECT_EQ(b.at(x, y), 255) << x << "," << y;
     EXPECT_EQ(b.count(255), 8);
@@ -76,7 +63,7 @@ TEST_F(PowerTest, BombHangingOffTheBoardTouchesOnlyBoardCells) {
     const piece_shape sq = shape_of({"##", "##"});
     play_piece bomb = piece_of(sq, 0);
     // Three of the four footprint cells lie outside, right of and below the board.
-    handle_special(&bomb, 19, 9, 0, &b.g, nullptr);
+    handle_special(&bomb, 19, 9, 0, &b.g);
     EXPECT_EQ(b.at(9, 19), 255);
     EXPECT_EQ(b.at(8, 19), 255);
     EXPECT_EQ(b.at(9, 18), 255);
@@ -93,7 +80,7 @@ TEST_F(PowerTest, SkullVacatesTouchingColourGroupButNotOthersOrGarbage) {
     b.put(6, 19, RED);  // same colour but not connected
     const piece_shape one = shape_of({"#"});
     play_piece skull = piece_of(one, 3);
-    handle_special(&skull, 19, 0, 0, &b.g, nullptr);
+    handle_special(&skull, 19, 0, 0, &b.g);
     for (auto [x, y] : {std::pair{1, 19}, {2, 19}, {3, 19}, {3, 18}, {3, 17}})
         EXPECT_EQ(b.at(x, y), 255) << x << "," << y;
     EXPECT_EQ(b.at(0, 19), 255);
@@ -108,7 +95,7 @@ TEST_F(PowerTest, DripOnAllGarbageBoardTurnsItsConnectedBlocksToGarbage) {
     for (int x = 0; x < 10; x += 2) b.put(x, 19, 1);
     const piece_shape pair = shape_of({"##", ".."});
     play_piece drip = piece_of(pair, 1);
-    handle_special(&drip, 18, 4, 0, &b.g, nullptr);
+    handle_special(&drip, 18, 4, 0, &b.g);
     EXPECT_EQ(most_common, 1);
     EXPECT_EQ(b.at(4, 18), 1);
     EXPECT_EQ(b.at(5, 18), 1);
@@ -126,7 +113,7 @@ TEST_F(PowerTest, DripRepaintsTouchingRegionInMostCommonColour) {
     b.put(9, 9, BLUE);  // not connected: keeps its colour
     const piece_shape square = shape_of({"##", "##"});
     play_piece drip = piece_of(square, 1);
-    handle_special(&drip, 15, 4, 0, &b.g, nullptr);
+    handle_special(&drip, 15, 4, 0, &b.g);
     EXPECT_EQ(most_common, RED);
     for (auto [x, y] : {std::pair{4, 15}, {5, 15}, {4, 16}, {5, 16}, {6, 15}, {7, 15}, {7, 16},
                         {8, 16}})
@@ -142,7 +129,7 @@ TEST_F(PowerTest, DripLeavesGarbageAndWhatLiesBeyondIt) {
     b.put(7, 10, BLUE);  // reachable only through the garbage
     const piece_shape one = shape_of({"#"});
     play_piece drip = piece_of(one, 1);
-    handle_special(&drip, 10, 5, 0, &b.g, nullptr);
+    handle_special(&drip, 10, 5, 0, &b.g);
     EXPECT_EQ(b.at(6, 10), 1);
     EXPECT_EQ(b.at(7, 10), BLUE);
     EXPECT_EQ(b.at(5, 10), 255);
@@ -153,7 +140,7 @@ TEST_F(PowerTest, OneBlockDripTouchingNothingLeavesAVacatedCell) {
     b.put(0, 19, BLUE);
     const piece_shape one = shape_of({"#"});
     play_piece drip = piece_of(one, 1);
-    handle_special(&drip, 10, 5, 0, &b.g, nullptr);
+    handle_special(&drip, 10, 5, 0, &b.g);
     EXPECT_EQ(b.at(5, 10), 255);
     EXPECT_EQ(b.at(0, 19), BLUE);
 }
@@ -191,7 +178,7 @@ TEST_F(PowerTest, DownArrowPushesBlockIntoBottomMostHole) {
         if (y != 15) b.put(x, y, y == 10 ? RED : GREEN);
     const piece_shape one = shape_of({"#"});
     play_piece arrow = piece_of(one, 2);
-    handle_special(&arrow, 9, x, 0, &b.g, nullptr);
+    handle_special(&arrow, 9, x, 0, &b.g);
     EXPECT_EQ(b.at(x, 19), RED);
     EXPECT_EQ(b.at(x, 15), 0);
     EXPECT_EQ(b.at(x, 10), 255);
@@ -205,40 +192,9 @@ TEST_F(PowerTest, DownArrowWithoutHoleBelowOnlyVacatesItself) {
     std::vector<uint8_t> before = b.snapshot();
     const piece_shape one = shape_of({"#"});
     play_piece arrow = piece_of(one, 2);
-    handle_special(&arrow, 14, 2, 0, &b.g, nullptr);
+    handle_special(&arrow, 14, 2, 0, &b.g);
     before[cell_index(b.g, 2, 14)] = 255;
     EXPECT_EQ(b.snapshot(), before);
-}
-
-TEST_F(PowerTest, SoundsFollowTheKindAndOnlyWithAStyle) {
-    struct Case {
-        int special, sound, lead_in;
-    };
-    const Case cases[] = {{0, SOUND_CLEAR1, 256},
-                          {1, SOUND_GARBAGE1, 256},
-                          {2, SOUND_THUD, 512},
-                          {3, SOUND_CLEAR1, 256}};
-    const piece_shape one = shape_of({"#"});
-    sound_style ss;
-    ss.name = "Test";
-    for (const Case& c : cases) {
-        Board with_sound, silent;
-        for (Board* b : {&with_sound, &silent}) {
-            b->put(3, 6, RED);
-            b->put(3, 7, 0);
-            b->put(3, 8, BLUE);
-        }
-        play_piece p = piece_of(one, c.special);
-        sounds.clear();
-        handle_special(&p, 5, 3, 0, &with_sound.g, &ss);
-        ASSERT_EQ(sounds.size(), 1u) << c.special;
-        EXPECT_EQ(sounds[0].k, c.sound);
-        EXPECT_EQ(sounds[0].lead_in, c.lead_in);
-        sounds.clear();
-        handle_special(&p, 5, 3, 0, &silent.g, nullptr);
-        EXPECT_TRUE(sounds.empty());
-        EXPECT_EQ(with_sound.snapshot(), silent.snapshot()) << c.special;
-    }
 }
 
 TEST_F(PowerTest, UnknownKindDoesNothing) {
@@ -247,11 +203,8 @@ TEST_F(PowerTest, UnknownKindDoesNothing) {
     const std::vector<uint8_t> before = b.snapshot();
     const piece_shape one = shape_of({"#"});
     play_piece p = piece_of(one, 4);
-    sound_style ss;
-    ss.name = "Test";
-    handle_special(&p, 5, 3, 0, &b.g, &ss);
+    handle_special(&p, 5, 3, 0, &b.g);
     EXPECT_EQ(b.snapshot(), before);
-    EXPECT_TRUE(sounds.empty());
 }
 
 }  // namespace

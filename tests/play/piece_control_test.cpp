@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/power.h"
 #include "display/display.h"
 #include "core/options.h"
 #include "play/play.h"
@@ -403,6 +404,33 @@ TEST_F(Landing, PowerPieceActsInsteadOfBeingPasted) {
     EXPECT_EQ(at(4, 19), 0);
     EXPECT_EQ(at(3, 19), 0);
     EXPECT_EQ(grids[0].changed[cell_index(grids[0], 3, 19)], 0);
+    for (SDL_Surface* t : special_style.color) SDL_FreeSurface(t);
+    special_style.color.clear();
+}
+
+std::vector<std::pair<int, int>> heard;  // sound, lead-in
+
+TEST_F(Landing, EachPowerPieceSoundsItsOwnWay) {
+    for (int k = 0; k < 6; ++k) special_style.color.push_back(solid_surface(20, 20, 0x808080));
+    special_style.tile_w = special_style.tile_h = 20;
+    set_sound_observer([](const sound_style*, int k, int lead_in) { heard.push_back({k, lead_in}); });
+    struct Case {
+        int special, sound, lead_in;
+    } cases[] = {{POWER_BOMB, SOUND_CLEAR1, 256},
+                 {POWER_DRIP, SOUND_GARBAGE1, 256},
+                 {POWER_ARROW, SOUND_THUD, 512},
+                 {POWER_SKULL, SOUND_CLEAR1, 256},
+                 {-1, -1, -1}};  // an ordinary piece: the landing's thud only
+    for (const Case& c : cases) {
+        use_shape({{"#"}}, c.special);
+        put_piece(4, 19);
+        heard.clear();
+        EXPECT_EQ(land_now(), 1);
+        std::vector<std::pair<int, int>> expected = {{SOUND_THUD, 0}};
+        if (c.sound >= 0) expected.push_back({c.sound, c.lead_in});
+        EXPECT_EQ(heard, expected) << c.special;
+    }
+    set_sound_observer(nullptr);
     for (SDL_Surface* t : special_style.color) SDL_FreeSurface(t);
     special_style.color.clear();
 }
