@@ -228,7 +228,7 @@ void add_garbage(Grid* g) {
     }
     int bottom = g->h - 1;
     for (int x = 0; x < g->w; x++) {
-        if (FastRandom(100) <= 49) {
+        if (FastRandom(100) <= 49) {  // half the cells, written as the rules give it
             set_contents(g, x, bottom, CELL_GARBAGE);
             if (bottom > 0) {
                 uint8_t above = contents_at(g, x, bottom - 1);

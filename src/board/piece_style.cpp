@@ -134,6 +134,9 @@ play_piece generate_piece(const piece_style& ps, int num_color, uint32_t seed) {
     const int s = FastRandom(static_cast<uint16_t>(ps.num_shapes));
     const int color_a = FastRandom(static_cast<uint16_t>(num_color - 1)) + 2;
     const int color_b = FastRandom(static_cast<uint16_t>(num_color - 1)) + 2;
+    // The chances are written as the rules give them, "r <= k" (k + 1 in n): one in five
+    // here, one in four below. Rewriting them as "r < k + 1" changes nothing; any other
+    // form changes every generated piece.
     if (Options.power_pieces && FastRandom(10000) <= 1999) retval.special = FastRandom(4);
 
     const piece_shape& shape = ps.shape[s];

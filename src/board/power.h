@@ -8,7 +8,9 @@ extern int most_common;
 // The power pieces' kinds: a piece's `special`, -1 for an ordinary piece.
 enum { POWER_BOMB = 0, POWER_DRIP = 1, POWER_ARROW = 2, POWER_SKULL = 3 };
 
-// What the power piece does where it landed; the caller plays its sound.
+// What the power piece does where it landed; the caller plays its sound. Note the order:
+// row before column here, column before row in find_on_board. The rules name them so;
+// both are right as they stand.
 void handle_special(const play_piece* piece, int row, int column, int rot, Grid* g);
 void find_on_board(const play_piece* piece, int column, int row, int rot, Grid* g,
                    void (*fn)(int x, int y, Grid* g));

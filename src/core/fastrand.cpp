@@ -25,6 +25,8 @@ uint16_t FastRandom(uint16_t range) {
     uint32_t next = static_cast<uint32_t>((p >> 31) + (p & 0x7FFFFFFFu) - 0x7FFFFFFFu);
     randomSeed = next;
     uint32_t low = next & 0xFFFFu;
+    // Required by the rules, not a slip: this one low half maps to 0 for every range
+    // (the stored state keeps it); the boards both peers build from one seed depend on it.
     if (low == 0x8000u) low = 0;
     return static_cast<uint16_t>((low * range) >> 16);
 }

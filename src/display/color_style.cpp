@@ -24,6 +24,8 @@ constexpr int MAX_COLORS = 254;
 // tiles at this size among them.
 constexpr int TILE_SIZE = 20;
 
+// Six tiles, though only the first four kinds of power piece exist: the X and the yin-yang
+// are loaded and never drawn. The rules keep the set at six; do not trim it.
 const char* const special_file[6] = {
     "graphics/Special-Bomb.bmp",  "graphics/Special-Drip.bmp", "graphics/Special-DownArrow.bmp",
     "graphics/Special-Skull.bmp", "graphics/Special-X.bmp",    "graphics/Special-YinYang.bmp",

@@ -5,7 +5,8 @@
 // Text of the last connection failure, or null.
 extern const char* error_msg;
 
-// Nothing to set up or tear down; kept as the start-up and exit hooks of the network.
+// Nothing to set up or tear down, but start-up and exit call them by the rules: keep them
+// as the network's hooks even while they do nothing.
 int Network_Init();
 void Network_Quit();
 

@@ -488,6 +488,9 @@ bool is_simulated(int kind) { return kind == KIND_PERSON || kind == KIND_COMPUTE
 
 }  // namespace
 
+// The rules' own curve, levels paired by (L + 1) / 2 and a slower slope past the knee;
+// it reaches 1 ms at level 29 (15 with double difficulty). It looks smoothable; it is
+// not: levels, records and the computer players' pace all assume it.
 int fall_delay_for_level(int L) {
     int d;
     if (Options.double_difficulty)
