@@ -57,6 +57,18 @@ TEST_F(EachPlayer, StartsFreshAndIsReusedWithinAGame) {
     }
 }
 
+// A fresh record aims at rotation 0; a piece turned away from it and standing aside of
+// any column the player could aim at is turned first, then steered.
+TEST_F(EachPlayer, TurnBeforeSteeringSideways) {
+    for (int i = 0; i < players->num_player; ++i) {
+        const AI_Player& ai = players->player[i];
+        void* state = ai.reset(nullptr, &g);
+        for (int x : {0, 9})
+            EXPECT_EQ(ai.move(state, &g, &p, &p, x, 0, 1), REQ_ROTATE) << ai.name << " at " << x;
+        ai.release(state);
+    }
+}
+
 using EachPlayerDeathTest = EachPlayer;
 
 TEST_F(EachPlayerDeathTest, NullRecordIsFatal) {

@@ -114,12 +114,16 @@ TEST_F(VelmSearch, SlipChosenOnlyWhenBothSidesWereEvaluated) {
         std::vector<std::pair<int, int>> pillar_and_arm;
         int slip;
         const char* said;
+        double straight;  // the straight drop's value
     } cases[] = {
-        {{{2, 3}}, 0, "Velm: Trying to slip left.\n"},
+        {{{2, 3}}, 0, "Velm: Trying to slip left.\n", 599.1},
+        {{{6, 5}}, 0, "Velm: Trying to slip right.\n", 599.1},
+        {{}, 0, "", 29.1},  // no cavity on either side
         {{{2, 3}, {6, 5}}, -1,
-         "Velm: Trying to slip left.\nVelm: Trying to slip right.\n: eval = 990.100 left **"},
+         "Velm: Trying to slip left.\nVelm: Trying to slip right.\n: eval = 990.100 left **", 990.1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
         Board fresh;
         for (auto [pillar, arm] : c.pillar_and_arm) {
             for (int y = 10; y < 20; ++y) fresh.put(pillar, y);
@@ -131,7 +135,7 @@ TEST_F(VelmSearch, SlipChosenOnlyWhenBothSidesWereEvaluated) {
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.said);
         EXPECT_EQ(static_cast<velm_state*>(st)->best_slip, c.slip);
         EXPECT_EQ(static_cast<velm_state*>(st)->best_x, 4);
-        EXPECT_DOUBLE_EQ(static_cast<velm_state*>(st)->best, c.slip ? 990.1 : 599.1)
+        EXPECT_DOUBLE_EQ(static_cast<velm_state*>(st)->best, c.straight)
             << "the straight drop's value is kept";
         velmRelease(st);
     }

@@ -74,6 +74,8 @@ TEST_F(HighScoreScreen, OtherOutcomes) {
     // A negative level records nothing and waits for nothing.
     EXPECT_EQ(check(-1, 5000, &t, {}), 0);
     EXPECT_EQ(t.entry[0].score, 900);
+    // Level 0 is a level like any other.
+    EXPECT_EQ(check(0, 5, &t, {RETURN}), 1);
     // A key waiting from the game is not typed: one more event is absorbed first.
     SDL_Event pending = key_press(SDLK_x, KMOD_NONE, 'x');
     SDL_PushEvent(&pending);

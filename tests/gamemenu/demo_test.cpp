@@ -87,6 +87,25 @@ TEST_F(MenuDemo, PlayStartsThePreviousGameTypeAfterTheDemonstrationRan) {
             ASSERT_EQ(pixel_at(widget_layer, x, y), int_black) << x << "," << y;
 }
 
+// The demonstration plays at level 10, or 5 on double difficulty: its pieces fall at
+// that level's pace.
+TEST_F(MenuDemo, TheDemonstrationPlaysAtLevelTenOrFiveOnDoubleDifficulty) {
+    for (int doubled : {0, 1}) {
+        SetUp();
+        Options.double_difficulty = doubled;
+        gametype = GAME_SINGLE;
+        then(2000, joy_button(BUTTON_B, true));
+        std::set<int> delays;
+        script_watch = [&]() {
+            if (gametype == GAME_DEMO && State[0].falling) delays.insert(State[0].fall_delay);
+        };
+        run_menu();
+        script_watch = nullptr;
+        EXPECT_EQ(delays, std::set<int>{fall_delay_for_level(doubled ? 5 : 10)})
+            << "double difficulty " << doubled;
+    }
+}
+
 TEST_F(MenuDemo, TheMenuIsDrawnOverTheDemonstration) {
     gametype = GAME_SINGLE;
     then(1000, key_press(SDLK_x));  // a key the menu ignores

@@ -119,6 +119,28 @@ TEST_F(MenuTest, OptionItemsFollowTheOptions) {
     EXPECT_STREQ(key_repeat_label, "Key Repeat: 08");
 }
 
+// Each option item flips its own option and no other.
+TEST_F(MenuTest, EachOptionItemFlipsItsOwnOption) {
+    const struct {
+        int item;
+        int32_t* option;
+    } items[] = {
+        {FlameItem, &Options.flame},
+        {PowerPiecesItem, &Options.power_pieces},
+        {DoubleDifficultyItem, &Options.double_difficulty},
+        {LongSettleItem, &Options.long_settle},
+        {UpwardRotationItem, &Options.upward_rotation},
+    };
+    for (const auto& it : items) {
+        for (const auto& other : items) *other.option = 0;
+        OptionsMenu_setup();
+        choose(OptionsMenu, it.item);
+        for (const auto& other : items)
+            EXPECT_EQ(*other.option, other.item == it.item ? 1 : 0)
+                << "item " << it.item << ", option of item " << other.item;
+    }
+}
+
 TEST_F(MenuTest, FlippingAnOptionRestartsTheDemonstrationWithTheNewText) {
     Options.power_pieces = 0;
     OptionsMenu_setup();

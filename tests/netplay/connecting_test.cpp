@@ -1,4 +1,5 @@
-// The wait for a network peer ends when the player gives up: q, or the window's close.
+// The screens before a network game: the wait for a caller ends when the player gives up
+// (q, or the window's close); the client's calls to a server that is not there.
 #include <gtest/gtest.h>
 
 #include "display/display.h"
@@ -30,4 +31,19 @@ TEST(Connecting, QOrAClosedWindowGivesUpTheWait) {
         }
     }
     set_quit_requested(false);
+}
+
+// Five calls a second apart: four waits of a second between them, then the failure.
+TEST(Connecting, TheClientCallsFiveTimesASecondApartThenFails) {
+    init_test_display(32);
+    const int port = free_loopback_port();
+    FakeClock::install(1000);
+    int fd = -1;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(call_server("127.0.0.1", port, &fd), ConnectOutcome::Failed);
+    testing::internal::GetCapturedStdout();
+    const uint32_t waited = FakeClock::now - 1000;
+    FakeClock::uninstall();
+    EXPECT_GE(waited, 4000u);
+    EXPECT_LT(waited, 5000u);
 }

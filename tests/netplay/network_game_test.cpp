@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -112,6 +113,7 @@ struct ScriptedPeer {
     }
 };
 ScriptedPeer* active_peer = nullptr;
+std::vector<std::string> shown_notices;  // notices with a message, in order
 
 void push_button(int code, bool pressed) {
     SDL_Event ev = joy_button(code, pressed);
@@ -395,6 +397,41 @@ TEST_F(NetworkGame, APeerThatLeavesOrBreaksTheProtocolEndsTheSeries) {
     }
 }
 
+// How often the server's marker has gone out: one per finished game. Boards hold small
+// cell values and scores stay small, so the marker's bytes appear nowhere else.
+int server_markers(const std::vector<uint8_t>& got) {
+    std::vector<uint8_t> marker;
+    put_int32(&marker, SYNC_SERVER_MARKER);
+    int n = 0;
+    for (auto it = got.begin();
+         (it = std::search(it, got.end(), marker.begin(), marker.end())) != got.end(); ++it)
+        n++;
+    return n;
+}
+
+// Three games the server's player wins while the peer loses each: each side's history
+// takes its own results, so we go up a level and the peer, who started at the level it
+// announced, goes down one.
+TEST_F(NetworkGame, ThreeWinsAgainstThreeLossesMoveEachSideItsOwnWay) {
+    peer_introduces(6, 0, "Bob");
+    for (int game = 1; game <= 3; game++) {
+        peer.steps.push_back({[&, game] {
+            return (game > 1 || started(true)) && server_markers(peer.got) == game - 1 &&
+                   State[0].falling && !State[0].done;
+        }, [&] {
+            push_button(BUTTON_P1_WINS, false);  // we clear the board
+            peer.send(encode_code(MSG_RESULT_LOST));
+            peer.send_int(0);
+            peer.send_int(SYNC_CLIENT_MARKER);
+        }});
+        peer.steps.push_back({[&, game] { return server_markers(peer.got) == game; },
+                              [game] { push_button(game < 3 ? BUTTON_A : BUTTON_START, true); }});
+    }
+    EXPECT_EQ(play(true, 3), 4);
+    EXPECT_TRUE(peer.steps.empty());
+    EXPECT_NE(log.find("game over: results 0 and 2, levels 4 and 5"), std::string::npos) << log;
+}
+
 // The server's next transfer, the seed, finds the peer gone.
 TEST_F(NetworkGame, APeerLeavingBetweenGamesEndsTheSeries) {
     peer_introduces(3, 0, "Bob");
@@ -410,9 +447,16 @@ TEST_F(NetworkGame, APeerLeavingBetweenGamesEndsTheSeries) {
         t_next = FakeClock::now;
     }});
     after(&t_next, 300, [&] { push_button(BUTTON_A, true); });  // acknowledges the network error
+    set_notice_observer([](const char* message, int) {
+        if (message) shown_notices.push_back(message);
+    });
+    shown_notices.clear();
     EXPECT_EQ(play(true), 3);
+    set_notice_observer(nullptr);
     EXPECT_TRUE(peer.steps.empty());
     EXPECT_LT(FakeClock::now - t_next, 1000u);
+    EXPECT_EQ(shown_notices,
+              std::vector<std::string>{"Network Error: the other player closed the connection"});
 }
 
 TEST_F(NetworkGame, TheClientsWaitsEndOnAWrongMarkerOrAClosedWindow) {

@@ -104,4 +104,58 @@ TEST_F(ComputerGame, SameSeedAndClockMakeTheSameMoves) {
     }
 }
 
+
+// A computer player that drops every piece at once and notes what the loop asks of it.
+struct SpyRecord {
+    int thinks = 0;
+    int thinks_while_blanked = 0;
+    int resets = 0;
+    uint32_t piece_at_reset = 0;  // State's piece seed when the last reset came
+    int moves_without_reset = 0;  // move requests for a piece no reset was made for
+} spy;
+int record;
+void* spy_reset(void*, const Grid*) {
+    spy.resets++;
+    spy.piece_at_reset = State[1].piece_seed;
+    return &record;
+}
+void spy_think(void*, const Grid*, play_piece*, play_piece*, int, int, int) {
+    spy.thinks++;
+    if (!State[1].visible) spy.thinks_while_blanked++;
+}
+int spy_move(void*, const Grid*, play_piece*, play_piece*, int, int, int) {
+    if (State[1].piece_seed != spy.piece_at_reset) spy.moves_without_reset++;
+    return REQ_DROP;
+}
+
+// A person who does nothing against the spy for eight seconds; the spy's board is blanked
+// after one.
+TEST_F(ComputerGame, TheComputerRestartsForEveryPieceAndRestsWhileBlanked) {
+    spy = SpyRecord{};
+    AI_Player spy_player{"Spy", "drops", spy_move, spy_think, spy_reset, 0, nullptr};
+    AI_Player* ai[2] = {nullptr, &spy_player};
+    prepare(GAME_SINGLE_VS_AI, 2, 2);
+    const uint32_t start = FakeClock::now;
+    script.give_up_at = start + 8000;
+    bool blanked = false, seen_blank = false;
+    script.on_sleep = [&]() {
+        if (!blanked && FakeClock::now >= start + 1000) {
+            do_blank(screen, ss, grids, 1);
+            blanked = true;
+        }
+        seen_blank = seen_blank || !State[1].visible;
+    };
+    int time_left = 120;
+    testing::internal::CaptureStdout();
+    run(&time_left, 0, KIND_PERSON, KIND_COMPUTER, 4242, ai);
+    testing::internal::GetCapturedStdout();
+    const uint32_t first_piece = 4242 + 2;  // the game's seed, its two pieces drawn
+    ASSERT_TRUE(seen_blank);
+    EXPECT_GT(spy.thinks, 0);
+    EXPECT_EQ(spy.thinks_while_blanked, 0);
+    EXPECT_GE(State[1].piece_seed - first_piece, 3u) << "several pieces came in";
+    EXPECT_EQ(spy.moves_without_reset, 0);
+    EXPECT_GE(spy.resets, 4);
+}
+
 }  // namespace

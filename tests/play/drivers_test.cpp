@@ -270,6 +270,25 @@ TEST_F(Drivers, WindowCloseEndsTheComputerGamesAtOnce) {
     EXPECT_TRUE(notices.empty());
 }
 
+// The computer's board takes a colour style drawn at random (the first draw after the
+// boards' seed, which comes from the clock); the person's board keeps the chosen one.
+TEST_F(Drivers, TheComputersBoardTakesTheRandomColourStyle) {
+    ASSERT_GE(colors.num_style, 2);
+    const int drawn = (colors.choice + 1) % colors.num_style;
+    const long wall = FakeClock::wall;
+    FakeClock::wall = static_cast<long>(
+        seed_giving(0, static_cast<uint16_t>(colors.num_style), static_cast<uint16_t>(drawn)));
+    person player{"Tester", 2};
+    AI_Player computer = idle_player("Idle");
+    prepare(GAME_SINGLE_VS_AI, 0, 0);
+    script.events.emplace(FakeClock::now + 100, quit_event());
+    play_SINGLE_VS_AI(&colors, &pieces, &sounds, grids, &player, &computer);
+    FakeClock::wall = wall;
+    set_quit_requested(false);
+    EXPECT_EQ(event_cs[0], colors.style[colors.choice]);
+    EXPECT_EQ(event_cs[1], colors.style[drawn]);
+}
+
 TEST(RestoreChoices, OnlyValidRememberedValuesAreTaken) {
     piece_styles ps;
     ps.num_style = 2;
