@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test headless. Any sanitizer report fails the run.
+# and runs every test headless; then fuzzes every reader of outside input for a bounded
+# time (OBRIX_FUZZ_SECONDS each, 12 by default). Any sanitizer report or fuzzer finding
+# fails the run.
 set -e
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -8,3 +10,11 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DOBRIX_SANITIZE=ON >/dev/null
 cmake --build build-test -j2
 cd build-test
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j2
+cd ..
+# The fuzz targets need clang's libFuzzer: a build folder of their own.
+launcher=""
+command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DOBRIX_FUZZ=ON \
+    -DOBRIX_TESTS=OFF -DOBRIX_BENCH=OFF $launcher >/dev/null
+cmake --build build-fuzz --target fuzzers -j2
+fuzz/run.sh build-fuzz "${OBRIX_FUZZ_SECONDS:-12}"

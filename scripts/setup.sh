@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages the game needs to build, run and test, if any is missing.
 set -e
-packages="build-essential cmake pkg-config libsdl1.2-dev libsdl-ttf2.0-dev fonts-liberation libgtest-dev libbenchmark-dev"
+# clang and libclang-rt-dev: the fuzz targets (libFuzzer).
+packages="build-essential cmake pkg-config libsdl1.2-dev libsdl-ttf2.0-dev fonts-liberation libgtest-dev libbenchmark-dev clang libclang-rt-dev ccache"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
