@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/tcp.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -91,6 +92,14 @@ void log_caller(int fd, const sockaddr_in& from) {
                  "connection from some unresolvable IP address, socketfd %d.\n", fd);
 }
 
+// Every message of the game is small and latency is what matters: each goes out at once
+// instead of waiting for the acknowledgement of the one before it (Nagle's algorithm).
+void send_without_delay(const char* function, int fd) {
+    int one = 1;
+    if (setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one) < 0)
+        log_line(function, "WARNING: setsockopt(...,TCP_NODELAY) failed.\n");
+}
+
 // connect() bounded in time: a server that never answers does not freeze the game.
 bool connect_within(int fd, const sockaddr_in& addr, int timeout_ms) {
     if (!set_blocking(fd, false)) return false;
@@ -137,6 +146,7 @@ int Server_AwaitConnection(int port) {
         log_line(fn, "WARNING: setsockopt(...,SO_LINGER) failed. You may have to wait a few\n"
                      "\tminutes before you can try to be the server again.\n");
     set_blocking(fd, true);
+    send_without_delay(fn, fd);
     log_caller(fd, from);
     return fd;
 }
@@ -168,6 +178,7 @@ int Client_Connect(const char* host, int port) {
         close(fd);
         return -1;
     }
+    send_without_delay(fn, fd);
     log_line(fn, "connected to %s:%d, socketfd %d.\n", name.c_str(), port, fd);
     return fd;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -42,6 +43,13 @@ TEST(Network, ServerListensOnceAndHandsOverBlockingConnections) {
     EXPECT_NE(log.find("connected to "), std::string::npos) << log;
     EXPECT_EQ(fcntl(server, F_GETFL) & O_NONBLOCK, 0);
     EXPECT_EQ(fcntl(client, F_GETFL) & O_NONBLOCK, 0);
+    // Small messages go out at once on both ends.
+    for (int fd : {server, client}) {
+        int no_delay = 0;
+        socklen_t size = sizeof no_delay;
+        ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &no_delay, &size), 0);
+        EXPECT_NE(no_delay, 0);
+    }
     ASSERT_EQ(write(client, "hi", 2), 2);
     char got[2];
     ASSERT_EQ(read(server, got, 2), 2);
