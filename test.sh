@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test headless; then fuzzes every reader of outside input for a bounded
+# and runs every test (headless, but for the end-to-end cases, which play the real game on
+# X servers of their own); then fuzzes every reader of outside input for a bounded
 # time (OBRIX_FUZZ_SECONDS each, 12 by default). Any sanitizer report or fuzzer finding
 # fails the run.
 set -e
