@@ -71,8 +71,8 @@ void BM_MenuDemoPass(benchmark::State& state) {
         grids[0] = generate_board(10, 20, levels[0]);
         int results[3] = {0, 1, 2};
         draw_background(screen, cs[0]->tile_w, grids, levels, results, nullptr, names);
-        for (int i = 0; i < gamemenu::wrg.num_wr(); ++i)
-            draw_radio(&gamemenu::wrg.wr[i], i == gamemenu::wrg.focus);
+        for (int i = 0; i < game_menu.wrg.num_wr(); ++i)
+            draw_radio(&game_menu.wrg.wr[i], i == game_menu.wrg.focus);
         int adjust[2];
         int time_left = 300;
         SDL_Event first{};

@@ -5,9 +5,10 @@
 
 #include "core/log.h"
 
-int most_common = 1;
-
 namespace {
+
+// The drip's colour, set by most_common_color before the repaint.
+int most_common = 1;
 
 bool in_footprint_bitmap(const play_piece* piece, int rot, int i, int j) {
     const piece_shape* shape = piece->base;
@@ -87,7 +88,7 @@ void colorkill_fun(int x, int y, Grid* g) {
 
 void repaint_fun(int x, int y, Grid* g) { repaint_recurse(x, y, g); }
 
-void most_common_color(const Grid* g) {
+int most_common_color(const Grid* g) {
     // Vacated cells are no colour: painting with 255 would make the drip erase blocks.
     int count[CELL_VACATED] = {};
     const int n = g->w * g->h;
@@ -103,6 +104,7 @@ void most_common_color(const Grid* g) {
             most_common = v;
         }
     }
+    return most_common;
 }
 
 void push_down(const play_piece* piece, int column, int row, int rot, Grid* g) {

@@ -3,8 +3,6 @@
 #include "board/grid.h"
 #include "board/piece.h"
 
-extern int most_common;
-
 // The power pieces' kinds: a piece's `special`, -1 for an ordinary piece.
 enum { POWER_BOMB = 0, POWER_DRIP = 1, POWER_ARROW = 2, POWER_SKULL = 3 };
 
@@ -18,5 +16,7 @@ void bomb_fun(int x, int y, Grid* g);
 void colorkill_fun(int x, int y, Grid* g);
 void repaint_fun(int x, int y, Grid* g);
 void colorkill_recurse(int x, int y, Grid* g, int c);
-void most_common_color(const Grid* g);
+// The colour the drip repaints with: the most frequent block colour of the board, the
+// lowest on a tie, garbage (1) on a board without coloured blocks. Kept for repaint_fun.
+int most_common_color(const Grid* g);
 void push_down(const play_piece* piece, int column, int row, int rot, Grid* g);

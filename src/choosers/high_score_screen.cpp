@@ -7,19 +7,17 @@
 #include "display/input.h"
 #include "menu/text_entry.h"
 
-SDL_Rect hs = {0, 0, 0, 0};
-SDL_Rect hs_border = {0, 0, 0, 0};
-int score_height = 0;
-
 namespace {
+
+HighScoreFrame frame = {{0, 0, 0, 0}, {0, 0, 0, 0}, 0};
 
 // The line under the table, 10 pixels above the bottom of the frame's inside.
 void draw_footer(const char* text) {
-    draw_string(text, color_purple, screen->w / 2, hs.y + hs.h - 10,
+    draw_string(text, color_purple, screen->w / 2, frame.inside.y + frame.inside.h - 10,
                 DS_CENTER | DS_BOTTOM | DS_UPDATE);
 }
 
-int name_row_y(int rank) { return hs.y + 60 + rank * score_height; }
+int name_row_y(int rank) { return frame.inside.y + 60 + rank * frame.row_height; }
 
 // Input that was waiting when the game ended (a key release, say) is not an answer: each
 // pending event is taken and then one more is awaited.
@@ -39,30 +37,32 @@ void wait_for_button() {
 
 }  // namespace
 
+const HighScoreFrame& high_score_frame() { return frame; }
+
 void prep_hs_bg() {
     const int W = screen->w, H = screen->h;
-    hs = make_rect(W / 20, H / 20, 9 * W / 10, 18 * H / 20);
-    draw_bordered_rect(&hs, &hs_border, 2);
+    frame.inside = make_rect(W / 20, H / 20, 9 * W / 10, 18 * H / 20);
+    draw_bordered_rect(&frame.inside, &frame.border, 2);
 }
 
 void show_high_scores(const high_score_table& table) {
     const int W = screen->w;
     prep_hs_bg();
-    draw_string("Velmora Tumblor High Scores", color_purple, W / 2, hs.y,
+    draw_string("Velmora Tumblor High Scores", color_purple, W / 2, frame.inside.y,
                 DS_LARGE | DS_UPDATE | DS_CENTER);
-    int y = hs.y + 60;
+    int y = frame.inside.y + 60;
     char text[256];
     for (int i = 0; i < HIGH_SCORE_ROWS; ++i) {
         const high_score& e = table.entry[i];
         std::snprintf(text, sizeof text, "%-2d)", i + 1);
-        score_height = draw_string(text, color_blue, 3 * W / 40, y, DS_UPDATE) + 3;
+        frame.row_height = draw_string(text, color_blue, 3 * W / 40, y, DS_UPDATE) + 3;
         std::snprintf(text, sizeof text, "%-20s", e.name.c_str());
         draw_string(text, color_red, 3 * W / 20, y, DS_UPDATE);
         std::snprintf(text, sizeof text, "%.4d", e.score);
         draw_string(text, color_blue, 11 * W / 20, y, DS_UPDATE);
         std::snprintf(text, sizeof text, "%s", e.date.c_str());
         draw_string(text, color_red, 7 * W / 10, y, DS_UPDATE);
-        y += score_height;
+        y += frame.row_height;
     }
 }
 

@@ -4,11 +4,15 @@
 
 #include "players/high_scores.h"
 
-extern SDL_Rect hs;         // inside of the table's frame
-extern SDL_Rect hs_border;  // outer rectangle of the frame
-extern int score_height;    // row pitch of the shown table
+// Where the table stands on the screen.
+struct HighScoreFrame {
+    SDL_Rect inside;  // inside of the table's frame
+    SDL_Rect border;  // outer rectangle of the frame
+    int row_height;   // row pitch of the shown table
+};
+const HighScoreFrame& high_score_frame();
 
-// Computes `hs` from the screen size and draws its frame with an opaque black inside.
+// Computes the frame from the screen size and draws it with an opaque black inside.
 void prep_hs_bg();
 void show_high_scores(const high_score_table& table = high_scores());
 // Inserts `score` when it reaches the table, lets the player type a name into its row and

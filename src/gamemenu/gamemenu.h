@@ -38,17 +38,18 @@ enum {
     NUM_OPTION_ITEMS = 7,
 };
 
-// The menu's state lives for the whole run. (The leading underscores are the menu's
-// own names for its working copies; inside a namespace they are ordinary identifiers.)
-namespace gamemenu {
-extern radio_group wrg;
-extern int start_playing;     // set by Play!, Quit or q: the demonstrations stop
-extern int _local_gametype;   // the game type chosen so far, copied to gametype by Play!
-extern piece_styles* _ps;
-extern color_styles* _cs;
-extern sound_styles* _ss;
-extern char key_repeat_label[16];
-}  // namespace gamemenu
+// The menu's state, one record for the whole run. (The leading underscores are the
+// menu's own names for its working copies.)
+struct GameMenuState {
+    radio_group wrg;              // the six groups
+    int start_playing = 0;        // set by Play!, Quit or q: the demonstrations stop
+    int _local_gametype = 0;      // the game type chosen so far, copied to gametype by Play!
+    piece_styles* _ps = nullptr;  // the styles the lists offer
+    color_styles* _cs = nullptr;
+    sound_styles* _ss = nullptr;
+    char key_repeat_label[16] = {};  // the key-repeat item's text
+};
+extern GameMenuState game_menu;
 
 // Builds the six groups from the styles' names and choices and the options, with only
 // MainMenu visible and focused; called once, on the first visit of the menu.

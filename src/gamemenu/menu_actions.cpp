@@ -4,8 +4,6 @@
 #include "core/log.h"
 #include "core/options.h"
 
-using namespace gamemenu;
-
 namespace {
 
 // A style list can be empty; choosing in it must not pick a style that does not exist.
@@ -17,41 +15,42 @@ void flip(int32_t* option) { *option = *option == 0 ? 1 : 0; }
 // other open one; it is drawn when the next demonstration starts.
 void open_submenu(int group) {
     for (int i = 0; i <= SpecialOptionsRow; ++i) {
-        radio& wr = wrg.wr[i];
+        radio& wr = game_menu.wrg.wr[i];
         if (wr.hidden) continue;
         clear_radio(&wr);
         wr.hidden = 1;
     }
-    wrg.wr[group].hidden = 0;
-    wrg.focus = group;
+    game_menu.wrg.wr[group].hidden = 0;
+    game_menu.wrg.focus = group;
 }
 
 }  // namespace
 
 int ColorStyleMenu_action(radio* wr) {
-    if (!is_item_of(wr, _cs->num_style)) return 1;
-    _cs->choice = wr->selected;
+    if (!is_item_of(wr, game_menu._cs->num_style)) return 1;
+    game_menu._cs->choice = wr->selected;
     updateMenu(ColorStyleMenu, wr->selected);
     return 1;
 }
 
 int SoundStyleMenu_action(radio* wr) {
-    if (!is_item_of(wr, _ss->num_style)) return 1;
-    _ss->choice = wr->selected;
-    play_all_sounds(_ss->style[_ss->choice]);  // let the user hear the new style at once
+    if (!is_item_of(wr, game_menu._ss->num_style)) return 1;
+    game_menu._ss->choice = wr->selected;
+    // Let the user hear the new style at once.
+    play_all_sounds(game_menu._ss->style[game_menu._ss->choice]);
     updateMenu(SoundStyleMenu, wr->selected);
     return 1;
 }
 
 int PieceStyleMenu_action(radio* wr) {
-    if (!is_item_of(wr, _ps->num_style)) return 1;
-    _ps->choice = wr->selected;
+    if (!is_item_of(wr, game_menu._ps->num_style)) return 1;
+    game_menu._ps->choice = wr->selected;
     updateMenu(PieceStyleMenu, wr->selected);
     return 1;
 }
 
 int GameMenu_action(radio* wr) {
-    _local_gametype = wr->selected;
+    game_menu._local_gametype = wr->selected;
     updateMenu(GameMenu, wr->selected);
     return 1;
 }
@@ -78,10 +77,10 @@ int MainMenu_action(radio* wr) {
     if (row >= 0 && row <= SpecialOptionsRow) {
         open_submenu(row);
     } else if (row == PlayRow) {
-        start_playing = 1;
-        gametype = _local_gametype;
+        game_menu.start_playing = 1;
+        gametype = game_menu._local_gametype;
     } else if (row == QuitRow) {
-        start_playing = 1;
+        game_menu.start_playing = 1;
         gametype = GAME_QUIT;
     } else {
         log_line(__func__, "Invalid menu choice %d.\n", row);

@@ -11,8 +11,6 @@
 #include "display/color_style.h"
 #include "draw/gamescreen.h"
 
-using namespace gamemenu;
-
 namespace {
 
 constexpr int DEMO_BOARD_W = 10;
@@ -23,7 +21,8 @@ constexpr int DEMO_BOARDS = 3;
 Grid menu_board[2];  // the demonstration's own board; the second is never played
 
 void draw_menu_groups() {
-    for (int i = 0; i < wrg.num_wr(); ++i) draw_radio(&wrg.wr[i], i == wrg.focus);
+    radio_group& groups = game_menu.wrg;
+    for (int i = 0; i < groups.num_wr(); ++i) draw_radio(&groups.wr[i], i == groups.focus);
 }
 
 // One timed demonstration game of the computer player, steered by the menu's filter.
@@ -74,15 +73,15 @@ int play_MENU(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* board,
 int choose_gametype(piece_styles* ps, color_styles* cs, sound_styles* ss, AI_Player* players,
                     int num_player) {
     OBRIX_ASSERT(players && num_player > 0);
-    _local_gametype = gametype;
-    if (wrg.num_wr() == 0) build_game_menu(ps, cs, ss);
+    game_menu._local_gametype = gametype;
+    if (game_menu.wrg.num_wr() == 0) build_game_menu(ps, cs, ss);
     clear_screen_to_flame();
     SDL_EnableKeyRepeat(5000, 300);
-    start_playing = 0;
-    while (!start_playing) {
+    game_menu.start_playing = 0;
+    while (!game_menu.start_playing) {
         // A window closed inside a prompt of the menu (the key-repeat entry) ends it too.
         if (quit_requested()) {
-            start_playing = 1;
+            game_menu.start_playing = 1;
             gametype = GAME_QUIT;
             break;
         }

@@ -8,17 +8,7 @@
 #include "core/options.h"
 #include "display/color_style.h"
 
-namespace gamemenu {
-radio_group wrg;
-int start_playing = 0;
-int _local_gametype = 0;
-piece_styles* _ps = nullptr;
-color_styles* _cs = nullptr;
-sound_styles* _ss = nullptr;
-char key_repeat_label[16];
-}  // namespace gamemenu
-
-using namespace gamemenu;
+GameMenuState game_menu;
 
 namespace {
 
@@ -56,7 +46,7 @@ void place_group(radio* wr, bool left_third) {
 }  // namespace
 
 void OptionsMenu_setup() {
-    std::vector<std::string>& label = wrg.wr[OptionsMenu].label;
+    std::vector<std::string>& label = game_menu.wrg.wr[OptionsMenu].label;
     label.assign(NUM_OPTION_ITEMS, std::string());
     label[FullScreenItem] = "Toggle Full Screen";
     label[FlameItem] = on_off("Background Flame", Options.flame);
@@ -64,62 +54,65 @@ void OptionsMenu_setup() {
     label[DoubleDifficultyItem] = on_off("Double Difficulty", Options.double_difficulty);
     label[LongSettleItem] = on_off("Long Settle Delay", Options.long_settle);
     label[UpwardRotationItem] = on_off("Upward Rotation", Options.upward_rotation);
-    std::snprintf(key_repeat_label, sizeof key_repeat_label, "Key Repeat: %.2d",
+    std::snprintf(game_menu.key_repeat_label, sizeof game_menu.key_repeat_label, "Key Repeat: %.2d",
                   static_cast<int>(Options.key_repeat));
-    label[KeyRepeatItem] = key_repeat_label;
+    label[KeyRepeatItem] = game_menu.key_repeat_label;
 }
 
 void updateMenu(int row, int col) {
-    radio& main_menu = wrg.wr[MainMenu];
+    radio& main_menu = game_menu.wrg.wr[MainMenu];
     if (row < 0 || row > SpecialOptionsRow) return;  // only these rows name a choice
-    main_menu.label[row] = item_text(wrg.wr[row], col);
+    main_menu.label[row] = item_text(game_menu.wrg.wr[row], col);
     clear_radio(&main_menu);
     setup_radio(&main_menu);
     place_group(&main_menu, true);
 }
 
 void build_game_menu(piece_styles* ps, color_styles* cs, sound_styles* ss) {
-    _ps = ps;
-    _cs = cs;
-    _ss = ss;
-    wrg = radio_group{};
-    wrg.wr.resize(NUM_MENU_GROUPS);
+    game_menu._ps = ps;
+    game_menu._cs = cs;
+    game_menu._ss = ss;
+    game_menu.wrg = radio_group{};
+    game_menu.wrg.wr.resize(NUM_MENU_GROUPS);
 
-    radio& colours = wrg.wr[ColorStyleMenu];
+    radio& colours = game_menu.wrg.wr[ColorStyleMenu];
     colours.label = style_names(cs);
     colours.selected = cs->choice;
     colours.action = ColorStyleMenu_action;
 
-    radio& sounds = wrg.wr[SoundStyleMenu];
+    radio& sounds = game_menu.wrg.wr[SoundStyleMenu];
     sounds.label = style_names(ss);
     sounds.selected = ss->choice;
     sounds.action = SoundStyleMenu_action;
 
-    radio& pieces = wrg.wr[PieceStyleMenu];
+    radio& pieces = game_menu.wrg.wr[PieceStyleMenu];
     pieces.label = style_names(ps);
     pieces.selected = ps->choice;
     pieces.action = PieceStyleMenu_action;
 
-    radio& games = wrg.wr[GameMenu];
+    radio& games = game_menu.wrg.wr[GameMenu];
     games.label.assign(game_type_text, game_type_text + NUM_GAME_TYPES);
     games.action = GameMenu_action;
 
     OptionsMenu_setup();
-    wrg.wr[OptionsMenu].action = OptionsMenu_action;
+    game_menu.wrg.wr[OptionsMenu].action = OptionsMenu_action;
 
-    radio& main_menu = wrg.wr[MainMenu];
-    main_menu.label = {item_text(colours, colours.selected), item_text(sounds, sounds.selected),
-                       item_text(pieces, pieces.selected), item_text(games, _local_gametype),
-                       "Special Options",          "Play!",
+    radio& main_menu = game_menu.wrg.wr[MainMenu];
+    main_menu.label = {item_text(colours, colours.selected),
+                       item_text(sounds, sounds.selected),
+                       item_text(pieces, pieces.selected),
+                       item_text(games, game_menu._local_gametype),
+                       "Special Options",
+                       "Play!",
                        "Quit"};
     main_menu.selected = PlayRow;
     main_menu.action = MainMenu_action;
 
     for (int i = 0; i < NUM_MENU_GROUPS; ++i) {
-        radio& wr = wrg.wr[i];
+        radio& wr = game_menu.wrg.wr[i];
         setup_radio(&wr);
         place_group(&wr, i == MainMenu);
         wr.hidden = i != MainMenu;
     }
-    wrg.focus = MainMenu;
+    game_menu.wrg.focus = MainMenu;
 }

@@ -4,12 +4,10 @@
 #include "display/input.h"
 #include "core/options.h"
 
-using namespace gamemenu;
-
 namespace {
 
 void leave_menu_for(int chosen_gametype) {
-    start_playing = 1;
+    game_menu.start_playing = 1;
     gametype = chosen_gametype;
 }
 
@@ -23,7 +21,7 @@ int menu_handler(SDL_Event* event) {
         }
         if (event->jbutton.button == BUTTON_QUIT) {
             leave_menu_for(GAME_QUIT);
-            _local_gametype = GAME_QUIT;
+            game_menu._local_gametype = GAME_QUIT;
             return 1;
         }
     }
@@ -32,5 +30,5 @@ int menu_handler(SDL_Event* event) {
         leave_menu_for(GAME_QUIT);
         return 1;
     }
-    return handle_radio_event(&wrg, event) != -1 ? 1 : 0;
+    return handle_radio_event(&game_menu.wrg, event) != -1 ? 1 : 0;
 }

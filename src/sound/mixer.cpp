@@ -9,7 +9,11 @@
 #include "core/log.h"
 #include "sound/sound.h"
 
+namespace {
 mixer_state current;
+}  // namespace
+
+const mixer_state& mixer_channels() { return current; }
 
 const char* const sound_name[NUM_SOUNDS] = {"thud",     "clear1",    "clear4", "levelup",
                                             "leveldown", "garbage1", "clock"};

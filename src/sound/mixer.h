@@ -23,7 +23,8 @@ struct mixer_channel {
 struct mixer_state {
     mixer_channel sample[MIXER_CHANNELS];
 };
-extern mixer_state current;
+// The channels as they stand, for the tests (the mixer alone changes them).
+const mixer_state& mixer_channels();
 
 // Initialises SDL's audio, clears the channels and opens the device paused, letting SDL
 // convert to what the hardware wants. False, with a message, when audio is not to be had.

@@ -96,7 +96,6 @@ TEST_F(PowerTest, DripOnAllGarbageBoardTurnsItsConnectedBlocksToGarbage) {
     const piece_shape pair = shape_of({"##", ".."});
     play_piece drip = piece_of(pair, 1);
     handle_special(&drip, 18, 4, 0, &b.g);
-    EXPECT_EQ(most_common, 1);
     EXPECT_EQ(b.at(4, 18), 1);
     EXPECT_EQ(b.at(5, 18), 1);
     EXPECT_EQ(b.at(5, 19), 0);
@@ -114,7 +113,6 @@ TEST_F(PowerTest, DripRepaintsTouchingRegionInMostCommonColour) {
     const piece_shape square = shape_of({"##", "##"});
     play_piece drip = piece_of(square, 1);
     handle_special(&drip, 15, 4, 0, &b.g);
-    EXPECT_EQ(most_common, RED);
     for (auto [x, y] : {std::pair{4, 15}, {5, 15}, {4, 16}, {5, 16}, {6, 15}, {7, 15}, {7, 16},
                         {8, 16}})
         EXPECT_EQ(b.at(x, y), RED) << x << "," << y;
@@ -152,8 +150,7 @@ TEST(MostCommonColour, TiesGoToTheSmallestAndVacatedCellsAreNoColour) {
     b.put(2, 19, YELLOW);
     b.put(3, 19, BLUE);
     for (int x = 0; x < 10; ++x) b.put(x, 18, 255);
-    most_common_color(&b.g);
-    EXPECT_EQ(most_common, BLUE);
+    EXPECT_EQ(most_common_color(&b.g), BLUE);
 }
 
 // Each drip counts its own board: nothing carries over from the one before.
@@ -163,12 +160,9 @@ TEST(MostCommonColour, CountedAfreshEachTime) {
     greens.put(0, 19, GREEN);
     greens.put(1, 19, GREEN);
     garbage.put(0, 19, 1);
-    most_common_color(&blues.g);
-    EXPECT_EQ(most_common, BLUE);
-    most_common_color(&greens.g);
-    EXPECT_EQ(most_common, GREEN);
-    most_common_color(&garbage.g);
-    EXPECT_EQ(most_common, 1);
+    EXPECT_EQ(most_common_color(&blues.g), BLUE);
+    EXPECT_EQ(most_common_color(&greens.g), GREEN);
+    EXPECT_EQ(most_common_color(&garbage.g), 1);
 }
 
 TEST_F(PowerTest, DownArrowPushesBlockIntoBottomMostHole) {

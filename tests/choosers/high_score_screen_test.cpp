@@ -45,13 +45,14 @@ TEST_F(HighScoreScreen, FrameAndRows) {
     high_score_table t;
     t.entry[3].date = "";  // damaged file: nothing to draw, and no failure
     show_high_scores(t);
-    EXPECT_EQ(hs.x, 32);
-    EXPECT_EQ(hs.y, 24);
-    EXPECT_EQ(hs.w, 576);
-    EXPECT_EQ(hs.h, 432);
-    EXPECT_EQ(hs_border.x, 30);
-    EXPECT_GT(score_height, 3);
-    EXPECT_EQ(pixel_at(widget_layer, hs_border.x, hs_border.y), int_grey);
+    const HighScoreFrame& f = high_score_frame();
+    EXPECT_EQ(f.inside.x, 32);
+    EXPECT_EQ(f.inside.y, 24);
+    EXPECT_EQ(f.inside.w, 576);
+    EXPECT_EQ(f.inside.h, 432);
+    EXPECT_EQ(f.border.x, 30);
+    EXPECT_GT(f.row_height, 3);
+    EXPECT_EQ(pixel_at(widget_layer, f.border.x, f.border.y), int_grey);
 }
 
 TEST_F(HighScoreScreen, QualifyingScoreIsNamedInPlaceAndSaved) {

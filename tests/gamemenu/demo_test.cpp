@@ -15,8 +15,6 @@
 #include "play/play.h"
 #include "support.h"
 
-using namespace gamemenu;
-
 namespace {
 
 // Input that arrives at given fake times; what the demonstration looked like meanwhile.
@@ -54,7 +52,7 @@ struct MenuDemo : MenuStylesTest {
         }
         script.clear();
         gametypes_seen.clear();
-        wrg = radio_group{};  // the first visit builds the menu
+        game_menu.wrg = radio_group{};  // the first visit builds the menu
         last = 0;
     }
     void TearDown() override {
@@ -114,7 +112,7 @@ TEST_F(MenuDemo, TheMenuIsDrawnOverTheDemonstration) {
     bool drawn = false;
     // Looks at the screen while the demonstration runs, before the menu is left.
     script_watch = [&]() {
-        if (!m && wrg.num_wr()) m = &wrg.wr[MainMenu].area;
+        if (!m && game_menu.wrg.num_wr()) m = &game_menu.wrg.wr[MainMenu].area;
         if (m && FakeClock::now > 10000 + 1500 && !drawn)
             drawn = pixel_at(screen, m->x + 1, m->y + 1) == int_grey;
     };
@@ -128,7 +126,8 @@ TEST_F(MenuDemo, AChoiceRestartsTheDemonstrationAndPlayTakesTheChosenType) {
     then(500, joy_button(BUTTON_UP, true));      // Special Options
     then(100, joy_button(BUTTON_UP, true));      // the game-type row
     then(100, joy_button(BUTTON_B, true));  // opens the list
-    then(500, joy_button(BUTTON_UP, true));      // from its first item up to the last: Computer vs. Computer
+    // From its first item up to the last: Computer vs. Computer.
+    then(500, joy_button(BUTTON_UP, true));
     then(100, joy_button(BUTTON_B, true));
     then(500, joy_button(BUTTON_LEFT, true));    // back to the main menu
     then(100, joy_button(BUTTON_DOWN, true));
@@ -136,8 +135,8 @@ TEST_F(MenuDemo, AChoiceRestartsTheDemonstrationAndPlayTakesTheChosenType) {
     then(100, joy_button(BUTTON_B, true));
     run_menu();
     EXPECT_EQ(gametype, GAME_AI_VS_AI);
-    EXPECT_EQ(wrg.wr[MainMenu].label[GameMenu], "Computer vs. Computer");
-    EXPECT_FALSE(wrg.wr[GameMenu].hidden);
+    EXPECT_EQ(game_menu.wrg.wr[MainMenu].label[GameMenu], "Computer vs. Computer");
+    EXPECT_FALSE(game_menu.wrg.wr[GameMenu].hidden);
 }
 
 TEST_F(MenuDemo, QOrTheWindowsCloseButtonQuits) {
@@ -178,8 +177,8 @@ TEST_F(MenuDemo, TheMenuKeepsItsStateForTheNextVisit) {
     then(500, joy_button(BUTTON_B, true));  // the focus is where it was left: Play! again
     run_menu();
     EXPECT_EQ(gametype, GAME_SINGLE);
-    EXPECT_FALSE(wrg.wr[OptionsMenu].hidden);
-    EXPECT_EQ(wrg.focus, MainMenu);
+    EXPECT_FALSE(game_menu.wrg.wr[OptionsMenu].hidden);
+    EXPECT_EQ(game_menu.wrg.focus, MainMenu);
 }
 
 }  // namespace

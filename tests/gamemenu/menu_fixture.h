@@ -13,7 +13,7 @@ struct MenuStylesTest : testing::Test {
 
     static void SetUpTestSuite() { load_installed_styles(&ps, &cs, &ss); }
     static void TearDownTestSuite() {
-        gamemenu::wrg = radio_group{};  // the next suite builds the menu anew
+        game_menu.wrg = radio_group{};  // the next suite builds the menu anew
         release_installed_styles(&ps, &cs, &ss);
     }
 };

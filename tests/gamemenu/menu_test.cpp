@@ -12,8 +12,6 @@
 #include "core/options.h"
 #include "support.h"
 
-using namespace gamemenu;
-
 namespace {
 
 struct MenuTest : MenuStylesTest {
@@ -22,17 +20,17 @@ struct MenuTest : MenuStylesTest {
         set_quit_requested(false);
         ps.choice = cs.choice = ss.choice = 0;
         gametype = GAME_DEMO;
-        _local_gametype = GAME_SINGLE;
-        start_playing = 0;
+        game_menu._local_gametype = GAME_SINGLE;
+        game_menu.start_playing = 0;
         build_game_menu(&ps, &cs, &ss);
     }
     void TearDown() override { set_default_options(); }
 
-    radio& group(int i) { return wrg.wr[i]; }
+    radio& group(int i) { return game_menu.wrg.wr[i]; }
     std::string row(int r) { return group(MainMenu).label[r]; }
     // Chooses item `item` of group `g` with the joystick, as the player would.
     int choose(int g, int item) {
-        wrg.focus = g;
+        game_menu.wrg.focus = g;
         group(g).selected = item;
         SDL_Event e = joy_button(BUTTON_B, true);
         return menu_handler(&e);
@@ -45,8 +43,8 @@ struct MenuTest : MenuStylesTest {
     }
 };
 TEST_F(MenuTest, StartsWithOnlyTheMainMenuShownAndPlaySelected) {
-    ASSERT_EQ(wrg.num_wr(), NUM_MENU_GROUPS);
-    EXPECT_EQ(wrg.focus, MainMenu);
+    ASSERT_EQ(game_menu.wrg.num_wr(), NUM_MENU_GROUPS);
+    EXPECT_EQ(game_menu.wrg.focus, MainMenu);
     for (int i = 0; i < NUM_MENU_GROUPS; ++i) EXPECT_EQ(group(i).hidden, i != MainMenu) << i;
     EXPECT_EQ(group(MainMenu).selected, PlayRow);
 
@@ -62,7 +60,7 @@ TEST_F(MenuTest, StartsWithOnlyTheMainMenuShownAndPlaySelected) {
 TEST_F(MenuTest, RowsShowTheRememberedChoicesAndGameType) {
     cs.choice = cs.num_style - 1;
     ps.choice = ps.num_style - 1;
-    _local_gametype = GAME_TWO_PLAYERS;
+    game_menu._local_gametype = GAME_TWO_PLAYERS;
     build_game_menu(&ps, &cs, &ss);
     EXPECT_EQ(row(ColorStyleMenu), cs.style[cs.choice]->name);
     EXPECT_EQ(row(PieceStyleMenu), ps.style[ps.choice]->name);
@@ -116,7 +114,7 @@ TEST_F(MenuTest, OptionItemsFollowTheOptions) {
     Options.key_repeat = 8;
     OptionsMenu_setup();
     EXPECT_EQ(group(OptionsMenu).label[KeyRepeatItem], "Key Repeat: 08");
-    EXPECT_STREQ(key_repeat_label, "Key Repeat: 08");
+    EXPECT_STREQ(game_menu.key_repeat_label, "Key Repeat: 08");
 }
 
 // Each option item flips its own option and no other.
@@ -151,7 +149,7 @@ TEST_F(MenuTest, FlippingAnOptionRestartsTheDemonstrationWithTheNewText) {
     EXPECT_EQ(choose(OptionsMenu, FlameItem), 1);
     EXPECT_EQ(Options.flame, 0);
     EXPECT_EQ(group(OptionsMenu).label[FlameItem], "Background Flame: Off");
-    EXPECT_EQ(start_playing, 0);
+    EXPECT_EQ(game_menu.start_playing, 0);
 }
 
 TEST_F(MenuTest, KeyRepeatItemAsksForTheFactor) {
@@ -177,21 +175,21 @@ TEST_F(MenuTest, KeyRepeatItemAsksForTheFactor) {
 TEST_F(MenuTest, RowsOpenTheirListInPlaceOfTheOpenOne) {
     EXPECT_EQ(choose(MainMenu, ColorStyleMenu), 1);
     EXPECT_FALSE(group(ColorStyleMenu).hidden);
-    EXPECT_EQ(wrg.focus, ColorStyleMenu);
-    EXPECT_EQ(start_playing, 0);
+    EXPECT_EQ(game_menu.wrg.focus, ColorStyleMenu);
+    EXPECT_EQ(game_menu.start_playing, 0);
 
     EXPECT_EQ(choose(MainMenu, SpecialOptionsRow), 1);
     EXPECT_TRUE(group(ColorStyleMenu).hidden);
     EXPECT_FALSE(group(OptionsMenu).hidden);
-    EXPECT_EQ(wrg.focus, OptionsMenu);
+    EXPECT_EQ(game_menu.wrg.focus, OptionsMenu);
     // Left and right now alternate between the main menu and the options, and are
     // navigation only: the demonstration goes on.
     EXPECT_EQ(press(joy_button(BUTTON_LEFT, true)), 0);
-    EXPECT_EQ(wrg.focus, MainMenu);
+    EXPECT_EQ(game_menu.wrg.focus, MainMenu);
     EXPECT_EQ(press(joy_button(BUTTON_LEFT, true)), 0);
-    EXPECT_EQ(wrg.focus, OptionsMenu);
+    EXPECT_EQ(game_menu.wrg.focus, OptionsMenu);
     EXPECT_EQ(press(joy_button(BUTTON_RIGHT, true)), 0);
-    EXPECT_EQ(wrg.focus, MainMenu);
+    EXPECT_EQ(game_menu.wrg.focus, MainMenu);
     EXPECT_EQ(press(joy_button(BUTTON_UP, true)), 0);
     EXPECT_EQ(group(MainMenu).selected, SpecialOptionsRow - 1);
     EXPECT_EQ(press(joy_button(BUTTON_DOWN, true)), 0);
@@ -223,42 +221,42 @@ TEST_F(MenuTest, TheGameTypeIsTakenOnlyByPlay) {
     gametype = GAME_DEMO;
     EXPECT_EQ(choose(GameMenu, GAME_AI_VS_AI), 1);
     EXPECT_EQ(row(GameMenu), "Computer vs. Computer");
-    EXPECT_EQ(_local_gametype, GAME_AI_VS_AI);
+    EXPECT_EQ(game_menu._local_gametype, GAME_AI_VS_AI);
     EXPECT_EQ(gametype, GAME_DEMO);
-    EXPECT_EQ(start_playing, 0);
+    EXPECT_EQ(game_menu.start_playing, 0);
     EXPECT_EQ(choose(MainMenu, PlayRow), 1);
-    EXPECT_EQ(start_playing, 1);
+    EXPECT_EQ(game_menu.start_playing, 1);
     EXPECT_EQ(gametype, GAME_AI_VS_AI);
 }
 
 TEST_F(MenuTest, PlayKeepsThePreviousGameTypeAndQuitEndsTheProgram) {
-    _local_gametype = GAME_MARATHON;
+    game_menu._local_gametype = GAME_MARATHON;
     EXPECT_EQ(choose(MainMenu, PlayRow), 1);
     EXPECT_EQ(gametype, GAME_MARATHON);
 
-    start_playing = 0;
+    game_menu.start_playing = 0;
     EXPECT_EQ(choose(MainMenu, QuitRow), 1);
-    EXPECT_EQ(start_playing, 1);
+    EXPECT_EQ(game_menu.start_playing, 1);
     EXPECT_EQ(gametype, GAME_QUIT);
 }
 
 TEST_F(MenuTest, QuitsWithQSwitchesFullScreenWithControlReturnAndIgnoresOtherKeys) {
     EXPECT_EQ(press(key_press(SDLK_x)), 0);
     EXPECT_EQ(press(key_event(SDLK_q, false)), 0);
-    EXPECT_EQ(start_playing, 0);
+    EXPECT_EQ(game_menu.start_playing, 0);
     EXPECT_EQ(press(key_press(SDLK_RETURN, KMOD_LCTRL)), 1);
-    EXPECT_EQ(start_playing, 0);
+    EXPECT_EQ(game_menu.start_playing, 0);
     EXPECT_EQ(press(key_press(SDLK_q)), 1);
-    EXPECT_EQ(start_playing, 1);
+    EXPECT_EQ(game_menu.start_playing, 1);
     EXPECT_EQ(gametype, GAME_QUIT);
-    EXPECT_EQ(_local_gametype, GAME_QUIT);
+    EXPECT_EQ(game_menu._local_gametype, GAME_QUIT);
 }
 
 TEST_F(MenuTest, ClosingTheWindowQuits) {
     SDL_Event e{};
     e.type = SDL_QUIT;
     EXPECT_EQ(press(e), 1);
-    EXPECT_EQ(start_playing, 1);
+    EXPECT_EQ(game_menu.start_playing, 1);
     EXPECT_EQ(gametype, GAME_QUIT);
 }
 
@@ -271,8 +269,8 @@ TEST_F(MenuTest, AMousePressOnPlayStartsTheGame) {
     e.button.x = static_cast<Uint16>(m.area.x + m.area.w / 2);
     e.button.y = static_cast<Uint16>(m.area.y + PlayRow * m.item_h + m.item_h / 2);
     EXPECT_EQ(press(e), 1);
-    EXPECT_EQ(start_playing, 1);
-    EXPECT_EQ(gametype, _local_gametype);
+    EXPECT_EQ(game_menu.start_playing, 1);
+    EXPECT_EQ(gametype, game_menu._local_gametype);
 }
 
 }  // namespace

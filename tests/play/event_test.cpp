@@ -70,7 +70,7 @@ protected:
         for (int tries = 0; tries < 1000; ++tries) {
             SDL_LockAudio();
             bool busy = false;
-            for (const mixer_channel& ch : current.sample) busy = busy || ch.in_use;
+            for (const mixer_channel& ch : mixer_channels().sample) busy = busy || ch.in_use;
             SDL_UnlockAudio();
             if (!busy) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

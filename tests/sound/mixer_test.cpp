@@ -47,7 +47,7 @@ std::vector<Uint8> render(int buffers) {
 
 int channels_in_use() {
     int n = 0;
-    for (const mixer_channel& ch : current.sample) n += ch.in_use != 0;
+    for (const mixer_channel& ch : mixer_channels().sample) n += ch.in_use != 0;
     return n;
 }
 
@@ -150,7 +150,7 @@ TEST_F(Mixer, SoundsOfOneStyleFileShareTheirTag) {
 
     stop_playing_sound(&a.style, SOUND_CLOCK);
     EXPECT_EQ(channels_in_use(), 1);
-    EXPECT_STREQ(current.sample[1].tag, "sounds/B.Sound");
+    EXPECT_STREQ(mixer_channels().sample[1].tag, "sounds/B.Sound");
 
     play_sound_unless_already_playing(&a.style, SOUND_CLOCK, 0);
     EXPECT_EQ(channels_in_use(), 2);
@@ -161,9 +161,9 @@ TEST_F(Mixer, DemonstrationPlaysSoundsOneAfterTheOther) {
     play_all_sounds(&t.style);
     const int starts[] = {0, 7144, 15288, 21932, 28576, 35520};
     for (int k = 0; k < 6; ++k) {
-        EXPECT_TRUE(current.sample[k].in_use);
-        EXPECT_EQ(current.sample[k].delay, starts[k]) << sound_name[k];
-        EXPECT_EQ(current.sample[k].len, t.style.sound[k].audio_len);
+        EXPECT_TRUE(mixer_channels().sample[k].in_use);
+        EXPECT_EQ(mixer_channels().sample[k].delay, starts[k]) << sound_name[k];
+        EXPECT_EQ(mixer_channels().sample[k].len, t.style.sound[k].audio_len);
     }
     EXPECT_EQ(channels_in_use(), 6) << "the clock is not part of the demonstration";
 }

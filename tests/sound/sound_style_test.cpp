@@ -82,7 +82,7 @@ TEST(SoundStyleFile, LoadsSoundLinesInAnyOrderAndCase) {
     // Releasing a style silences it: the audio thread must not read freed samples.
     play_sound(style, SOUND_THUD, 0);
     release(style);
-    for (const mixer_channel& ch : current.sample) EXPECT_FALSE(ch.in_use);
+    for (const mixer_channel& ch : mixer_channels().sample) EXPECT_FALSE(ch.in_use);
 }
 
 TEST(SoundStyleFile, ASoundNamedTwiceKeepsTheSecondFile) {
