@@ -267,7 +267,6 @@ int exit_path() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    umask(0);
     log_line("main", "\tWelcome to Velmora Tumblor (version %s - %s)\n", kVersion, kReleaseLabel);
     log_line("main", "\t~~~~~~~~~~~~~~~~~~~~~~~~~~ (%s)\n", __DATE__);
     load_options(preferences_path().c_str());

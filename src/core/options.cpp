@@ -45,6 +45,12 @@ const OptionKey option_keys[] = {
 // The saved file is under a kilobyte; anything far larger is not a preferences file.
 constexpr long MAX_PREFERENCES_BYTES = 64 * 1024;
 constexpr std::size_t LINE_BUFFER = 1024;
+// Preferences are nobody else's business to change.
+constexpr mode_t PREFERENCES_MODE = 0644;
+
+// The preferences file that was there but refused on loading (a device, a FIFO, a file
+// far too large): what it holds is not ours to replace.
+std::string refused_preferences;
 
 int32_t clamp_key_repeat(int32_t v) { return v < 1 ? 1 : (v > 32 ? 32 : v); }
 
@@ -114,9 +120,11 @@ void set_default_options() {
 
 void load_options(const char* path) {
     set_default_options();
+    refused_preferences.clear();
     BoundedFile in(path, MAX_PREFERENCES_BYTES);
     if (in.fault() == OpenFault::cannot_open) return;  // no preferences yet: the defaults
     if (!in.is_open()) {
+        refused_preferences = path;
         report_open_fault(__func__, path, in.fault(), MAX_PREFERENCES_BYTES);
         return;
     }
@@ -135,6 +143,11 @@ void load_options(const char* path) {
 }
 
 void save_options(const char* path) {
+    if (refused_preferences == path) {
+        log_line(__func__, "Preference file [%s] could not be read; it is left as it is.\n", path);
+        return;
+    }
+    std::string why;
     bool saved = write_file_safely(path, [](FILE* out) {
         const OptionsRecord& o = Options;
         std::fprintf(out, "# bpp = 15, 16, 24, 32 or 0 for auto-detect bits per pixel\n");
@@ -160,8 +173,11 @@ void save_options(const char* path) {
         std::fprintf(out, "sound_style = %d\n", o.sound_style);
         std::fprintf(out, "piece_style = %d\n", o.piece_style);
         return std::fprintf(out, "game_style = %d\n", o.game_style) > 0;
-    });
-    if (saved) log_line(__func__, "Preference file [%s] saved.\n", path);
+    }, &why, PREFERENCES_MODE);
+    if (saved)
+        log_line(__func__, "Preference file [%s] saved.\n", path);
+    else
+        log_line(__func__, "Unable to save preference file [%s]: %s\n", path, why.c_str());
 }
 
 void usage() {

@@ -3,9 +3,11 @@
 #include "display/display.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/clock.h"
 #include "core/log.h"
+#include "display/text_fit.h"
 #include "flame/xflame.h"
 
 SDL_Surface* screen = nullptr;
@@ -31,6 +33,15 @@ SDL_Color make_color(Uint8 r, Uint8 g, Uint8 b) {
     c.b = b;
     c.unused = 0;
     return c;
+}
+
+// Width the screen leaves for a text anchored at x: to its right, to its left, or on both
+// sides when centred.
+int room_at(int x, unsigned flags) {
+    x = std::clamp(x, 0, SCREEN_W);
+    if (flags & DS_CENTER) return 2 * std::min(x, SCREEN_W - x);
+    if (flags & DS_RIGHT) return x;
+    return SCREEN_W - x;
 }
 
 }  // namespace
@@ -126,12 +137,16 @@ int draw_string(const char* text, SDL_Color colour, int x, int y, unsigned flags
         y = layout.board[0].y + layout.board[0].h / 2;
     }
     TTF_Font* f = (flags & DS_HUGE) ? hfont : (flags & DS_LARGE) ? lfont : font;
-    // A text that takes no room (a name or date from a damaged file, say) draws nothing
-    // rather than failing to render.
-    int width = 0;
-    if (TTF_SizeUTF8(f, text, &width, nullptr) == 0 && width == 0) return 0;
-    SDL_Surface* text_surface = TTF_RenderUTF8_Blended(f, text, colour);
-    OBRIX_ASSERT(text_surface);
+    // Names and dates come from files and the peer: shortened to the room the screen
+    // leaves at the anchor, never left for the font library to refuse.
+    const std::string shown = fit_text(f, text, room_at(x, flags));
+    // A text that takes no room (an empty name, say) draws nothing.
+    if (text_width(f, shown) == 0) return 0;
+    SDL_Surface* text_surface = TTF_RenderUTF8_Blended(f, shown.c_str(), colour);
+    if (!text_surface) {
+        log_line(__func__, "cannot draw [%s]: %s\n", shown.c_str(), TTF_GetError());
+        return 0;
+    }
 
     if (flags & DS_CENTER) x -= text_surface->w / 2;
     if (flags & DS_RIGHT) x -= text_surface->w;

@@ -5,6 +5,7 @@
 
 #include "display/display.h"
 #include "display/display_image.h"
+#include "display/text_fit.h"
 #include "core/log.h"
 #include "core/options.h"
 #include "display/color_style.h"
@@ -59,7 +60,9 @@ void draw_board_labels(SDL_Surface* s, int i, const int* level, const char* cons
         std::snprintf(text, sizeof text, "Demo (%s)", name);
         draw_string(text, color_blue, name_x, name_y, DS_CENTER | DS_UPDATE | DS_ERASE);
     } else if (name[0]) {  // an empty name renders to nothing
-        draw_string(name, color_blue, name_x, name_y, DS_CENTER | DS_ERASE);
+        // A name from the file or the peer may be any width: it keeps to its board.
+        draw_string(fit_text(font, name, border.w).c_str(), color_blue, name_x, name_y,
+                    DS_CENTER | DS_ERASE);
     }
 
     layout.score[i] = make_rect(border.x, 0, border.w, border.y);

@@ -6,7 +6,8 @@
 
 #include "display/display.h"
 #include "display/input.h"
-#include "core/log.h"
+#include "display/text_fit.h"
+#include "menu/owned_surface.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ SDL_Color rgb_of(Uint32 pixel) {
 }
 
 // SDL_ttf renders nothing for an empty text; an empty label still gets its box.
-owned_surface render_label(const std::string& text, SDL_Color colour) {
-    return owned_surface(TTF_RenderUTF8_Blended(sfont, text.empty() ? " " : text.c_str(), colour));
+owned_surface render_label(const std::string& fitted, SDL_Color colour) {
+    return owned_surface(TTF_RenderUTF8_Blended(sfont, fitted.empty() ? " " : fitted.c_str(), colour));
 }
 
 int result_of_choice(radio* wr) { return wr->action ? wr->action(wr) : wr->selected; }
@@ -93,22 +94,14 @@ void setup_radio(radio* wr) {
     wr->colors[COLOR_INACTIVE] = int_solid_black;
     wr->colors[COLOR_ACTIVE_BG] = int_grey;
 
-    // Labels rendered by an earlier call are released here.
-    wr->bitmap0.clear();
-    wr->bitmap1.clear();
-    const SDL_Color normal = rgb_of(wr->colors[COLOR_FRAME]);
-    const SDL_Color chosen = rgb_of(wr->colors[COLOR_FRAME_SEL]);
-    int widest = 0, tallest = 0;
+    wr->fitted.clear();
+    int widest = 0;
     for (const std::string& text : wr->label) {
-        wr->bitmap0.push_back(render_label(text, normal));
-        OBRIX_ASSERT(wr->bitmap0.back());
-        wr->bitmap1.push_back(render_label(text, chosen));
-        OBRIX_ASSERT(wr->bitmap1.back());
-        widest = std::max(widest, wr->bitmap0.back()->w);
-        tallest = std::max(tallest, wr->bitmap0.back()->h);
+        wr->fitted.push_back(fit_text(sfont, text, RADIO_TEXT_WIDTH));
+        widest = std::max(widest, text_width(sfont, wr->fitted.back()));
     }
     wr->item_w = (widest + 4) + 5;
-    wr->item_h = tallest + 10;
+    wr->item_h = TTF_FontHeight(sfont) + 10;
     wr->area.w = static_cast<Uint16>(wr->item_w + 8);
     wr->area.h = static_cast<Uint16>(wr->item_h * std::min(wr->num_items(), RADIO_WINDOW) + 8);
 }
@@ -136,10 +129,13 @@ void draw_radio(radio* wr, int active) {
         fill_rect(widget_layer, make_rect(box.x + 2, box.y + 2, box.w - 4, box.h - 4),
                   wr->colors[inside_colour]);
 
-        SDL_Surface* text = (is_selected ? wr->bitmap1[i] : wr->bitmap0[i]).get();
+        const std::string& label = i < static_cast<int>(wr->fitted.size()) ? wr->fitted[i] : "";
+        owned_surface text = render_label(
+            label, rgb_of(wr->colors[is_selected ? COLOR_FRAME_SEL : COLOR_FRAME]));
+        if (!text) continue;  // the font could not draw it: the box stays empty
         const int inner_w = wr->item_w - 10;
         SDL_Rect at = make_rect(box.x + 5 + (inner_w - text->w) / 2, box.y + 5, text->w, text->h);
-        checked_blit(text, nullptr, widget_layer, &at);
+        checked_blit(text.get(), nullptr, widget_layer, &at);
     }
     recompose(wr->area);
     SDL_Rect shown = wr->area;

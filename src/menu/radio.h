@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "menu/owned_surface.h"
-
 // The most items a group shows at once; longer lists scroll with the selection.
 constexpr int RADIO_WINDOW = 12;
+// The widest a label is drawn; longer ones end in an ellipsis, so a group fits the screen.
+constexpr int RADIO_TEXT_WIDTH = 600;
 
 struct radio {
     std::vector<std::string> label;  // item texts, filled by the creator
@@ -24,8 +24,9 @@ struct radio {
     Uint32 colors[6] = {};
     int item_w = 0, item_h = 0;
     SDL_Rect area = {0, 0, 0, 0};
-    std::vector<owned_surface> bitmap0;  // labels in the normal colour
-    std::vector<owned_surface> bitmap1;  // labels in the selected colour
+    // The labels as drawn: valid UTF-8 no wider than RADIO_TEXT_WIDTH. Only the items
+    // shown are rendered, when drawn, so a long list costs no more than a short one.
+    std::vector<std::string> fitted;
 };
 
 struct radio_group {
@@ -36,7 +37,7 @@ struct radio_group {
 
 // A set of one group of n items with empty labels.
 radio_group create_single_wrg(int n);
-// Renders the labels and computes the item and area sizes; call again after a label changes.
+// Fits the labels and computes the item and area sizes; call again after a label changes.
 void setup_radio(radio* wr);
 void draw_radio(radio* wr, int active);
 // Removes the group's box: the flame shows through again.

@@ -9,6 +9,7 @@
 #include "core/decimal.h"
 #include "display/display.h"
 #include "display/input.h"
+#include "display/text_fit.h"
 #include "core/log.h"
 #include "menu/owned_surface.h"
 #include "flame/xflame.h"
@@ -39,7 +40,9 @@ public:
     // cursor after it, shown at once.
     void show(const std::string& text) {
         erase(drawn_);
-        owned_surface rendered(TTF_RenderUTF8_Blended(font, text.c_str(), text_colour_));
+        // A long text shows its end, where the typing happens, in the room left on screen.
+        const std::string shown = fit_text(font, text, SCREEN_W - x_ - cursor_->w, FitKeep::end);
+        owned_surface rendered(TTF_RenderUTF8_Blended(font, shown.c_str(), text_colour_));
         OBRIX_ASSERT(rendered);
         SDL_Rect at = make_rect(x_, y_, rendered->w, rendered->h);
         for (SDL_Surface* target : {widget_layer, screen_}) {

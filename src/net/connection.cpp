@@ -96,18 +96,27 @@ bool PeerConnection::receive_pending() {
 }
 
 void PeerConnection::consume(size_t length) {
-    in_.erase(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(std::min(length, in_.size())));
+    start_ += std::min(length, buffered_size());
+    // Moving the rest to the front only once it is no more than what was consumed keeps
+    // a long run of small messages linear in its bytes.
+    if (start_ == in_.size()) {
+        in_.clear();
+        start_ = 0;
+    } else if (start_ >= in_.size() - start_) {
+        in_.erase(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(start_));
+        start_ = 0;
+    }
 }
 
 PeerConnection::Wait PeerConnection::read_bytes(void* out, size_t length, uint32_t timeout_ms,
                                                 const std::function<bool()>& keep_waiting) {
     uint32_t start = ticks();
-    while (in_.size() < length) {
-        if (!read_available(length - in_.size())) {
+    while (buffered_size() < length) {
+        if (!read_available(length - buffered_size())) {
             if (error_.empty()) error_ = "the connection is closed";
             return Wait::Failed;
         }
-        if (in_.size() >= length) break;
+        if (buffered_size() >= length) break;
         if (ticks() - start >= timeout_ms) {
             fail("the other player did not answer");
             return Wait::Failed;
@@ -115,7 +124,7 @@ PeerConnection::Wait PeerConnection::read_bytes(void* out, size_t length, uint32
         if (keep_waiting && !keep_waiting()) return Wait::Cancelled;
         delay_ms(1);
     }
-    std::memcpy(out, in_.data(), length);
+    std::memcpy(out, buffered(), length);
     consume(length);
     return Wait::Done;
 }

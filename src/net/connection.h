@@ -43,8 +43,9 @@ public:
     // Takes what has arrived without waiting (a bounded amount per call); false once the
     // peer has closed the connection or it failed.
     bool receive_pending();
-    const uint8_t* buffered() const { return in_.data(); }
-    size_t buffered_size() const { return in_.size(); }
+    const uint8_t* buffered() const { return in_.data() + start_; }
+    size_t buffered_size() const { return in_.size() - start_; }
+    // Drops the first `length` buffered bytes, in constant time (amortised).
     void consume(size_t length);
 
     // What went wrong last, for "Network Error: %s".
@@ -57,5 +58,6 @@ private:
 
     int fd_;
     std::vector<uint8_t> in_;
+    size_t start_ = 0;  // bytes of in_ already consumed; moved out once they are the most
     std::string error_;
 };

@@ -1,8 +1,10 @@
 #include "net/handshake.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "core/log.h"
 #include "net/wire.h"
 
 namespace {
@@ -66,5 +68,10 @@ HandshakeOutcome exchange_handshake(PeerConnection& conn, const HandshakeSetting
         conn.read_bytes(name.data(), name.size(), EXCHANGE_TIMEOUT_MS) != PeerConnection::Wait::Done)
         return network_error(conn);
     theirs->name.assign(name.begin(), name.end());
+    const int32_t level = std::clamp(theirs->level, -PEER_LEVEL_LIMIT, PEER_LEVEL_LIMIT);
+    if (level != theirs->level)
+        log_line("exchange_handshake", "the other player's level %d is played as %d\n",
+                 theirs->level, level);
+    theirs->level = level;
     return {HandshakeOutcome::Agreed, ""};
 }

@@ -17,6 +17,10 @@ struct HandshakeSettings {
     std::string name;
 };
 
+// The levels a peer may announce: the range of the identity file's levels, so that no
+// level arithmetic after any number of games can overflow.
+constexpr int32_t PEER_LEVEL_LIMIT = 999;
+
 struct PeerIntroduction {
     int32_t level = 0;
     int32_t style_index = 0;
@@ -28,5 +32,7 @@ struct HandshakeOutcome {
     std::string message;  // the mismatch to show, or what went wrong on the network
 };
 
+// The peer's announced level is brought into ±PEER_LEVEL_LIMIT, with a message when it
+// had to be.
 HandshakeOutcome exchange_handshake(PeerConnection& conn, const HandshakeSettings& ours,
                                     PeerIntroduction* theirs);

@@ -1,8 +1,6 @@
 #include "players/high_scores.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <ctime>
 
 #include "core/bounded_file.h"
@@ -40,8 +38,9 @@ void read_high_scores(std::FILE* in, high_score_table* table) {
 bool write_high_scores(std::FILE* out, const high_score_table& table) {
     bool ok = std::fputs(HEADER, out) >= 0;
     for (const high_score& e : table.entry)
-        ok = ok && std::fprintf(out, "%04d|%s|%s\n", e.score, as_one_line(e.date).c_str(),
-                                as_one_line(e.name).c_str()) >= 0;
+        ok = ok && std::fprintf(out, "%04d|", e.score) >= 0 && put_one_line(out, e.date) &&
+             std::fputc('|', out) != EOF && put_one_line(out, e.name) &&
+             std::fputc('\n', out) != EOF;
     return ok;
 }
 
@@ -65,11 +64,12 @@ bool save_high_scores(const high_score_table& table) {
                  path.c_str());
         return false;
     }
-    bool saved = write_file_safely(path.c_str(),
-                                   [&table](std::FILE* out) { return write_high_scores(out, table); });
+    std::string why;
+    bool saved = write_file_safely(
+        path, [&table](std::FILE* out) { return write_high_scores(out, table); }, &why);
     if (!saved)
         log_line(__func__, "Unable to write High Score file [%s]: %s\n", path.c_str(),
-                 std::strerror(errno));
+                 why.c_str());
     return saved;
 }
 

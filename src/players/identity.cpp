@@ -37,7 +37,10 @@ identity_list read_identities(std::FILE* in) {
     std::string line;
     while (read_record_line(in, &line, LINE_LIMIT)) {
         if (line.empty() || line[0] == '#') continue;
-        list.p.push_back(parse_identity(line));
+        if (list.num_person() < MAX_IDENTITIES)
+            list.p.push_back(parse_identity(line));
+        else
+            list.unlisted.push_back(line);
     }
     return list;
 }
@@ -45,7 +48,10 @@ identity_list read_identities(std::FILE* in) {
 bool write_identities(std::FILE* out, const identity_list& list) {
     bool ok = std::fputs(HEADER, out) >= 0;
     for (const person& who : list.p)
-        ok = ok && std::fprintf(out, "%d %s\n", who.level, as_one_line(who.name).c_str()) >= 0;
+        ok = ok && std::fprintf(out, "%d ", who.level) >= 0 && put_one_line(out, who.name) &&
+             std::fputc('\n', out) != EOF;
+    for (const std::string& line : list.unlisted)
+        ok = ok && put_one_line(out, line) && std::fputc('\n', out) != EOF;
     return ok;
 }
 
@@ -64,6 +70,9 @@ identity_list load_identity_file() {
     std::fclose(in);
     log_line(__func__, "Identity File [%s] loaded (%d players).\n", path.c_str(),
              list.num_person());
+    if (!list.unlisted.empty())
+        log_line(__func__, "Only the first %d players can be chosen; %d more are kept in the file.\n",
+                 MAX_IDENTITIES, static_cast<int>(list.unlisted.size()));
     return list;
 }
 

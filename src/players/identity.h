@@ -15,6 +15,9 @@ struct identity_list {
     // The file is there but was refused (not a regular file, too large, unreadable):
     // saving over it would destroy what it holds, so it is left alone.
     bool keep_file = false;
+    // Identity lines past MAX_IDENTITIES: nobody could pick from so many, so they are not
+    // offered, only written back as they were read.
+    std::vector<std::string> unlisted;
     int num_person() const { return static_cast<int>(p.size()); }
 };
 
@@ -23,6 +26,9 @@ extern const char* const IDENTITY_FILE;  // "Obrix.Players"
 // Levels read from the file are kept within this range, so no later arithmetic on a
 // level can overflow.
 constexpr int IDENTITY_LEVEL_LIMIT = 999;
+
+// The most identities offered to choose from.
+constexpr int MAX_IDENTITIES = 1000;
 
 // The identities of an identity file's text (the reading rules; never fails).
 identity_list read_identities(std::FILE* in);

@@ -2,25 +2,16 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
 bool read_record_line(std::FILE* in, std::string* line, std::size_t limit) {
-    std::vector<char> buffer(limit);
-    if (!std::fgets(buffer.data(), static_cast<int>(limit), in) || std::feof(in)) return false;
-    std::size_t length = std::strlen(buffer.data());
-    bool complete = length > 0 && buffer[length - 1] == '\n';
-    if (!complete) {
-        // Skip what does not fit; the line still needs its newline to count.
-        int c;
-        while ((c = std::fgetc(in)) != EOF && c != '\n') {
-        }
-        if (c == EOF) return false;
-    } else {
-        --length;
+    // Measured by what was read, so a NUL byte is one more character of the line.
+    line->clear();
+    const std::size_t keep = limit > 0 ? limit - 1 : 0;
+    for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) {
+        if (c == '\n') return true;
+        if (line->size() < keep) line->push_back(static_cast<char>(c));
     }
-    line->assign(buffer.data(), length);
-    return true;
+    return false;
 }
 
 int leading_number(const std::string& text, int lo, int hi) {
@@ -28,8 +19,8 @@ int leading_number(const std::string& text, int lo, int hi) {
     return static_cast<int>(std::clamp<long>(value, lo, hi));
 }
 
-std::string as_one_line(const std::string& text) {
-    std::string out = text;
-    std::replace(out.begin(), out.end(), '\n', ' ');
-    return out;
+bool put_one_line(std::FILE* out, const std::string& text) {
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    return std::fwrite(line.data(), 1, line.size(), out) == line.size();
 }

@@ -14,5 +14,6 @@ bool read_record_line(std::FILE* in, std::string* line, std::size_t limit);
 // into lo..hi instead of overflowing.
 int leading_number(const std::string& text, int lo, int hi);
 
-// `text` with newlines turned into spaces: what is written as one record stays one line.
-std::string as_one_line(const std::string& text);
+// Writes `text` with its newlines turned into spaces, so that what is written as one
+// record stays one line (no newline added; NUL bytes are written too).
+bool put_one_line(std::FILE* out, const std::string& text);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sound/wav_file.h"
+
 enum {
     SOUND_THUD = 0,
     SOUND_CLEAR1 = 1,
@@ -20,10 +22,10 @@ enum {
 extern const char* const sound_name[NUM_SOUNDS];
 
 struct sound_entry {
-    SDL_AudioSpec spec{};
-    Uint8* audio_buf = nullptr;  // owned, released with free()
-    Uint32 audio_len = 0;        // 0: the style has no such sound
-    std::string tag;             // path of the style file: the same for all its sounds
+    const Uint8* audio_buf = nullptr;  // the samples, kept alive by `samples`
+    Uint32 audio_len = 0;              // 0: the style has no such sound
+    std::string tag;                   // path of the style file: the same for all its sounds
+    wav_samples samples;               // shared by every sound that names the same file
 };
 
 struct sound_style {
@@ -40,8 +42,9 @@ struct sound_styles {
 // Every .Sound style of "sounds/" followed by "No Sound"; just "No Sound" when sound is
 // not wanted or the audio device cannot be had. Starts the mixer.
 sound_styles load_sound_styles(int sound_wanted);
-// One .Sound file, or null (with a message saying why) when it cannot be used.
-sound_style* load_sound_style(const char* path);
+// One .Sound file, or null (with a message saying why) when it cannot be used. WAVs are
+// taken from `wavs` when loaded before, and added to it otherwise.
+sound_style* load_sound_style(const char* path, wav_cache* wavs);
 // True for directory entries whose name ends in ".Sound".
 bool sound_Select(const char* entry_name);
 void release_sound_styles(sound_styles* list);

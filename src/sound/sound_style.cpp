@@ -3,8 +3,6 @@
 #include <dirent.h>
 #include <strings.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,58 +17,6 @@ namespace {
 
 constexpr std::size_t LINE_BUFFER = 2048;    // a line of up to 2047 characters with its newline
 constexpr long MAX_STYLE_BYTES = 64 * 1024;  // a style is a name and a few lines
-// About six minutes of sound; also keeps every lead-in the demonstration adds up in an int.
-constexpr long MAX_WAV_BYTES = 4 * 1024 * 1024;
-
-void free_sounds(sound_style* style) {
-    for (sound_entry& e : style->sound) {
-        std::free(e.audio_buf);
-        e = sound_entry{};
-    }
-}
-
-struct StyleDeleter {
-    void operator()(sound_style* style) const {
-        free_sounds(style);
-        delete style;
-    }
-};
-using StylePtr = std::unique_ptr<sound_style, StyleDeleter>;
-
-// Loads one WAV into `entry`; on failure returns why, for the message.
-std::string load_wav(const std::string& path, sound_entry* entry) {
-    std::vector<unsigned char> bytes;
-    OpenFault fault;
-    if (!read_whole_file(path.c_str(), MAX_WAV_BYTES, &bytes, &fault)) {
-        switch (fault) {
-            case OpenFault::not_regular:
-                return "not a regular file";
-            case OpenFault::too_large:
-                return "larger than " + std::to_string(MAX_WAV_BYTES) + " bytes";
-            default:
-                return std::strerror(errno);
-        }
-    }
-    SDL_AudioSpec spec;
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return SDL_GetError();
-    // The mixer adds sounds byte for byte, so anything else would play as noise.
-    if (spec.format != MIXER_FORMAT || spec.channels != 1 || spec.freq != MIXER_RATE) {
-        SDL_FreeWAV(buf);
-        return "not 8-bit unsigned mono at 11025 Hz";
-    }
-    // Kept in our own allocation: leak checks excuse whatever SDL itself allocates.
-    Uint8* samples = static_cast<Uint8*>(checked_alloc(len, "audio_buf"));
-    std::memcpy(samples, buf, len);
-    SDL_FreeWAV(buf);
-    std::free(entry->audio_buf);  // a sound named twice keeps the second file
-    entry->spec = spec;
-    entry->audio_buf = samples;
-    entry->audio_len = len;
-    return "";
-}
 
 void report_unknown_name(const std::string& line, const char* path) {
     std::string names;
@@ -80,7 +26,8 @@ void report_unknown_name(const std::string& line, const char* path) {
 }
 
 // Reads one sound line into the style; false (with a message) rejects the style.
-bool read_sound_line(const std::string& line, const char* path, sound_style* style) {
+bool read_sound_line(const std::string& line, const char* path, sound_style* style,
+                     wav_cache* wavs) {
     bool known = false;
     for (int k = 0; k < NUM_SOUNDS; ++k) {
         if (strncasecmp(line.c_str(), sound_name[k], std::strlen(sound_name[k])) != 0) continue;
@@ -92,13 +39,19 @@ bool read_sound_line(const std::string& line, const char* path, sound_style* sty
             return false;
         }
         const std::string wav = line.substr(space + 1);
-        std::string why = load_wav(wav, &style->sound[k]);
-        if (!why.empty()) {
+        std::string why;
+        wav_samples samples = wavs->load(wav, &why);
+        if (!samples) {
             log_line("load_sound_style", "Couldn't open %s [%s] in [%s]: %s\n", sound_name[k],
                      wav.c_str(), path, why.c_str());
             return false;
         }
-        style->sound[k].tag = path;
+        // A sound named twice keeps the second file.
+        sound_entry& entry = style->sound[k];
+        entry.audio_buf = samples->data();
+        entry.audio_len = static_cast<Uint32>(samples->size());
+        entry.samples = std::move(samples);
+        entry.tag = path;
     }
     if (!known) report_unknown_name(line, path);
     return known;
@@ -135,13 +88,13 @@ bool sound_Select(const char* entry_name) {
     return found && found[std::strlen(".Sound")] == '\0';
 }
 
-sound_style* load_sound_style(const char* path) {
+sound_style* load_sound_style(const char* path, wav_cache* wavs) {
     BoundedFile in(path, MAX_STYLE_BYTES);
     if (!in.is_open()) {
         report_open_fault(__func__, path, in.fault(), MAX_STYLE_BYTES);
         return nullptr;
     }
-    StylePtr style(new sound_style);
+    std::unique_ptr<sound_style> style(new sound_style);
     std::string line;
     if (in.read_line(style->name, LINE_BUFFER) != BoundedFile::Line::complete) {
         log_line(__func__, "malformed style name in [%s]\n", path);
@@ -156,10 +109,10 @@ sound_style* load_sound_style(const char* path) {
             return nullptr;
         }
         if (line.empty() || line[0] == '#') continue;
-        if (!read_sound_line(line, path, style.get())) return nullptr;
+        if (!read_sound_line(line, path, style.get(), wavs)) return nullptr;
     }
     int loaded = 0;
-    for (const sound_entry& e : style->sound) loaded += e.audio_buf != nullptr;
+    for (const sound_entry& e : style->sound) loaded += e.samples != nullptr;
     log_line(__func__, "Sound Style [%s] loaded (%d/%d sounds).\n", style->name.c_str(), loaded,
              NUM_SOUNDS);
     return style.release();
@@ -173,8 +126,9 @@ sound_styles load_sound_styles(int sound_wanted) {
         return no_sound_result();
     }
     sound_styles result;
+    wav_cache wavs;  // one copy of each WAV, however many styles name it
     for (const std::string& name : names) {
-        sound_style* style = load_sound_style(("sounds/" + name).c_str());
+        sound_style* style = load_sound_style(("sounds/" + name).c_str(), &wavs);
         if (!style) continue;  // reported by the loader; the list holds only usable styles
         if (style->name.find("Default") != std::string::npos)
             result.choice = static_cast<int>(result.style.size());
@@ -188,7 +142,7 @@ sound_styles load_sound_styles(int sound_wanted) {
 
 void release_sound_styles(sound_styles* list) {
     stop_all_playing();  // no channel may go on reading a freed sound
-    for (sound_style* style : list->style) StyleDeleter()(style);
+    for (sound_style* style : list->style) delete style;
     list->style.clear();
     list->num_style = 0;
     list->choice = 0;

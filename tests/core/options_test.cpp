@@ -275,6 +275,12 @@ TEST(CommandLine, RejectedArgumentReportsAndPrintsHelp) {
     }
 }
 
+namespace {
+bool write_text(const std::string& path, const char* text) {
+    return write_file_safely(path, [text](FILE* out) { return std::fputs(text, out) >= 0; });
+}
+}  // namespace
+
 TEST(SafeSave, FailedWriteKeepsThePreviousFile) {
     TempDir dir;
     std::string path = dir.file("data");
@@ -298,7 +304,7 @@ TEST(SafeSave, FailedSavesLeaveNoTemporaryFile) {
     set_default_options();
     testing::internal::CaptureStdout();
     save_options(folder.c_str());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("is not a regular file"), std::string::npos);
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
         left.push_back(entry.path().filename().string());
@@ -307,11 +313,105 @@ TEST(SafeSave, FailedSavesLeaveNoTemporaryFile) {
     EXPECT_EQ(read_text_file(data), "old\n");
 }
 
-TEST(SafeSave, UnwritableDirectoryFailsAndPrintsNothing) {
+TEST(SafeSave, UnwritableDirectoryFailsAndSaysWhy) {
     set_default_options();
     testing::internal::CaptureStdout();
     save_options("/nonexistent-dir/.obrixrc");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "save_options  | Unable to save preference file [/nonexistent-dir/.obrixrc]: cannot "
+              "create [/nonexistent-dir/.obrixrc.tmp]: No such file or directory\n");
+}
+
+// Whatever stands at the temporary name is removed, never opened: a FIFO would block the
+// save for ever, a hard or symbolic link would have the save write another file.
+TEST(SafeSave, TrapsAtTheTemporaryNameAreRemovedUnopened) {
+    struct Case {
+        const char* name;
+        std::function<int(const std::string& temp, const std::string& other)> plant;
+    } cases[] = {
+        {"fifo", [](const std::string& t, const std::string&) { return mkfifo(t.c_str(), 0600); }},
+        {"hard link", [](const std::string& t, const std::string& o) { return link(o.c_str(), t.c_str()); }},
+        {"symbolic link",
+         [](const std::string& t, const std::string& o) { return symlink(o.c_str(), t.c_str()); }},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string path = write_text_file(dir.file("data"), "old\n");
+        const std::string other = write_text_file(dir.file("other"), "someone else's\n");
+        ASSERT_EQ(c.plant(path + ".tmp", other), 0) << c.name;
+        alarm(10);  // a save that blocks ends the test here
+        EXPECT_TRUE(write_text(path, "new\n")) << c.name;
+        alarm(0);
+        EXPECT_EQ(read_text_file(path), "new\n") << c.name;
+        EXPECT_EQ(read_text_file(other), "someone else's\n") << c.name;
+        struct stat st;
+        EXPECT_NE(lstat((path + ".tmp").c_str(), &st), 0) << c.name;
+    }
+}
+
+// A target that is not a regular file (here a FIFO, also through a link) is never saved
+// over, and the save says why.
+TEST(SafeSave, TargetThatIsNotARegularFileIsLeftAlone) {
+    TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(fifo.c_str(), dir.file("link").c_str()), 0);
+    for (const std::string& path : {fifo, dir.file("link")}) {
+        std::string why;
+        EXPECT_FALSE(write_file_safely(path, [](FILE* out) { return std::fputs("x", out) >= 0; }, &why));
+        EXPECT_EQ(why, "[" + fifo + "] is not a regular file");
+        struct stat st;
+        ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_NE(access((fifo + ".tmp").c_str(), F_OK), 0);
+    }
+}
+
+// Preferences that were there but refused on loading are not saved over at exit.
+TEST(SafeSave, RefusedPreferencesAreNotSavedOver) {
+    TempDir dir;
+    const std::string rc = write_text_file(dir.file(".obrixrc"), "flame = 0\n");
+    std::string big(200 * 1024, '#');
+    write_text_file(rc, big);
+    testing::internal::CaptureStdout();
+    load_options(rc.c_str());
+    save_options(rc.c_str());
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("is larger than"), std::string::npos) << log;
+    EXPECT_NE(log.find("Preference file [" + rc + "] could not be read; it is left as it is.\n"),
+              std::string::npos) << log;
+    EXPECT_EQ(read_text_file(rc), big);
+    // Once a later load has read it, it is saved again.
+    write_text_file(rc, "flame = 0\n");
+    testing::internal::CaptureStdout();
+    load_options(rc.c_str());
+    save_options(rc.c_str());
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(read_text_file(rc).find("flame = 0\n"), std::string::npos);
+    EXPECT_GT(read_text_file(rc).size(), 100u);
+}
+
+// New files follow the user's file-creation mask; preferences are never writable by others.
+TEST(SafeSave, NewFilesFollowTheCreationMask) {
+    struct Case {
+        mode_t mask;
+        mode_t preferences, other;
+    } cases[] = {{022, 0644, 0644}, {0, 0644, 0666}, {077, 0600, 0600}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        const mode_t saved_mask = umask(c.mask);
+        set_default_options();
+        testing::internal::CaptureStdout();
+        save_options(dir.file("rc").c_str());
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(write_text(dir.file("other"), "x"));
+        umask(saved_mask);
+        struct stat st;
+        ASSERT_EQ(stat(dir.file("rc").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.preferences) << std::oct << c.mask;
+        ASSERT_EQ(stat(dir.file("other").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.other) << std::oct << c.mask;
+    }
 }
 
 TEST(SafeSave, KeepsModeOfExistingFile) {
@@ -338,9 +438,6 @@ TEST(PreferencesPath, HomeOrPasswordDatabase) {
 }
 
 namespace {
-bool write_text(const std::string& path, const char* text) {
-    return write_file_safely(path, [text](FILE* out) { return std::fputs(text, out) >= 0; });
-}
 
 std::string link_of(const std::string& path) {
     char buf[4096];

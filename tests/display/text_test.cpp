@@ -8,6 +8,7 @@
 
 #include "core/clock.h"
 #include "display/display.h"
+#include "display/text_fit.h"
 #include "core/options.h"
 #include "support.h"
 #include "flame/xflame.h"
@@ -325,6 +326,53 @@ TEST(PollAndFlame, NeverSleepsWhileTheFlameBurns) {
     EXPECT_EQ(slept, 0u);
     EXPECT_EQ(e.jbutton.button, BUTTON_B);
     EXPECT_NE(pixel_at(flame_layer, 320, 470), 0u);
+}
+
+// Texts from outside may be any width and any bytes: each is drawn shortened to the room
+// the screen has at its anchor, never refused by the font library.
+TEST_F(DrawString, WideAndInvalidTextsAreDrawnShortened) {
+    struct Case {
+        std::string text;
+        int x;
+        unsigned flags;
+        int left, right;  // where the ink may go
+    } cases[] = {
+        {std::string(1200, '@'), 320, DS_CENTER, 0, SCREEN_W},
+        {std::string(820, '@'), 100, DS_CENTER, 0, 200},
+        {std::string(820, 'W'), 500, DS_RIGHT | DS_LARGE, 0, 500},
+        {std::string(1000, 'M'), 400, 0, 400, SCREEN_W},
+        {"\xF4\x90\x80\x80", 300, 0, 300, SCREEN_W},
+        {"name\xE2", 300, 0, 300, SCREEN_W},
+    };
+    for (const Case& c : cases) {
+        SDL_FillRect(widget_layer, nullptr, int_black);
+        EXPECT_EQ(draw_string(c.text.c_str(), color_blue, c.x, 100, c.flags | DS_ERASE),
+                  TTF_FontHeight(c.flags & DS_LARGE ? lfont : font))
+            << c.text.size();
+        Box b = changed_box(widget_layer, int_black);
+        EXPECT_GE(b.x0, c.left) << c.text.size();
+        EXPECT_LT(b.x1, c.right) << c.text.size();
+        EXPECT_GT(b.x1, b.x0) << c.text.size();
+    }
+}
+
+TEST_F(DrawString, FittedTextsKeepTheirStartOrEnd) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const std::string name = "Bartholomew the Unpronounceable \xC3\xA9\xC3\xA9\xC3\xA9";
+    EXPECT_EQ(fit_text(font, "Ann", 200), "Ann");
+    for (int room : {5, 40, 120, 300}) {
+        const std::string start = fit_text(font, name, room);
+        EXPECT_LE(text_width(font, start), std::max(room, text_width(font, ellipsis))) << room;
+        ASSERT_GE(start.size(), ellipsis.size());
+        EXPECT_EQ(start.substr(start.size() - 3), ellipsis) << room;
+        EXPECT_EQ(name.compare(0, start.size() - 3, start, 0, start.size() - 3), 0) << room;
+        EXPECT_GT(text_width(font, fit_text(font, name, room + 40)), text_width(font, start) - 1);
+
+        const std::string end = fit_text(font, name, room, FitKeep::end);
+        EXPECT_LE(text_width(font, end), std::max(room, text_width(font, ellipsis))) << room;
+        EXPECT_EQ(end.substr(0, 3), ellipsis) << room;
+        EXPECT_EQ(name.substr(name.size() - (end.size() - 3)), end.substr(3)) << room;
+    }
 }
 
 }  // namespace

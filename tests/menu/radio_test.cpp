@@ -88,7 +88,27 @@ TEST_F(Radio, ItemAndAreaSizesFollowTheWidestAndTallestLabel) {
     tall.wr[0].label[0] = "A label far wider than any of the numbered ones";
     setup_radio(&tall.wr[0]);
     EXPECT_GT(tall.wr[0].item_w, g.wr[0].item_w);
-    EXPECT_EQ(tall.wr[0].bitmap0.size(), 20u);
+}
+
+// Labels from files (names, style names) may be any width and any bytes: they are drawn
+// shortened to fit the screen, never refused by the font library.
+TEST_F(Radio, WideAndInvalidLabelsAreShortenedToFitTheScreen) {
+    radio_group g = make_group({std::string(1200, '@'), "\xF4\x90\x80\x80", "", "name\xE2"}, 0, 0);
+    const radio& wr = g.wr[0];
+    EXPECT_LE(wr.area.w, SCREEN_W);
+    EXPECT_EQ(wr.item_w, RADIO_TEXT_WIDTH + 9);
+    EXPECT_EQ(wr.fitted[1], "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(wr.fitted[3], "name\xEF\xBF\xBD");
+    draw_radio(&g.wr[0], 1);
+    // Every item's text is drawn inside its own box.
+    for (int k = 0; k < 4; ++k) {
+        const int top = 4 + k * wr.item_h;
+        bool ink = false;
+        for (int y = top + 5; y < top + wr.item_h - 5; ++y)
+            for (int x = 9; x < wr.item_w - 1; ++x)
+                ink = ink || pixel_at(widget_layer, x, y) != wr.colors[k == 0 ? 1 : 0];
+        EXPECT_EQ(ink, k != 2) << k;
+    }
 }
 
 TEST_F(Radio, TwelveItemWindowFollowsTheSelection) {

@@ -121,3 +121,27 @@ TEST_F(Connection, ReceivingIsBoundedPerCall) {
     int status;
     waitpid(child, &status, 0);
 }
+
+// A flood of one-byte messages is consumed one message at a time: the unread bytes are
+// seldom moved (a move per message made the flood quadratic), and what is left is always
+// the peer's bytes in order.
+TEST_F(Connection, ConsumingAMessageSeldomMovesTheRest) {
+    PeerConnection conn(fds[0]);
+    std::vector<uint8_t> flood(32 * 1024);
+    for (size_t i = 0; i < flood.size(); ++i) flood[i] = static_cast<uint8_t>(i * 7);
+    ASSERT_EQ(write(fds[1], flood.data(), flood.size()), static_cast<ssize_t>(flood.size()));
+    size_t seen = 0, moves = 0;
+    while (seen < flood.size()) {
+        ASSERT_TRUE(conn.receive_pending());
+        while (conn.buffered_size() > 0) {
+            ASSERT_EQ(conn.buffered()[0], flood[seen]) << seen;
+            const uint8_t* next = conn.buffered() + 1;
+            const size_t left = conn.buffered_size() - 1;
+            conn.consume(1);
+            ++seen;
+            ASSERT_EQ(conn.buffered_size(), left);
+            moves += left > 0 && conn.buffered() != next;
+        }
+    }
+    EXPECT_LT(moves, flood.size() / 100);
+}

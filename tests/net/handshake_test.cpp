@@ -99,3 +99,24 @@ TEST_F(Handshake, BrokenOrShortPeersAreNetworkErrors) {
         EXPECT_TRUE(theirs.name.empty());
     }
 }
+
+// Any 32-bit level may be announced; it is played within the range of our own levels, so
+// the level changes after each game cannot overflow.
+TEST_F(Handshake, AnnouncedLevelIsKeptWithinOurRange) {
+    const std::pair<int32_t, int32_t> cases[] = {
+        {INT32_MAX, PEER_LEVEL_LIMIT}, {INT32_MIN, -PEER_LEVEL_LIMIT}, {1000, 999}, {999, 999}, {-999, -999},
+    };
+    for (auto [announced, played] : cases) {
+        TearDown();
+        SetUp();
+        peer_writes(settings_bytes(7, 9, 1, 0));
+        peer_writes(encode_introduction(announced, 0, "Wide"));
+        PeerIntroduction theirs;
+        testing::internal::CaptureStdout();
+        HandshakeOutcome out = run(&theirs);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.kind, HandshakeOutcome::Agreed) << out.message;
+        EXPECT_EQ(theirs.level, played) << announced;
+        EXPECT_EQ(log.find("is played as") != std::string::npos, announced != played) << log;
+    }
+}

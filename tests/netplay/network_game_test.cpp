@@ -516,3 +516,25 @@ TEST_F(NetworkGame, AMismatchedHandshakeClosesWithoutPlaying) {
     EXPECT_EQ(peer.got.size(), 16u) << "the four settings, nothing more";
     EXPECT_EQ(read(peer.fd, nullptr, 0), 0);
 }
+
+// A peer announcing the widest name it may and a level past any of ours: the name is drawn
+// within its board, the level played within our range, and the series goes on.
+TEST_F(NetworkGame, APeersWideNameAndHugeLevelArePlayedSafely) {
+    const std::string wide(MAX_NAME_BYTES, '@');
+    peer_introduces(INT32_MAX, 0, wide);
+    peer.send_int(777);  // the seed
+    peer.steps.push_back({[&] { return started(false); }, [&] {
+        EXPECT_EQ(event_name[1], wide);
+        push_button(8, true);
+    }});
+    peer.steps.push_back({[&] { return seen(false).result >= 0; }, [&] {
+        peer.send(encode_code(MSG_RESULT_WON));
+        peer.send_int(12);
+        peer.send_int(SYNC_SERVER_MARKER);
+        peer.send_int(1);  // the server stops
+    }});
+    play(false, 5);
+    EXPECT_TRUE(peer.steps.empty());
+    EXPECT_NE(log.find("the other player's level 2147483647 is played as 999"), std::string::npos) << log;
+    EXPECT_NE(log.find("levels 5 and 999"), std::string::npos) << log;
+}

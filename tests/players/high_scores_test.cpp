@@ -70,6 +70,17 @@ TEST(HighScores, ReadingRules) {
     EXPECT_EQ(t.entry[1].name, "No one yet...");
 }
 
+// A NUL byte in a name is one more character: the next entry is still read, and the
+// name is saved whole.
+TEST(HighScores, NulByteIsPartOfTheName) {
+    const std::string text("0500|d|A\0x\n0400|e|Bob\n", 22);
+    high_score_table t = parse(text);
+    EXPECT_EQ(t.entry[0].name, std::string("A\0x", 3));
+    EXPECT_EQ(t.entry[1].score, 400);
+    EXPECT_EQ(t.entry[1].name, "Bob");
+    EXPECT_NE(written(t).find(std::string("0500|d|A\0x\n0400|e|Bob\n", 22)), std::string::npos);
+}
+
 TEST(HighScores, InsertionAtTiesAndAtTheEnd) {
     struct Case {
         int score, rank;

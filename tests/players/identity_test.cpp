@@ -71,6 +71,30 @@ TEST(Identities, OverlongLineStaysOneRecord) {
     EXPECT_EQ(parse("6 " + name).num_person(), 0);
 }
 
+// A NUL byte is one more character of its line: no record after it is lost, and the
+// name is written back whole.
+TEST(Identities, NulByteIsPartOfTheName) {
+    const std::string text = HEADER + std::string("5 Al\0ice\n7 Bob\n8 Carol\n", 23);
+    identity_list list = parse(text);
+    ASSERT_EQ(list.num_person(), 3);
+    EXPECT_EQ(list.p[0].name, std::string("Al\0ice", 6));
+    EXPECT_EQ(list.p[1].name, "Bob");
+    EXPECT_EQ(list.p[2].name, "Carol");
+    EXPECT_EQ(written(list), text);
+}
+
+// More identities than anyone could pick from: the first ones are offered, the rest
+// are written back untouched.
+TEST(Identities, ListPastTheCapKeepsTheRestInTheFile) {
+    std::string text = HEADER;
+    for (int i = 0; i < MAX_IDENTITIES + 5; ++i) text += std::to_string(i % 50) + " P" + std::to_string(i) + "\n";
+    identity_list list = parse(text);
+    ASSERT_EQ(list.num_person(), MAX_IDENTITIES);
+    EXPECT_EQ(list.p.back().name, "P" + std::to_string(MAX_IDENTITIES - 1));
+    EXPECT_EQ(list.unlisted.size(), 5u);
+    EXPECT_EQ(written(list), text);
+}
+
 TEST(Identities, WrittenFileReadsBackTheSame) {
     identity_list list;
     list.p = {{"Blue Fox", 4}, {"-x|y", -2}, {"", 10}};

@@ -45,7 +45,8 @@ void write_bytes(const std::string& path, const std::vector<char>& bytes) {
 sound_style* load_text(const TempDir& dir, const std::string& text, std::string* printed) {
     const std::string path = write_text_file(dir.file("Test.Sound"), text);
     testing::internal::CaptureStdout();
-    sound_style* style = load_sound_style(path.c_str());
+    wav_cache wavs;
+    sound_style* style = load_sound_style(path.c_str(), &wavs);
     *printed = testing::internal::GetCapturedStdout();
     return style;
 }
@@ -78,7 +79,6 @@ TEST(SoundStyleFile, LoadsSoundLinesInAnyOrderAndCase) {
         EXPECT_EQ(style->sound[k].tag, present ? path : "") << sound_name[k];
     }
     EXPECT_EQ(style->sound[SOUND_THUD].audio_len, wav_len(kGoodWav));
-    EXPECT_EQ(style->sound[SOUND_THUD].spec.format, AUDIO_U8);
     // Releasing a style silences it: the audio thread must not read freed samples.
     play_sound(style, SOUND_THUD, 0);
     release(style);
@@ -141,13 +141,97 @@ TEST(SoundStyleFile, DamagedStylesAreRejectedWithAMessage) {
     }
 }
 
+// Headers SDL's loader would trust: each is refused, with the reason, before SDL sees it.
+TEST(SoundStyleFile, CraftedWavHeadersAreRefusedBeforeLoading) {
+    const std::vector<char> good = bytes_of(kGoodWav);
+    ASSERT_GT(good.size(), 44u);
+    ASSERT_EQ(std::string(good.data() + 36, 4), "data");  // the plain 44-byte layout
+    auto with = [&good](std::vector<std::pair<std::size_t, unsigned char>> changes, std::size_t size = 0) {
+        std::vector<char> bytes = good;
+        if (size) bytes.resize(size);
+        for (auto [at, value] : changes) bytes[at] = static_cast<char>(value);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<char> bytes;
+        std::string reason;
+    } cases[] = {
+        {"MS ADPCM, block size 0", with({{20, 2}, {32, 0}, {33, 0}}), "not PCM (format 2)"},
+        {"IMA ADPCM, block size 0", with({{20, 0x11}, {32, 0}, {33, 0}}), "not PCM (format 17)"},
+        {"short format chunk", with({{16, 14}}), "format chunk too short"},
+        {"stereo", with({{22, 2}}), "not 8-bit unsigned mono at 11025 Hz"},
+        {"16 bits", with({{34, 16}}), "not 8-bit unsigned mono at 11025 Hz"},
+        {"22050 Hz", with({{24, 0x22}, {25, 0x56}}), "not 8-bit unsigned mono at 11025 Hz"},
+        {"data past the end", with({{43, 0x7f}}), "a chunk runs past the end of the file"},
+        {"format past the end", with({{19, 0x7f}}), "a chunk runs past the end of the file"},
+        {"header only", with({}, 12), "no format chunk"},
+        {"cut in the format", with({}, 30), "a chunk runs past the end of the file"},
+        {"no data chunk", with({}, 36), "no data chunk"},
+        {"data first", with({{12, 'd'}, {13, 'a'}, {14, 't'}, {15, 'a'}}), "data before the format chunk"},
+        {"not RIFF", with({{0, 'X'}}), "not a RIFF/WAVE file"},
+        {"empty", {}, "not a RIFF/WAVE file"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        write_bytes(dir.file("crafted.wav"), c.bytes);
+        std::string printed;
+        wav_cache wavs;
+        std::string why;
+        EXPECT_EQ(wavs.load(dir.file("crafted.wav"), &why), nullptr) << c.what;
+        EXPECT_EQ(why, c.reason) << c.what;
+        sound_style* style = load_text(dir, "Crafted\nthud " + dir.file("crafted.wav") + "\n", &printed);
+        EXPECT_EQ(style, nullptr) << c.what;
+        EXPECT_NE(printed.find("]: " + c.reason), std::string::npos) << c.what << ": " << printed;
+    }
+}
+
+// A WAV named by many sounds and styles, under any name, is read once and shared; all
+// WAVs together stay within the total, and a style that would pass it is refused.
+TEST(SoundStyleFile, EachWavIsLoadedOnceAndAllWithinATotal) {
+    TempDir dir;
+    ASSERT_EQ(symlink(kGoodWav.c_str(), dir.file("alias.wav").c_str()), 0);
+    const std::string first = write_text_file(
+        dir.file("A.Sound"), "A\nthud " + kGoodWav + "\nclear1 " + dir.file("alias.wav") + "\n");
+    const std::string second = write_text_file(dir.file("B.Sound"), "B\nclear4 " + kGoodWav + "\n");
+    const std::string third = write_text_file(dir.file("C.Sound"), "C\nclock " + kOtherWav + "\n");
+    const long both = static_cast<long>(wav_len(kGoodWav) + wav_len(kOtherWav));
+    for (long total : {both, both - 1}) {
+        wav_cache wavs(total);
+        testing::internal::CaptureStdout();
+        sound_style* a = load_sound_style(first.c_str(), &wavs);
+        sound_style* b = load_sound_style(second.c_str(), &wavs);
+        sound_style* c = load_sound_style(third.c_str(), &wavs);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_NE(a, nullptr) << printed;
+        ASSERT_NE(b, nullptr) << printed;
+        EXPECT_EQ(a->sound[SOUND_THUD].audio_buf, a->sound[SOUND_CLEAR1].audio_buf);
+        EXPECT_EQ(a->sound[SOUND_THUD].audio_buf, b->sound[SOUND_CLEAR4].audio_buf);
+        EXPECT_EQ(a->sound[SOUND_THUD].audio_len, wav_len(kGoodWav));
+        EXPECT_EQ(c != nullptr, total == both) << printed;
+        if (total != both) {
+            EXPECT_NE(printed.find("Couldn't open clock [" + kOtherWav + "] in [" + third +
+                                   "]: all sounds together would pass"),
+                      std::string::npos)
+                << printed;
+        }
+        // Styles share the samples: releasing one leaves the other's intact.
+        const Uint8 first_byte = b->sound[SOUND_CLEAR4].audio_buf[0];
+        release(a);
+        EXPECT_EQ(b->sound[SOUND_CLEAR4].audio_buf[0], first_byte);
+        release(b);
+        if (c) release(c);
+    }
+}
+
 TEST(SoundStyleFile, SpecialFilesAreNotOpened) {
     TempDir dir;
     const std::string fifo = dir.file("Fifo.Sound");
     mkfifo(fifo.c_str(), 0600);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(load_sound_style(fifo.c_str()), nullptr);
-    EXPECT_EQ(load_sound_style(dir.file("Missing.Sound").c_str()), nullptr);
+    wav_cache wavs;
+    EXPECT_EQ(load_sound_style(fifo.c_str(), &wavs), nullptr);
+    EXPECT_EQ(load_sound_style(dir.file("Missing.Sound").c_str(), &wavs), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "load_sound_sty| [" + fifo + "] is not a regular file\n" +
                   "load_sound_sty| fopen(" + dir.file("Missing.Sound") + ")\n");

@@ -1,0 +1,17 @@
+// Texts drawn in the room they have: the font library cannot render a text wider than
+// its surfaces may be, and a name from outside may be any width.
+#pragma once
+#include <SDL/SDL_ttf.h>
+
+#include <string>
+
+enum class FitKeep { start, end };
+
+// `text` made valid UTF-8 (see valid_utf8) and, when wider than `max_width` pixels in
+// `font`, shortened by whole characters with an ellipsis where text was left out: at the
+// end when the start is kept, at the start when the end is kept.
+std::string fit_text(TTF_Font* font, const std::string& text, int max_width,
+                     FitKeep keep = FitKeep::start);
+
+// Width of a valid UTF-8 `text` in `font`, in pixels.
+int text_width(TTF_Font* font, const std::string& text);
