@@ -1,10 +1,12 @@
 #include "choosers/high_score_screen.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/clock.h"
 #include "display/display.h"
 #include "display/input.h"
+#include "display/text_fit.h"
 #include "menu/text_entry.h"
 
 namespace {
@@ -56,7 +58,9 @@ void show_high_scores(const high_score_table& table) {
         const high_score& e = table.entry[i];
         std::snprintf(text, sizeof text, "%-2d)", i + 1);
         frame.row_height = draw_string(text, color_blue, 3 * W / 40, y, DS_UPDATE) + 3;
-        std::snprintf(text, sizeof text, "%-20s", e.name.c_str());
+        // A name may be as long as the entry allows: it keeps to its column.
+        const std::string name = fit_text(font, e.name, 11 * W / 20 - 3 * W / 20 - 10);
+        std::snprintf(text, sizeof text, "%-20s", name.c_str());
         draw_string(text, color_red, 3 * W / 20, y, DS_UPDATE);
         std::snprintf(text, sizeof text, "%.4d", e.score);
         draw_string(text, color_blue, 11 * W / 20, y, DS_UPDATE);

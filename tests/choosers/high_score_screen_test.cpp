@@ -55,6 +55,24 @@ TEST_F(HighScoreScreen, FrameAndRows) {
     EXPECT_EQ(pixel_at(widget_layer, f.border.x, f.border.y), int_grey);
 }
 
+// A name as long as the entry takes keeps to its column: the score beside it stays clear.
+TEST_F(HighScoreScreen, WideNameKeepsToItsColumn) {
+    high_score_table t;
+    t.entry[0].name = std::string(1000, '@');
+    show_high_scores(t);
+    const HighScoreFrame& f = high_score_frame();
+    const int score_x = 11 * SCREEN_W / 20, y = f.inside.y + 60;
+    const Uint32 bg = pixel_at(widget_layer, score_x + 75, y + 3 * f.row_height);
+    bool ink_left = false, ink_right = false;
+    for (int row = y; row < y + f.row_height - 3; ++row) {
+        for (int x = score_x - 40; x < score_x - 12; ++x) ink_left = ink_left || pixel_at(widget_layer, x, row) != bg;
+        // Between the score and the date, only red could come from the name.
+        for (int x = score_x + 70; x < 7 * SCREEN_W / 10 - 2; ++x) ink_right = ink_right || pixel_at(widget_layer, x, row) != bg;
+    }
+    EXPECT_TRUE(ink_left);
+    EXPECT_FALSE(ink_right);
+}
+
 TEST_F(HighScoreScreen, QualifyingScoreIsNamedInPlaceAndSaved) {
     high_score_table t = scores_named_by_rank({900, 800, 700, 600, 500, 400, 300, 200, 100, 10});
     FakeClock::wall = 1702483500;  // Dec 13 16:05 UTC
