@@ -14,8 +14,9 @@
 
 namespace {
 
-// More than any legitimate burst of messages; a flooding peer is read over several passes.
-constexpr size_t RECEIVE_LIMIT_PER_CALL = 64 * 1024;
+// Far more than any legitimate burst of messages, so a flood is drained within a few
+// passes; a flooding peer is still read over several of them.
+constexpr size_t RECEIVE_LIMIT_PER_CALL = 1024 * 1024;
 constexpr size_t READ_CHUNK = 4096;
 const char* const kPeerClosed = "the other player closed the connection";
 

@@ -117,7 +117,7 @@ TEST_F(Connection, ReceivingIsBoundedPerCall) {
         conn.consume(conn.buffered_size());
     }
     EXPECT_EQ(total, flood.size());
-    EXPECT_LE(most, 64u * 1024);
+    EXPECT_LE(most, 1024u * 1024);
     int status;
     waitpid(child, &status, 0);
 }
