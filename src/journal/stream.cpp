@@ -1,0 +1,267 @@
+#include "journal/stream.h"
+
+#include "journal/varint.h"
+
+namespace {
+
+enum : uint8_t { REC_CLOCK = 1, REC_WALL = 2, REC_EVENT = 3, REC_PENDING = 4, REC_PEER = 5,
+                 REC_END = 6 };
+
+// No single record holds more than this many received bytes.
+constexpr uint64_t MAX_PEER_CHUNK = 1u << 20;
+
+// Reads one record at r's position; false when it is malformed. `kind` gets its tag.
+bool skip_record(ByteReader& r, uint8_t* kind) {
+    *kind = r.byte();
+    switch (*kind) {
+        case REC_CLOCK:
+            r.varint();
+            if (r.varint() == 0) return false;  // an empty run
+            break;
+        case REC_WALL: r.varint(); break;
+        case REC_EVENT:
+            r.varint();
+            r.byte();
+            r.varint();
+            r.varint();
+            r.varint();
+            break;
+        case REC_PENDING: r.varint(); break;
+        case REC_PEER: {
+            uint64_t n = r.count(MAX_PEER_CHUNK);
+            if (n == 0) return false;
+            r.take(n);
+            break;
+        }
+        case REC_END:
+            r.varint();
+            r.varint();
+            break;
+        default: return false;
+    }
+    return r.ok();
+}
+
+InputRecord read_event(ByteReader& r) {
+    InputRecord e;
+    e.type = r.byte();
+    e.a = static_cast<uint32_t>(r.varint());
+    e.b = static_cast<uint32_t>(r.varint());
+    e.c = static_cast<uint32_t>(r.varint());
+    return e;
+}
+
+}  // namespace
+
+void StreamWriter::start_clock_run(uint32_t value) {
+    flush_clock_run();
+    run_value_ = value;
+    run_count_ = 1;
+}
+
+void StreamWriter::flush_clock_run() {
+    if (run_count_ == 0) return;
+    out_.push_back(REC_CLOCK);
+    // The clock wraps after 49 days: the difference as a 32-bit step keeps the numbers small.
+    put_signed(out_, static_cast<int32_t>(run_value_ - last_clock_));
+    put_varint(out_, run_count_);
+    last_clock_ = run_value_;
+    run_count_ = 0;
+}
+
+void StreamWriter::wall(int64_t seconds) {
+    out_.push_back(REC_WALL);
+    put_signed(out_, seconds);
+}
+
+void StreamWriter::poll(const InputRecord* event) {
+    if (!event) {
+        ++empty_polls_;
+        return;
+    }
+    out_.push_back(REC_EVENT);
+    put_varint(out_, empty_polls_);
+    out_.push_back(event->type);
+    put_varint(out_, event->a);
+    put_varint(out_, event->b);
+    put_varint(out_, event->c);
+    empty_polls_ = 0;
+}
+
+void StreamWriter::pending(bool answer) {
+    if (!answer) {
+        ++no_answers_;
+        return;
+    }
+    out_.push_back(REC_PENDING);
+    put_varint(out_, no_answers_);
+    no_answers_ = 0;
+}
+
+void StreamWriter::peer(const uint8_t* bytes, size_t count) {
+    while (count > 0) {
+        size_t n = count < MAX_PEER_CHUNK ? count : MAX_PEER_CHUNK;
+        out_.push_back(REC_PEER);
+        put_varint(out_, n);
+        out_.insert(out_.end(), bytes, bytes + n);
+        bytes += n;
+        count -= n;
+    }
+}
+
+std::vector<uint8_t> StreamWriter::finish() {
+    flush_clock_run();
+    out_.push_back(REC_END);
+    put_varint(out_, empty_polls_);
+    put_varint(out_, no_answers_);
+    std::vector<uint8_t> done;
+    done.swap(out_);
+    *this = StreamWriter();
+    return done;
+}
+
+bool stream_well_formed(const std::vector<uint8_t>& bytes) {
+    ByteReader r(bytes.data(), bytes.size());
+    for (;;) {
+        uint8_t kind;
+        if (!skip_record(r, &kind)) return false;
+        if (kind == REC_END) return r.at_end();
+    }
+}
+
+StreamReader::StreamReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {
+    Cursor end;
+    if (!next_of_kind(end, REC_END)) return;
+    ByteReader r(bytes_.data() + end.at + 1, bytes_.size() - end.at - 1);
+    polls_after_ = r.varint();
+    no_answers_after_ = r.varint();
+}
+
+// Moves c to the next record of `kind` at or after c.at; false when the end comes first.
+bool StreamReader::next_of_kind(Cursor& c, uint8_t kind) const {
+    ByteReader r(bytes_.data(), bytes_.size());
+    r.take(c.at);
+    for (;;) {
+        size_t start = r.offset();
+        uint8_t k;
+        if (!skip_record(r, &k)) return false;
+        if (k == kind) {
+            c.at = start;
+            return true;
+        }
+        if (k == REC_END) {
+            c.at = start;
+            return false;
+        }
+    }
+}
+
+
+// A reader over the record at c.at, past its tag; c.at moves past the record.
+namespace {
+ByteReader open_record(const std::vector<uint8_t>& bytes, size_t* at) {
+    ByteReader whole(bytes.data(), bytes.size());
+    whole.take(*at);
+    uint8_t kind;
+    skip_record(whole, &kind);
+    ByteReader r(bytes.data() + *at + 1, whole.offset() - *at - 1);
+    *at = whole.offset();
+    return r;
+}
+}  // namespace
+
+bool StreamReader::clock(uint32_t* value) {
+    if (clock_.left == 0) {
+        if (!next_of_kind(clock_, REC_CLOCK)) return false;
+        ByteReader r = open_record(bytes_, &clock_.at);
+        clock_value_ += static_cast<uint32_t>(r.signed_varint());
+        clock_.left = r.varint();
+    }
+    --clock_.left;
+    *value = clock_value_;
+    return true;
+}
+
+bool StreamReader::wall(int64_t* seconds) {
+    if (!next_of_kind(wall_, REC_WALL)) return false;
+    ByteReader r = open_record(bytes_, &wall_.at);
+    *seconds = r.signed_varint();
+    return true;
+}
+
+// The empty polls before a recorded event are counted down in `left`; `loaded` says
+// that count has been taken from the record at the cursor.
+bool StreamReader::poll(InputRecord* event, bool* got) {
+    if (!poll_.loaded) {
+        if (!next_of_kind(poll_, REC_EVENT)) {
+            if (polls_after_ == 0) return false;
+            --polls_after_;
+            *got = false;
+            return true;
+        }
+        ByteReader r(bytes_.data() + poll_.at + 1, bytes_.size() - poll_.at - 1);
+        poll_.left = r.varint();
+        poll_.loaded = true;
+    }
+    if (poll_.left > 0) {
+        --poll_.left;
+        *got = false;
+        return true;
+    }
+    ByteReader r = open_record(bytes_, &poll_.at);
+    r.varint();
+    *event = read_event(r);
+    poll_.loaded = false;
+    *got = true;
+    return true;
+}
+
+bool StreamReader::pending(bool* answer) {
+    if (!pending_.loaded) {
+        if (!next_of_kind(pending_, REC_PENDING)) {
+            if (no_answers_after_ == 0) return false;
+            --no_answers_after_;
+            *answer = false;
+            return true;
+        }
+        ByteReader r(bytes_.data() + pending_.at + 1, bytes_.size() - pending_.at - 1);
+        pending_.left = r.varint();
+        pending_.loaded = true;
+    }
+    if (pending_.left > 0) {
+        --pending_.left;
+        *answer = false;
+        return true;
+    }
+    open_record(bytes_, &pending_.at);
+    pending_.loaded = false;
+    *answer = true;
+    return true;
+}
+
+bool StreamReader::peer(uint8_t* bytes, size_t max, size_t* count) {
+    if (!next_of_kind(peer_, REC_PEER)) return false;
+    ByteReader r(bytes_.data() + peer_.at + 1, bytes_.size() - peer_.at - 1);
+    uint64_t n = r.varint();
+    const uint8_t* p = r.take(n);
+    size_t give = static_cast<size_t>(n) - peer_offset_;
+    if (give > max) give = max;
+    for (size_t i = 0; i < give; i++) bytes[i] = p[peer_offset_ + i];
+    peer_offset_ += give;
+    if (peer_offset_ == n) {
+        open_record(bytes_, &peer_.at);
+        peer_offset_ = 0;
+    }
+    *count = give;
+    return true;
+}
+
+bool StreamReader::finished() const {
+    if (clock_.left || poll_.loaded || pending_.loaded || peer_offset_ || polls_after_ ||
+        no_answers_after_)
+        return false;
+    Cursor c = clock_, w = wall_, e = poll_, p = pending_, q = peer_;
+    return !next_of_kind(c, REC_CLOCK) && !next_of_kind(w, REC_WALL) &&
+           !next_of_kind(e, REC_EVENT) && !next_of_kind(p, REC_PENDING) &&
+           !next_of_kind(q, REC_PEER);
+}
