@@ -30,6 +30,8 @@
 #include "sound/sound.h"
 #include "flame/xflame.h"
 #include "display/color_style.h"
+#include "replay/playback.h"
+#include "replay/recorder.h"
 
 #ifndef OBRIX_VERSION
 #define OBRIX_VERSION "1.0.7"
@@ -148,18 +150,32 @@ int ask_player(int taken, int player) {
     return quit_requested() ? -1 : who;
 }
 
+// A recorded run of the chosen game type with the players the choosers gave.
+int run_recorded(RunSetup run) {
+    run.ps = &pieces;
+    run.cs = &colors;
+    run.ss = &sounds;
+    run.grids = grids;
+    return recorded_run(run);
+}
+
 void play_single() {
     int who = ask_player(-1, 1);
     if (who < 0) return;
-    person* p = &identities.p[who];
-    p->level = play_SINGLE(&colors, &pieces, &sounds, grids, p);
+    RunSetup run;
+    run.game_type = GAME_SINGLE;
+    run.people[0] = &identities.p[who];
+    run_recorded(run);
     clear_screen_to_flame();
 }
 
 void play_marathon() {
     int who = ask_player(-1, 1);
     if (who < 0) return;
-    int reached = play_MARATHON(&colors, &pieces, &sounds, grids, &identities.p[who]);
+    RunSetup run;
+    run.game_type = GAME_MARATHON;
+    run.people[0] = &identities.p[who];
+    int reached = run_recorded(run);
     clear_screen_to_flame();
     if (quit_requested()) return;
     SDL_EnableKeyRepeat(5000, 30);
@@ -172,8 +188,11 @@ void play_two_players() {
     if (first < 0) return;
     int second = ask_player(first, 2);
     if (second < 0) return;
-    play_TWO_PLAYERS(&colors, &pieces, &sounds, grids, &identities.p[first],
-                     &identities.p[second]);
+    RunSetup run;
+    run.game_type = GAME_TWO_PLAYERS;
+    run.people[0] = &identities.p[first];
+    run.people[1] = &identities.p[second];
+    run_recorded(run);
     clear_screen_to_flame();
 }
 
@@ -196,8 +215,11 @@ void play_single_vs_ai() {
     opponent->delay_factor = pick_ai_factor(screen);
     clear_screen_to_flame();
     if (quit_requested()) return;
-    person* p = &identities.p[who];
-    p->level = play_SINGLE_VS_AI(&colors, &pieces, &sounds, grids, p, opponent);
+    RunSetup run;
+    run.game_type = GAME_SINGLE_VS_AI;
+    run.people[0] = &identities.p[who];
+    run.computers[1] = opponent;
+    run_recorded(run);
     clear_screen_to_flame();
 }
 
@@ -214,8 +236,11 @@ void play_ai_vs_ai() {
     if (first < 0) return;
     int second = ask_computer("As Player 2");
     if (second < 0) return;
-    play_AI_VS_AI(&colors, &pieces, &sounds, grids, &computer_players->player[first],
-                  &computer_players->player[second]);
+    RunSetup run;
+    run.game_type = GAME_AI_VS_AI;
+    run.computers[0] = &computer_players->player[first];
+    run.computers[1] = &computer_players->player[second];
+    run_recorded(run);
     clear_screen_to_flame();
 }
 
@@ -244,7 +269,16 @@ void main_loop() {
     }
 }
 
-int exit_path() {
+void release_styles_and_boards() {
+    release_piece_styles(&pieces);
+    release_color_styles(&colors);
+    release_sound_styles(&sounds);
+    release_ai_players(computer_players);
+    for (Grid& g : grids) release_grid(&g);
+}
+
+// Closes the audio device and the fonts; the style choices go back into the preferences.
+void release_resources() {
     SDL_CloseAudio();
     for (TTF_Font** f : {&sfont, &font, &lfont, &hfont}) {
         if (*f) TTF_CloseFont(*f);
@@ -254,14 +288,46 @@ int exit_path() {
     if (colors.num_style > 0) Options.color_style = colors.choice;
     if (pieces.num_style > 0) Options.piece_style = pieces.choice;
     if (sounds.num_style > 0) Options.sound_style = sounds.choice;
+}
+
+int exit_path() {
+    release_resources();
     save_options(preferences_path().c_str());
-    release_piece_styles(&pieces);
-    release_color_styles(&colors);
-    release_sound_styles(&sounds);
-    release_ai_players(computer_players);
-    for (Grid& g : grids) release_grid(&g);
+    release_styles_and_boards();
     hand_back_console();
     return 0;
+}
+
+// Headless playback sees no window and hears nothing; the recorded run's own settings
+// come from the journal.
+void prepare_headless_playback() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Options.sound_wanted = 0;
+    Options.full_screen = 0;
+    Options.bpp = 32;
+}
+
+// The file named on the command line, found before start-up changes directory.
+std::string absolute_path(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char here[4096];
+    if (!getcwd(here, sizeof here)) return path;
+    return std::string(here) + "/" + path;
+}
+
+// Plays the journal instead of the menu; preferences are left as they were.
+int replay_and_exit(const std::string& file) {
+    PlaybackWorld world;
+    world.cs = &colors;
+    world.ss = &sounds;
+    world.computers = computer_players;
+    world.grids = grids;
+    int status = play_back_file(file.c_str(), world,
+                                replay_request.verify ? PlaybackMode::verify : PlaybackMode::screen);
+    release_resources();
+    release_styles_and_boards();
+    return status;
 }
 
 }  // namespace
@@ -271,6 +337,8 @@ int main(int argc, char** argv) {
     log_line("main", "\t~~~~~~~~~~~~~~~~~~~~~~~~~~ (%s)\n", __DATE__);
     load_options(preferences_path().c_str());
     parse_options(argc, argv);
+    const std::string replay_file = absolute_path(replay_request.file);
+    if (replay_request.verify) prepare_headless_playback();
     init_libraries();
     open_display();
     enter_game_directory();
@@ -282,6 +350,7 @@ int main(int argc, char** argv) {
     computer_players = AI_Players_Setup();
     obrix_xflame_setup(flame_layer, widget_layer, screen);
     discard_events();
+    if (!replay_file.empty()) return replay_and_exit(replay_file);
     welcome_screen();
     main_loop();
     return exit_path();

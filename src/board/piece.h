@@ -27,6 +27,8 @@ struct piece_styles {
 
 piece_style* load_piece_style(const char* path);  // nullptr when rejected
 piece_styles load_piece_styles();                 // from "styles/"
+// The style as a .Piece file's text, which load_piece_style reads back into the same style.
+std::string piece_style_text(const piece_style& ps);
 bool piece_Select(const char* entry_name);
 void release_piece_styles(piece_styles* list);
 

@@ -104,6 +104,18 @@ piece_style* load_piece_style(const char* path) {
     return retval.release();
 }
 
+std::string piece_style_text(const piece_style& ps) {
+    std::string text = ps.name + "\n" + std::to_string(ps.num_shapes) + "\n";
+    for (const piece_shape& shape : ps.shape) {
+        text += "\n";
+        for (int y = 0; y < shape.dim; ++y) {
+            for (int x = 0; x < shape.dim; ++x) text += shape.bitmap[0][x + y * shape.dim] ? 'X' : '.';
+            text += "\n";
+        }
+    }
+    return text;
+}
+
 piece_styles load_piece_styles() {
     std::vector<std::string> names = list_style_files(".Piece");
     piece_styles retval;

@@ -22,3 +22,5 @@ void set_clock_hooks(const ClockHooks& h) {
 }
 
 void reset_clock_hooks() { hooks = {real_ticks, real_delay, real_wall_seconds}; }
+
+ClockHooks current_clock_hooks() { return hooks; }

@@ -15,3 +15,5 @@ struct ClockHooks {
 // Replaces the clock; a null member keeps the real source for that function.
 void set_clock_hooks(const ClockHooks& hooks);
 void reset_clock_hooks();
+// The hooks in use, so a recorder can pass reads on to whatever clock is installed.
+ClockHooks current_clock_hooks();

@@ -20,6 +20,8 @@ void SeedRandom(uint32_t seed) {
 
 uint32_t GetRandSeed() { return randomSeed; }
 
+void RestoreRandom(uint32_t state) { randomSeed = state; }
+
 uint16_t FastRandom(uint16_t range) {
     uint64_t p = static_cast<uint64_t>(randomSeed) * 16807u;
     uint32_t next = static_cast<uint32_t>((p >> 31) + (p & 0x7FFFFFFFu) - 0x7FFFFFFFu);

@@ -4,4 +4,6 @@
 
 void SeedRandom(uint32_t seed);  // 0 picks a time-based seed
 uint32_t GetRandSeed();
+// Puts the generator back into a state GetRandSeed() returned, 0 included.
+void RestoreRandom(uint32_t state);
 uint16_t FastRandom(uint16_t range);

@@ -194,15 +194,25 @@ void usage() {
         "\t-f --fullscreen\t\tFull-screen display.\n"
         "\t-d=X --depth=X\t\tSet color detph (bpp) to X.\n"
         "\t-r=X --repeat=X\t\tSet the keyboard repeat delay to X.\n"
-        "\t\t\t\t(1 = Slow Repeat, 16 = Fast Repeat)\n");
+        "\t\t\t\t(1 = Slow Repeat, 16 = Fast Repeat)\n"
+        "\t--replay FILE\t\tPlay a recorded game back (Space pauses, Right\n"
+        "\t\t\t\tspeeds up, Escape stops).\n"
+        "\t--replay FILE --verify\tCheck a recorded game without showing it.\n");
     std::fflush(stdout);
     std::exit(1);
 }
 
+ReplayRequest replay_request;
+
 void parse_options(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         const char* arg = argv[i];
-        if (is_any(arg, "-h", "--help") || is_any(arg, "-?", "-help")) {
+        if (std::strcmp(arg, "--replay") == 0) {
+            if (i + 1 >= argc) usage();
+            replay_request.file = argv[++i];
+        } else if (std::strcmp(arg, "--verify") == 0) {
+            replay_request.verify = true;
+        } else if (is_any(arg, "-h", "--help") || is_any(arg, "-?", "-help")) {
             usage();
         } else if (is_any(arg, "-b", "--bg")) {
             Options.flame = 1;
@@ -226,6 +236,7 @@ void parse_options(int argc, char** argv) {
             usage();
         }
     }
+    if (replay_request.verify && replay_request.file.empty()) usage();
     log_line(__func__, "Command line arguments parsed.\n");
 }
 

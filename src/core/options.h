@@ -39,6 +39,14 @@ void set_default_options();
 void load_options(const char* path);
 void save_options(const char* path);
 void parse_options(int argc, char** argv);
+
+// "--replay FILE" plays a recorded run instead of the menu; "--verify" with it plays it
+// headless and checks every game against the journal.
+struct ReplayRequest {
+    std::string file;
+    bool verify = false;
+};
+extern ReplayRequest replay_request;
 [[noreturn]] void usage();
 
 // "$HOME/.obrixrc"; when HOME is unset the password database's home, else ".".

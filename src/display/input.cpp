@@ -10,6 +10,13 @@ namespace {
 
 bool quit_seen = false;
 
+int sdl_poll(SDL_Event* ev) { return SDL_PollEvent(ev); }
+bool sdl_pending() {
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0;
+}
+InputSource source = {sdl_poll, sdl_pending};
+
 // Self-made repeats come from this pseudo joystick; the program opens joystick 0 only.
 constexpr Uint8 kRepeatDevice = 0xFF;
 
@@ -157,7 +164,7 @@ void translate_input(SDL_Event* ev, InputContext ctx) {
 }
 
 int poll_input(SDL_Event* ev, InputContext ctx) {
-    if (SDL_PollEvent(ev)) {
+    if (source.poll(ev)) {
         translate_input(ev, ctx);
         return 1;
     }
@@ -167,6 +174,14 @@ int poll_input(SDL_Event* ev, InputContext ctx) {
     *ev = button_event(button, true, kRepeatDevice);
     return 1;
 }
+
+void set_input_source(const InputSource& s) {
+    source.poll = s.poll ? s.poll : sdl_poll;
+    source.pending = s.pending ? s.pending : sdl_pending;
+}
+void reset_input_source() { source = {sdl_poll, sdl_pending}; }
+InputSource current_input_source() { return source; }
+bool input_pending() { return source.pending(); }
 
 void start_game_keys(int delay_ms, int interval_ms) { reset_held_keys(delay_ms, interval_ms); }
 

@@ -27,6 +27,19 @@ int poll_input(SDL_Event* ev, InputContext ctx);
 void start_game_keys(int delay_ms, int interval_ms);
 // True for a button press made by holding a move key rather than by pressing it.
 bool is_key_repeat(const SDL_Event& ev);
+// Where raw events come from: SDL's queue, or a journal that records or replays them.
+// Everything the game reads of the input goes through these two, before translation.
+struct InputSource {
+    int (*poll)(SDL_Event* ev);  // SDL_PollEvent by default
+    bool (*pending)();          // whether an event waits, without taking it
+};
+// Replaces the source; a null member keeps SDL's for that function.
+void set_input_source(const InputSource& source);
+void reset_input_source();
+InputSource current_input_source();
+// True when an event waits in the source.
+bool input_pending();
+
 // True once SDL_QUIT has been seen: every waiting loop unwinds to the exit path.
 bool quit_requested();
 void set_quit_requested(bool value);

@@ -363,11 +363,6 @@ int talk_to_peer(Game& g) {
     return LOOP_GOES_ON;
 }
 
-bool event_pending() {
-    SDL_PumpEvents();
-    return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0;
-}
-
 // Sleeps until the next deadline, or gives the spare time to the computer players.
 void pace(Game& g) {
     uint32_t now = ticks();
@@ -391,7 +386,7 @@ void pace(Game& g) {
     }
     if (g.paused) have_deadline = false;
     int32_t wait = have_deadline ? static_cast<int32_t>(deadline - now) : 4;
-    if (event_pending()) return;
+    if (input_pending()) return;
     if (wait >= 4) {
         if (!any_computer) {
             delay_ms(2);
@@ -484,6 +479,8 @@ void release_computer_states(Game& g) {
     }
 }
 
+game_end_observer game_end_hook = nullptr;
+
 bool is_simulated(int kind) { return kind == KIND_PERSON || kind == KIND_COMPUTER; }
 
 }  // namespace
@@ -555,5 +552,8 @@ int event_loop(const GameSetup& setup) {
         r = one_pass(g);
     } while (r == LOOP_GOES_ON);
     release_computer_states(g);
+    if (game_end_hook) game_end_hook(g.grids, sock || NUM_PLAYER == 2 ? 2 : 1, g.adjust);
     return r;
 }
+
+void set_game_end_observer(game_end_observer observer) { game_end_hook = observer; }

@@ -159,6 +159,10 @@ int fall_delay_for_level(int level);
 // Plays one game; returns 0 when it ended with a result in `adjust`, -1 when it was
 // abandoned (Start, the window's close, or the menu's filter).
 int event_loop(const GameSetup& game);
+// Told of every game's end: the boards in play (the opponent's too over the network)
+// and both results; the scores are in Score. Null by default.
+typedef void (*game_end_observer)(const Grid* grids, int num_boards, const int* adjust);
+void set_game_end_observer(game_end_observer observer);
 
 // ---- pause and blanking ----------------------------------------------------------
 extern Grid distract_grid[2];

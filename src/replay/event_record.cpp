@@ -1,0 +1,51 @@
+#include "replay/event_record.h"
+
+InputRecord record_of(const SDL_Event& ev) {
+    InputRecord r;
+    r.type = ev.type;
+    switch (ev.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            r.a = ev.key.keysym.sym;
+            r.b = ev.key.keysym.mod;
+            r.c = ev.key.keysym.unicode;
+            break;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            r.a = ev.jbutton.which;
+            r.b = ev.jbutton.button;
+            break;
+        case SDL_ACTIVEEVENT:
+            r.a = ev.active.gain;
+            r.b = ev.active.state;
+            break;
+        default: break;  // the game reads nothing else of other events
+    }
+    return r;
+}
+
+SDL_Event event_of(const InputRecord& r) {
+    SDL_Event ev{};
+    ev.type = r.type;
+    switch (r.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            ev.key.state = r.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            ev.key.keysym.sym = static_cast<SDLKey>(r.a);
+            ev.key.keysym.mod = static_cast<SDLMod>(r.b);
+            ev.key.keysym.unicode = static_cast<Uint16>(r.c);
+            break;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            ev.jbutton.state = r.type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            ev.jbutton.which = static_cast<Uint8>(r.a);
+            ev.jbutton.button = static_cast<Uint8>(r.b);
+            break;
+        case SDL_ACTIVEEVENT:
+            ev.active.gain = static_cast<Uint8>(r.a);
+            ev.active.state = static_cast<Uint8>(r.b);
+            break;
+        default: break;
+    }
+    return ev;
+}

@@ -1,0 +1,33 @@
+#include "replay/game_options.h"
+
+namespace {
+// Every field of OptionsRecord, in its order.
+int32_t OptionsRecord::*const kFields[] = {
+    &OptionsRecord::bpp,         &OptionsRecord::sound_wanted,    &OptionsRecord::full_screen,
+    &OptionsRecord::flame,       &OptionsRecord::power_pieces,    &OptionsRecord::double_difficulty,
+    &OptionsRecord::long_settle, &OptionsRecord::upward_rotation, &OptionsRecord::key_repeat,
+    &OptionsRecord::color_style, &OptionsRecord::sound_style,     &OptionsRecord::piece_style,
+    &OptionsRecord::game_style,
+};
+constexpr size_t kCount = sizeof kFields / sizeof kFields[0];
+}  // namespace
+
+std::vector<int32_t> game_option_values(const OptionsRecord& o) {
+    std::vector<int32_t> values;
+    for (auto field : kFields) values.push_back(o.*field);
+    return values;
+}
+
+bool apply_recorded_options(const std::vector<int32_t>& values, OptionsRecord* o) {
+    if (values.size() != kCount) return false;
+    OptionsRecord recorded = *o;
+    for (size_t i = 0; i < kCount; i++) recorded.*kFields[i] = values[i];
+    o->flame = recorded.flame;
+    o->power_pieces = recorded.power_pieces;
+    o->double_difficulty = recorded.double_difficulty;
+    o->long_settle = recorded.long_settle;
+    o->upward_rotation = recorded.upward_rotation;
+    o->key_repeat = recorded.key_repeat;
+    o->game_style = recorded.game_style;
+    return true;
+}

@@ -1,0 +1,403 @@
+#include "replay/playback.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "core/bounded_file.h"
+#include "core/clock.h"
+#include "core/fastrand.h"
+#include "core/log.h"
+#include "core/options.h"
+#include "display/input.h"
+#include "journal/stream.h"
+#include "play/play.h"
+#include "replay/event_record.h"
+#include "replay/game_options.h"
+#include "replay/recorder.h"
+
+#ifndef OBRIX_VERSION
+#define OBRIX_VERSION "unknown"
+#endif
+
+namespace {
+
+// ---- the run's input, served from the journal ------------------------------------------
+
+// On screen, a pause longer than this in the recording (a player reading a notice)
+// passes in this time.
+constexpr int32_t LONGEST_WAIT_MS = 1500;
+constexpr int FASTEST = 8;
+
+struct Playback {
+    explicit Playback(const Journal& j, PlaybackMode m) : reader(j.stream), mode(m) {}
+    StreamReader reader;
+    PlaybackMode mode;
+    bool off_track = false;
+    int off_track_game = 0;  // counting from 1
+    bool stopped = false;
+    bool window_closed = false;
+    uint32_t last_tick = 0;
+    int64_t last_wall = 0;
+    std::vector<GameOutcome> games;
+    // On screen: the journal's time `journal_anchor` was shown at real time `real_anchor`.
+    bool anchored = false;
+    uint32_t journal_anchor = 0;
+    uint32_t real_anchor = 0;
+    int speed = 1;
+    bool paused = false;
+};
+Playback* active = nullptr;
+
+// The run asked for input the journal does not hold: from here on it is told to quit,
+// and the clock moves on so no wait for the next millisecond hangs.
+void leave_track() {
+    if (active->off_track) return;
+    active->off_track = true;
+    active->off_track_game = static_cast<int>(active->games.size()) + 1;
+}
+
+bool unwinding() { return active->off_track || active->stopped; }
+
+void anchor_at(uint32_t journal_time) {
+    active->journal_anchor = journal_time;
+    active->real_anchor = SDL_GetTicks();
+    active->anchored = true;
+}
+
+// The viewer's keys, read straight from SDL: the game itself reads the journal.
+void serve_viewer() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        if (ev.type == SDL_QUIT) {
+            active->stopped = active->window_closed = true;
+        } else if (ev.type == SDL_KEYDOWN) {
+            switch (ev.key.keysym.sym) {
+                case SDLK_SPACE:
+                    active->paused = !active->paused;
+                    anchor_at(active->last_tick);
+                    break;
+                case SDLK_RIGHT:
+                    active->speed = active->speed >= FASTEST ? 1 : active->speed * 2;
+                    anchor_at(active->last_tick);
+                    log_line("replay", "Speed x%d\n", active->speed);
+                    break;
+                case SDLK_ESCAPE: active->stopped = true; break;
+                default: break;
+            }
+        }
+    }
+}
+
+// Waits until the journal's time `t` is due on screen at the chosen speed.
+void keep_pace(uint32_t t) {
+    if (!active->anchored) anchor_at(t);
+    for (;;) {
+        serve_viewer();
+        if (active->stopped) return;
+        if (active->paused) {
+            SDL_Delay(10);
+            continue;
+        }
+        int32_t due = static_cast<int32_t>(t - active->journal_anchor);
+        int32_t shown =
+            static_cast<int32_t>(SDL_GetTicks() - active->real_anchor) * active->speed;
+        if (due - shown > LONGEST_WAIT_MS) {
+            active->journal_anchor += static_cast<uint32_t>(due - shown - LONGEST_WAIT_MS);
+            continue;
+        }
+        if (shown >= due) return;
+        int32_t wait = (due - shown) / active->speed;
+        SDL_Delay(static_cast<uint32_t>(wait < 1 ? 1 : wait > 10 ? 10 : wait));
+    }
+}
+
+uint32_t journal_ticks() {
+    uint32_t t;
+    if (unwinding() || !active->reader.clock(&t)) {
+        leave_track();
+        return ++active->last_tick;
+    }
+    if (active->mode == PlaybackMode::screen) keep_pace(t);
+    return active->last_tick = t;
+}
+
+long journal_wall_seconds() {
+    int64_t s;
+    if (unwinding() || !active->reader.wall(&s)) {
+        leave_track();
+        return static_cast<long>(++active->last_wall);
+    }
+    active->last_wall = s;
+    return static_cast<long>(s);
+}
+
+void no_delay(uint32_t) {}
+
+int journal_poll(SDL_Event* ev) {
+    if (active->mode == PlaybackMode::screen) serve_viewer();
+    InputRecord r;
+    bool got = false;
+    if (!unwinding() && !active->reader.poll(&r, &got)) leave_track();
+    if (unwinding()) {
+        *ev = SDL_Event{};
+        ev->type = SDL_QUIT;
+        return 1;
+    }
+    if (!got) return 0;
+    *ev = event_of(r);
+    return 1;
+}
+
+bool journal_pending() {
+    bool answer = true;
+    if (!unwinding() && !active->reader.pending(&answer)) leave_track();
+    return unwinding() || answer;
+}
+
+void journal_game_end(const Grid* grids, int num_boards, const int* adjust) {
+    active->games.push_back(outcome_of(grids, num_boards, adjust));
+}
+
+// ---- the run's settings, taken from the journal --------------------------------------
+
+constexpr int MAX_TILE = 256;
+
+bool valid_color_style(const JournalColorStyle& c) {
+    return c.num_color >= 2 && c.num_color <= 254 && c.tile_w >= 1 && c.tile_w <= MAX_TILE &&
+           c.tile_h >= 1 && c.tile_h <= MAX_TILE;
+}
+
+const color_style* installed_match(const JournalColorStyle& c, const color_styles& installed) {
+    for (const color_style* s : installed.style)
+        if (s->name == c.name && s->num_color == c.num_color && s->tile_w == c.tile_w &&
+            s->tile_h == c.tile_h)
+            return s;
+    return nullptr;
+}
+
+// A style that is not installed here plays the same with plain tiles of its size.
+struct StandInDeleter {
+    void operator()(color_style* s) const {
+        for (size_t i = 1; i < s->color.size(); ++i) SDL_FreeSurface(s->color[i]);
+        delete s;
+    }
+};
+using StandIn = std::unique_ptr<color_style, StandInDeleter>;
+
+StandIn make_stand_in(const JournalColorStyle& c) {
+    StandIn s(new color_style);
+    s->name = c.name;
+    s->num_color = c.num_color;
+    s->tile_w = c.tile_w;
+    s->tile_h = c.tile_h;
+    s->color.assign(static_cast<size_t>(c.num_color) + 1, nullptr);
+    for (int i = 1; i <= c.num_color; ++i) {
+        SDL_Surface* tile = SDL_CreateRGBSurface(SDL_SWSURFACE, c.tile_w, c.tile_h, 32, 0xFF0000,
+                                                 0xFF00, 0xFF, 0);
+        if (tile) {
+            Uint32 hue = static_cast<Uint32>(i) * 2654435761u;
+            SDL_FillRect(tile, nullptr, (hue >> 8) | 0x404040);
+        }
+        s->color[static_cast<size_t>(i)] = tile;
+    }
+    s->color[0] = s->color[1];
+    return s;
+}
+
+const AI_Player* computer_named(const std::string& name, const AI_Players* table) {
+    for (int i = 0; table && i < table->num_player; i++)
+        if (name == table->player[i].name) return &table->player[i];
+    return nullptr;
+}
+
+// The piece style's text read the way a style file is read.
+piece_style* load_recorded_piece_style(const std::string& text) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string path = std::string(dir && *dir ? dir : "/tmp") + "/obrix-piece-XXXXXX";
+    int fd = mkstemp(&path[0]);
+    if (fd < 0) return nullptr;
+    bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    piece_style* style = written ? load_piece_style(path.c_str()) : nullptr;
+    unlink(path.c_str());
+    return style;
+}
+
+// Everything a run needs, built from a journal.
+struct RecordedRun {
+    std::unique_ptr<piece_style> piece;
+    piece_styles ps;
+    color_styles cs;
+    std::vector<StandIn> stand_ins;
+    sound_styles ss;
+    person people[2];
+    AI_Player computers[2] = {};
+    RunSetup run;
+};
+
+const char* setup_refusal(const Journal& j, const PlaybackWorld& world, RecordedRun* out) {
+    const JournalHeader& h = j.header;
+    if (!is_journaled_game_type(h.game_type)) return "it records no game type played back here";
+    OptionsRecord probe = Options;
+    if (!apply_recorded_options(h.options, &probe)) return "its settings are damaged";
+    if (h.color_styles.empty() || h.color_choice < 0 ||
+        h.color_choice >= static_cast<int>(h.color_styles.size()))
+        return "its colour styles are damaged";
+    for (const JournalColorStyle& c : h.color_styles)
+        if (!valid_color_style(c)) return "its colour styles are damaged";
+    for (int i = 0; i < 2; i++)
+        if (!h.players[i].computer.empty() && !computer_named(h.players[i].computer, world.computers))
+            return "it names a computer player this program does not have";
+    if (!out) return nullptr;
+
+    out->piece.reset(load_recorded_piece_style(h.piece_style));
+    if (!out->piece) return "its piece style is damaged";
+    out->ps.style = {out->piece.get()};
+    out->ps.num_style = 1;
+    for (const JournalColorStyle& c : h.color_styles) {
+        const color_style* s = installed_match(c, *world.cs);
+        if (!s) {
+            out->stand_ins.push_back(make_stand_in(c));
+            s = out->stand_ins.back().get();
+        }
+        out->cs.style.push_back(const_cast<color_style*>(s));
+    }
+    out->cs.num_style = static_cast<int>(out->cs.style.size());
+    out->cs.choice = h.color_choice;
+    // Sounds never change a game: the recorded style if it is here, else the last one
+    // ("No Sound").
+    sound_style* sound = world.ss->style.back();
+    for (sound_style* s : world.ss->style)
+        if (s->name == h.sound_style) sound = s;
+    out->ss.style = {sound};
+    out->ss.num_style = 1;
+
+    RunSetup& run = out->run;
+    run.game_type = h.game_type;
+    run.ps = &out->ps;
+    run.cs = &out->cs;
+    run.ss = &out->ss;
+    run.grids = world.grids;
+    for (int i = 0; i < 2; i++) {
+        const JournalPlayer& p = h.players[i];
+        if (!p.computer.empty()) {
+            out->computers[i] = *computer_named(p.computer, world.computers);
+            out->computers[i].delay_factor = p.delay_factor;
+            run.computers[i] = &out->computers[i];
+        } else {
+            out->people[i] = {p.name, p.level};
+            run.people[i] = &out->people[i];
+        }
+    }
+    return nullptr;
+}
+
+void print_outcome(const char* label, const GameOutcome& g) {
+    std::printf("%s results %d %d, scores %d %d, boards %08x", label, g.result[0], g.result[1],
+                g.score[0], g.score[1], g.boards);
+}
+
+}  // namespace
+
+std::string playback_refusal(const Journal& j, const PlaybackWorld& world) {
+    const JournalHeader& h = j.header;
+    if (h.version != OBRIX_VERSION)
+        return "it was recorded by obrix " + h.version + ", this is " + OBRIX_VERSION;
+    if (h.rules != RULES_VERSION)
+        return "it was recorded under rules " + std::to_string(h.rules) + ", these are rules " +
+               std::to_string(RULES_VERSION);
+    const char* why = setup_refusal(j, world, nullptr);
+    return why ? why : "";
+}
+
+PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackMode mode) {
+    PlaybackReport report;
+    RecordedRun recorded;
+    if (const char* why = setup_refusal(j, world, &recorded)) {
+        log_line(__func__, "Cannot play the journal back: %s.\n", why);
+        report.ran_as_recorded = false;
+        report.first_difference = 1;
+        return report;
+    }
+    const OptionsRecord saved_options = Options;
+    const int saved_gametype = gametype;
+    apply_recorded_options(j.header.options, &Options);
+    gametype = j.header.game_type;
+    Score[0] = Score[1] = 0;
+    RestoreRandom(j.header.random_state);
+
+    Playback playback(j, mode);
+    active = &playback;
+    const ClockHooks clock = current_clock_hooks();
+    const InputSource input = current_input_source();
+    set_clock_hooks({journal_ticks, no_delay, journal_wall_seconds});
+    set_input_source({journal_poll, journal_pending});
+    set_game_end_observer(journal_game_end);
+
+    run_driver(recorded.run);
+
+    set_game_end_observer(nullptr);
+    set_input_source(input);
+    set_clock_hooks(clock);
+    active = nullptr;
+    Options = saved_options;
+    gametype = saved_gametype;
+    // The quit the playback sent to unwind the run was not the user's.
+    set_quit_requested(playback.window_closed);
+
+    report.games = playback.games;
+    report.stopped = playback.stopped;
+    report.ran_as_recorded = !playback.off_track && playback.reader.finished();
+    size_t n = std::max(report.games.size(), j.games.size());
+    for (size_t i = 0; i < n && !report.first_difference; i++)
+        if (i >= report.games.size() || i >= j.games.size() || report.games[i] != j.games[i])
+            report.first_difference = static_cast<int>(i) + 1;
+    if (!report.ran_as_recorded) {
+        int at = playback.off_track ? playback.off_track_game
+                                    : static_cast<int>(report.games.size());
+        if (at < 1) at = 1;
+        if (!report.first_difference || at < report.first_difference) report.first_difference = at;
+    }
+    return report;
+}
+
+int play_back_file(const char* path, const PlaybackWorld& world, PlaybackMode mode) {
+    std::vector<unsigned char> bytes;
+    OpenFault fault;
+    if (!read_whole_file(path, static_cast<long>(MAX_JOURNAL_FILE_BYTES), &bytes, &fault)) {
+        report_open_fault(__func__, path, fault, static_cast<long>(MAX_JOURNAL_FILE_BYTES));
+        return 1;
+    }
+    Journal j;
+    std::string why;
+    if (!parse_journal(bytes.data(), bytes.size(), &j, &why)) {
+        log_line(__func__, "Refused [%s]: %s.\n", path, why.c_str());
+        return 1;
+    }
+    why = playback_refusal(j, world);
+    if (!why.empty()) {
+        log_line(__func__, "Refused [%s]: %s.\n", path, why.c_str());
+        return 1;
+    }
+    PlaybackReport report = play_back(j, world, mode);
+    if (report.stopped) return 0;
+    for (size_t i = 0; i < report.games.size(); i++) {
+        char label[32];
+        std::snprintf(label, sizeof label, "game %zu:", i + 1);
+        print_outcome(label, report.games[i]);
+        if (i < j.games.size() && report.games[i] != j.games[i]) {
+            print_outcome(" - recorded", j.games[i]);
+        }
+        std::printf("\n");
+    }
+    if (report.first_difference) {
+        std::printf("game %d differs from the journal\n", report.first_difference);
+    } else {
+        std::printf("all %zu games as recorded\n", report.games.size());
+    }
+    std::fflush(stdout);
+    return report.first_difference ? 1 : 0;
+}

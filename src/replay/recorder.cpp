@@ -1,0 +1,204 @@
+#include "replay/recorder.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/fastrand.h"
+#include "core/log.h"
+#include "core/options.h"
+#include "core/safe_file.h"
+#include "display/input.h"
+#include "journal/stream.h"
+#include "play/play.h"
+#include "replay/event_record.h"
+#include "replay/game_options.h"
+
+#ifndef OBRIX_VERSION
+#define OBRIX_VERSION "unknown"
+#endif
+
+const char* const REPLAYS_FOLDER = "replays";
+
+namespace {
+
+const char* const kSuffix = ".journal";
+
+// The recording under way; the hooks below feed it.
+struct Recording {
+    StreamWriter writer;
+    std::vector<GameOutcome> games;
+    ClockHooks clock;
+    InputSource input;
+    JournalHeader header;
+};
+Recording* active = nullptr;
+
+uint32_t recorded_ticks() {
+    uint32_t t = active->clock.ticks();
+    active->writer.clock(t);
+    return t;
+}
+
+long recorded_wall_seconds() {
+    long s = active->clock.wall_seconds();
+    active->writer.wall(s);
+    return s;
+}
+
+int recorded_poll(SDL_Event* ev) {
+    int got = active->input.poll(ev);
+    if (got) {
+        InputRecord r = record_of(*ev);
+        active->writer.poll(&r);
+    } else {
+        active->writer.poll(nullptr);
+    }
+    return got;
+}
+
+bool recorded_pending() {
+    bool answer = active->input.pending();
+    active->writer.pending(answer);
+    return answer;
+}
+
+void recorded_game_end(const Grid* grids, int num_boards, const int* adjust) {
+    active->games.push_back(outcome_of(grids, num_boards, adjust));
+}
+
+const char* type_label(int game_type) {
+    switch (game_type) {
+        case GAME_SINGLE: return "single";
+        case GAME_MARATHON: return "marathon";
+        case GAME_SINGLE_VS_AI: return "person-vs-computer";
+        case GAME_TWO_PLAYERS: return "two-players";
+        case GAME_NETWORK: return "network";
+        case GAME_AI_VS_AI: return "computer-vs-computer";
+    }
+    return "game";
+}
+
+bool is_journal_name(const char* name) {
+    size_t n = std::strlen(name), k = std::strlen(kSuffix);
+    return n > k && std::strcmp(name + n - k, kSuffix) == 0 && name[0] != '.';
+}
+
+// Names start with the date and time, so the oldest sort first.
+void remove_old_journals(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (dirent* e = readdir(dir))
+        if (is_journal_name(e->d_name)) names.push_back(e->d_name);
+    closedir(dir);
+    if (names.size() <= KEPT_JOURNALS) return;
+    std::sort(names.begin(), names.end());
+    for (size_t i = 0; i + KEPT_JOURNALS < names.size(); i++)
+        std::remove((folder + "/" + names[i]).c_str());
+}
+
+}  // namespace
+
+GameOutcome outcome_of(const Grid* grids, int num_boards, const int* adjust) {
+    GameOutcome o;
+    uint32_t hash = BOARD_CHECKSUM_START;
+    for (int i = 0; i < num_boards; i++) {
+        hash = board_checksum(hash, grids[i].contents,
+                              static_cast<size_t>(grids[i].w) * static_cast<size_t>(grids[i].h));
+        o.result[i] = adjust[i];
+    }
+    for (int i = 0; i < 2; i++) o.score[i] = Score[i];
+    o.boards = hash;
+    return o;
+}
+
+JournalHeader header_for(const RunSetup& run) {
+    JournalHeader h;
+    h.version = OBRIX_VERSION;
+    h.game_type = run.game_type;
+    h.options = game_option_values(Options);
+    h.piece_style = piece_style_text(*run.ps->style[run.ps->choice]);
+    for (const color_style* c : run.cs->style)
+        h.color_styles.push_back({c->name, c->num_color, c->tile_w, c->tile_h});
+    h.color_choice = run.cs->choice;
+    if (run.ss->num_style > 0) h.sound_style = run.ss->style[run.ss->choice]->name;
+    for (int i = 0; i < 2; i++) {
+        JournalPlayer& p = h.players[i];
+        if (run.people[i]) {
+            p.name = run.people[i]->name;
+            p.level = run.people[i]->level;
+        }
+        if (run.computers[i]) {
+            p.name = p.computer = run.computers[i]->name;
+            p.delay_factor = run.computers[i]->delay_factor;
+        }
+    }
+    h.random_state = GetRandSeed();
+    return h;
+}
+
+void start_recording(const JournalHeader& header) {
+    OBRIX_ASSERT(!active);
+    active = new Recording();
+    active->header = header;
+    active->clock = current_clock_hooks();
+    active->input = current_input_source();
+    set_clock_hooks({recorded_ticks, active->clock.delay, recorded_wall_seconds});
+    set_input_source({recorded_poll, recorded_pending});
+    set_game_end_observer(recorded_game_end);
+}
+
+Journal finish_recording() {
+    OBRIX_ASSERT(active);
+    set_clock_hooks(active->clock);
+    set_input_source(active->input);
+    set_game_end_observer(nullptr);
+    Journal j;
+    j.header = std::move(active->header);
+    j.stream = active->writer.finish();
+    j.games = std::move(active->games);
+    delete active;
+    active = nullptr;
+    return j;
+}
+
+int recorded_games() { return active ? static_cast<int>(active->games.size()) : 0; }
+
+std::string keep_journal(const Journal& journal, const std::string& folder) {
+    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+        log_line(__func__, "WARNING: cannot create [%s]: %s; the game is not kept.\n",
+                 folder.c_str(), std::strerror(errno));
+        return "";
+    }
+    std::time_t now = static_cast<std::time_t>(wall_seconds());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    std::string path = folder + "/" + stamp + "_" + type_label(journal.header.game_type) + kSuffix;
+    const std::vector<uint8_t> bytes = encode_journal(journal);
+    bool written = write_file_safely(path, [&bytes](FILE* f) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    });
+    if (!written) {
+        log_line(__func__, "WARNING: cannot write [%s]; the game is not kept.\n", path.c_str());
+        return "";
+    }
+    remove_old_journals(folder);
+    log_line(__func__, "Game kept in [%s] (%zu bytes).\n", path.c_str(), bytes.size());
+    return path;
+}
+
+int recorded_run(const RunSetup& run) {
+    start_recording(header_for(run));
+    int reached = run_driver(run);
+    keep_journal(finish_recording(), REPLAYS_FOLDER);
+    return reached;
+}

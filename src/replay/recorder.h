@@ -1,0 +1,31 @@
+// Every driver run is recorded: its settings and players, the clock, the raw input and
+// each game's outcome, kept as a journal in the replays folder (the last few only).
+#pragma once
+#include <string>
+
+#include "journal/journal.h"
+#include "replay/run.h"
+
+constexpr int KEPT_JOURNALS = 20;
+extern const char* const REPLAYS_FOLDER;  // "replays", beside the players' files
+
+// The journal's header for a run about to start.
+JournalHeader header_for(const RunSetup& run);
+
+// Plays the run while recording it, then writes the journal (a failure to write costs
+// a message, never the game). Returns what run_driver returns.
+int recorded_run(const RunSetup& run);
+
+// Records whatever runs between start and finish; finish returns the journal.
+void start_recording(const JournalHeader& header);
+Journal finish_recording();
+// Games ended so far in the recording under way.
+int recorded_games();
+
+// Writes the journal into `folder` under a name of date, time and game type, then
+// removes all but the newest KEPT_JOURNALS journals there. Returns the file's path, or
+// an empty string (after saying why) when it could not be written.
+std::string keep_journal(const Journal& journal, const std::string& folder);
+
+// The outcome of a game as the journal keeps it.
+GameOutcome outcome_of(const Grid* grids, int num_boards, const int* adjust);

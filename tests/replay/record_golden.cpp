@@ -1,0 +1,277 @@
+// Records the golden journals of tests/replays: whole driver runs on a fake clock, the
+// people played by scripted players that press keys as a computer player would steer,
+// and notices answered as a person would. Run by scripts/rerecord-golden.sh when a rule
+// changes on purpose; says which recorded games came out differently.
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ai/ai.h"
+#include "core/bounded_file.h"
+#include "core/clock.h"
+#include "core/fastrand.h"
+#include "core/options.h"
+#include "display/display.h"
+#include "display/input.h"
+#include "play/play.h"
+#include "replay/recorder.h"
+#include "replay/run.h"
+#include "support.h"
+
+namespace {
+
+// ---- the fake clock and the scripted input --------------------------------------------
+
+uint32_t fake_now = 100000;
+std::multimap<uint32_t, SDL_Event> due_events;
+
+SDL_Event key_event(SDLKey sym, bool pressed) {
+    SDL_Event ev{};
+    ev.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+    ev.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    ev.key.keysym.sym = sym;
+    return ev;
+}
+
+void tap(SDLKey sym, uint32_t after_ms) {
+    due_events.emplace(fake_now + after_ms, key_event(sym, true));
+    due_events.emplace(fake_now + after_ms + 20, key_event(sym, false));
+}
+
+// A person's keys: left, right, rotate, drop.
+struct Keys {
+    SDLKey left, right, rotate, drop;
+};
+const Keys kArrows = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN};
+const Keys kLetters = {SDLK_a, SDLK_d, SDLK_w, SDLK_s};
+
+// A scripted person: steers the falling piece where a computer player would put it,
+// one key every `pace_ms`.
+struct Bot {
+    int board = 0;
+    Keys keys = kArrows;
+    AI_Player* brain = nullptr;
+    uint32_t pace_ms = 60;
+    void* state = nullptr;
+    uint32_t seen_piece = 0;
+    uint32_t next_key = 0;
+};
+std::vector<Bot> bots;
+std::vector<bool> notice_answers;  // true: quit; one per notice, in order
+int escape_after_games = 0;        // runs without notices: Escape once this many ended
+bool escaped = false;
+size_t notices_seen = 0;
+bool notice_waiting = false;
+Grid* boards = nullptr;
+
+void steer(Bot& b) {
+    const PlayState& s = State[b.board];
+    if (!s.falling || !s.controllable || s.done) return;
+    if (static_cast<int32_t>(fake_now - b.next_key) < 0) return;
+    const Grid* g = &boards[b.board];
+    if (!b.state || s.piece_seed != b.seen_piece) {
+        b.state = b.brain->reset(b.state, g);
+        b.seen_piece = s.piece_seed;
+    }
+    int row, col;
+    screen_to_grid_coords(g, g->board.w / g->w, pos[b.board].x, pos[b.board].y, &row, &col);
+    play_piece piece = s.piece, next = s.next_piece;
+    b.brain->think(b.state, g, &piece, &next, col, row, pos[b.board].rot);
+    switch (b.brain->move(b.state, g, &piece, &next, col, row, pos[b.board].rot)) {
+        case REQ_LEFT: tap(b.keys.left, 0); break;
+        case REQ_RIGHT: tap(b.keys.right, 0); break;
+        case REQ_ROTATE: tap(b.keys.rotate, 0); break;
+        case REQ_DROP: tap(b.keys.drop, 0); break;
+        default: return;
+    }
+    b.next_key = fake_now + b.pace_ms;
+}
+
+// Every sleep of the run: time passes, the scripted people act, due keys arrive. The
+// bots' own thinking reads the fake clock directly, so the journal never sees it.
+void fake_delay(uint32_t ms) {
+    fake_now += ms;
+    ClockHooks recording = current_clock_hooks();
+    set_clock_hooks({[]() { return fake_now; }, nullptr, nullptr});
+    if (notice_waiting) {
+        notice_waiting = false;
+        bool quit = notices_seen <= notice_answers.size() ? notice_answers[notices_seen - 1] : true;
+        tap(quit ? SDLK_ESCAPE : SDLK_SPACE, 0);
+    } else if (escape_after_games && !escaped && recorded_games() >= escape_after_games) {
+        escaped = true;
+        tap(SDLK_ESCAPE, 0);
+    } else {
+        for (Bot& b : bots) steer(b);
+    }
+    set_clock_hooks(recording);
+    while (!due_events.empty() && due_events.begin()->first <= fake_now) {
+        SDL_PushEvent(&due_events.begin()->second);
+        due_events.erase(due_events.begin());
+    }
+}
+
+// ---- the golden runs --------------------------------------------------------------------
+
+struct World {
+    piece_styles pieces;
+    color_styles colors;
+    sound_styles sounds;
+    AI_Players* computers = nullptr;
+    Grid grids[2] = {};
+};
+
+struct Golden {
+    const char* file;
+    int game_type;
+    int levels[2];
+    int computers[2];  // index into the table, -1 for a person
+    std::vector<bool> answers;
+    uint32_t random_state;
+    int escape_after_games;
+};
+
+AI_Player* computer_named(World& w, const char* name) {
+    for (int i = 0; i < w.computers->num_player; i++)
+        if (std::string(w.computers->player[i].name) == name) return &w.computers->player[i];
+    return nullptr;
+}
+
+Journal record(World& w, const Golden& golden) {
+    set_default_options();
+    Options.flame = 0;
+    Options.sound_wanted = 0;
+    fake_now = 100000;
+    due_events.clear();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+    }
+    set_quit_requested(false);
+    set_clock_hooks({[]() { return fake_now; }, fake_delay,
+                     []() { return static_cast<long>(1700000000 + fake_now / 1000); }});
+    notice_answers = golden.answers;
+    escape_after_games = golden.escape_after_games;
+    escaped = false;
+    notices_seen = 0;
+    set_notice_observer([](const char*, int) {
+        ++notices_seen;
+        notice_waiting = true;
+    });
+    boards = w.grids;
+    gametype = golden.game_type;
+    Score[0] = Score[1] = 0;
+
+    person people[2] = {{"Ada", golden.levels[0]}, {"Bo", golden.levels[1]}};
+    RunSetup run;
+    run.game_type = golden.game_type;
+    run.ps = &w.pieces;
+    run.cs = &w.colors;
+    run.ss = &w.sounds;
+    run.grids = w.grids;
+    bots.clear();
+    int persons = 0;
+    for (int i = 0; i < 2; i++) persons += golden.computers[i] < 0 && golden.levels[i] > 0;
+    for (int i = 0; i < 2; i++) {
+        if (golden.computers[i] >= 0) {
+            run.computers[i] = &w.computers->player[golden.computers[i]];
+            run.computers[i]->delay_factor = 0;
+        } else if (golden.levels[i] > 0) {
+            run.people[i] = &people[i];
+            Bot b;
+            b.board = i;
+            b.keys = persons == 2 && i == 0 ? kLetters : kArrows;
+            b.brain = computer_named(w, "Velm");
+            bots.push_back(b);
+        }
+    }
+    SeedRandom(golden.random_state);
+    start_recording(header_for(run));
+    run_driver(run);
+    Journal j = finish_recording();
+    for (Bot& b : bots)
+        if (b.brain->release) b.brain->release(b.state);
+    set_notice_observer(nullptr);
+    reset_clock_hooks();
+    return j;
+}
+
+std::string describe(const GameOutcome& g) {
+    char text[96];
+    std::snprintf(text, sizeof text, "results %d %d, scores %d %d, boards %08x", g.result[0],
+                  g.result[1], g.score[0], g.score[1], g.boards);
+    return text;
+}
+
+// Compares with the journal already there; true when a game came out differently.
+bool report_changes(const std::string& path, const Journal& now) {
+    std::vector<unsigned char> bytes;
+    OpenFault fault;
+    Journal before;
+    std::string why;
+    if (!read_whole_file(path.c_str(), static_cast<long>(MAX_JOURNAL_FILE_BYTES), &bytes, &fault) ||
+        !parse_journal(bytes.data(), bytes.size(), &before, &why)) {
+        std::printf("%s: new\n", path.c_str());
+        return true;
+    }
+    bool changed = false;
+    size_t n = std::max(before.games.size(), now.games.size());
+    for (size_t i = 0; i < n; i++) {
+        std::string was = i < before.games.size() ? describe(before.games[i]) : "(none)";
+        std::string is = i < now.games.size() ? describe(now.games[i]) : "(none)";
+        if (was == is) continue;
+        std::printf("%s: game %zu changed: was %s, now %s\n", path.c_str(), i + 1, was.c_str(),
+                    is.c_str());
+        changed = true;
+    }
+    if (!changed) std::printf("%s: games unchanged\n", path.c_str());
+    for (size_t i = 0; i < now.games.size(); i++)
+        std::printf("    game %zu: %s\n", i + 1, describe(now.games[i]).c_str());
+    return changed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    init_test_display(32);
+    World w;
+    load_installed_styles(&w.pieces, &w.colors, &w.sounds);
+    w.computers = AI_Players_Setup();
+    // Computer players by their place in the table.
+    const int simple = 0, rovoveder = 1, velm = 2, double_think = 3;
+    const std::vector<Golden> runs = {
+        {"single", 0, {2, 0}, {-1, -1}, {false, false, true}, 11, 0},
+        {"marathon", 1, {1, 0}, {-1, -1}, {false, true}, 12, 0},
+        {"two-players", 3, {3, 3}, {-1, -1}, {true}, 13, 0},
+        {"person-vs-simple-robot", 2, {2, 2}, {-1, simple}, {true}, 14, 0},
+        {"person-vs-rovoveder", 2, {2, 2}, {-1, rovoveder}, {true}, 15, 0},
+        {"person-vs-velm", 2, {2, 2}, {-1, velm}, {true}, 16, 0},
+        {"person-vs-double-think", 2, {2, 2}, {-1, double_think}, {true}, 17, 0},
+        {"computer-vs-computer", 5, {0, 0}, {velm, double_think}, {}, 18, 1},
+    };
+    int changed = 0;
+    for (const Golden& g : runs) {
+        Journal j = record(w, g);
+        std::string path = folder + "/" + g.file + ".journal";
+        changed += report_changes(path, j);
+        std::vector<uint8_t> bytes = encode_journal(j);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+        std::fclose(f);
+    }
+    std::printf("%d of %zu golden journals changed\n", changed, runs.size());
+    release_ai_players(w.computers);
+    release_installed_styles(&w.pieces, &w.colors, &w.sounds);
+    for (Grid& g : w.grids) release_grid(&g);
+    return 0;
+}
