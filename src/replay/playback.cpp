@@ -48,6 +48,7 @@ struct Playback {
     uint32_t real_anchor = 0;
     int speed = 1;
     bool paused = false;
+    bool clock_read_since_poll = false;
 };
 Playback* active = nullptr;
 
@@ -121,6 +122,7 @@ uint32_t journal_ticks() {
         return ++active->last_tick;
     }
     if (active->mode == PlaybackMode::screen) keep_pace(t);
+    active->clock_read_since_poll = true;
     return active->last_tick = t;
 }
 
@@ -136,6 +138,19 @@ long journal_wall_seconds() {
 
 void no_delay(uint32_t) {}
 
+// Waits that read no clock (a notice waiting for its answer) slept a few milliseconds
+// between polls when recorded: on screen each empty poll takes about as long, so a
+// notice stays up about as long as it did.
+constexpr uint32_t NOTICE_POLL_MS = 5;
+
+void pace_empty_poll() {
+    if (active->mode != PlaybackMode::screen || active->clock_read_since_poll) return;
+    do {
+        serve_viewer();
+        SDL_Delay(NOTICE_POLL_MS / static_cast<uint32_t>(active->speed) + 1);
+    } while (active->paused && !active->stopped);
+}
+
 int journal_poll(SDL_Event* ev) {
     if (active->mode == PlaybackMode::screen) serve_viewer();
     InputRecord r;
@@ -146,9 +161,30 @@ int journal_poll(SDL_Event* ev) {
         ev->type = SDL_QUIT;
         return 1;
     }
-    if (!got) return 0;
+    if (!got) {
+        pace_empty_poll();
+        active->clock_read_since_poll = false;
+        return 0;
+    }
+    active->clock_read_since_poll = false;
     *ev = event_of(r);
     return 1;
+}
+
+// On screen the last picture stays until the viewer presses a key or closes the window.
+void wait_for_viewer() {
+    log_line("replay", "End of the recorded run: press a key.\n");
+    SDL_Event ev;
+    for (;;) {
+        while (SDL_PollEvent(&ev)) {
+            if (ev.type == SDL_QUIT) {
+                active->window_closed = true;
+                return;
+            }
+            if (ev.type == SDL_KEYDOWN) return;
+        }
+        SDL_Delay(20);
+    }
 }
 
 bool journal_pending() {
@@ -338,6 +374,7 @@ PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackM
     set_game_end_observer(journal_game_end);
 
     run_driver(recorded.run);
+    if (mode == PlaybackMode::screen && !playback.stopped) wait_for_viewer();
 
     set_game_end_observer(nullptr);
     set_input_source(input);

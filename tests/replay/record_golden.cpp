@@ -247,14 +247,14 @@ int main(int argc, char** argv) {
     // Computer players by their place in the table.
     const int simple = 0, rovoveder = 1, velm = 2, double_think = 3;
     const std::vector<Golden> runs = {
-        {"single", 0, {2, 0}, {-1, -1}, {false, false, true}, 11, 0},
-        {"marathon", 1, {1, 0}, {-1, -1}, {false, true}, 12, 0},
-        {"two-players", 3, {3, 3}, {-1, -1}, {true}, 13, 0},
-        {"person-vs-simple-robot", 2, {2, 2}, {-1, simple}, {true}, 14, 0},
-        {"person-vs-rovoveder", 2, {2, 2}, {-1, rovoveder}, {true}, 15, 0},
-        {"person-vs-velm", 2, {2, 2}, {-1, velm}, {true}, 16, 0},
-        {"person-vs-double-think", 2, {2, 2}, {-1, double_think}, {true}, 17, 0},
-        {"computer-vs-computer", 5, {0, 0}, {velm, double_think}, {}, 18, 1},
+        {"single", 0, {4, 0}, {-1, -1}, {false, false, true}, 11, 0},
+        {"marathon", 1, {3, 0}, {-1, -1}, {false, true}, 12, 0},
+        {"two-players", 3, {5, 5}, {-1, -1}, {true}, 13, 0},
+        {"person-vs-simple-robot", 2, {5, 5}, {-1, simple}, {true}, 14, 0},
+        {"person-vs-rovoveder", 2, {5, 5}, {-1, rovoveder}, {true}, 15, 0},
+        {"person-vs-velm", 2, {5, 5}, {-1, velm}, {true}, 16, 0},
+        {"person-vs-double-think", 2, {5, 5}, {-1, double_think}, {true}, 17, 0},
+        {"computer-vs-computer", 5, {0, 0}, {velm, double_think}, {}, 18, 2},
     };
     int changed = 0;
     for (const Golden& g : runs) {

@@ -1,0 +1,191 @@
+// Playback of journals that do not fit this program or were tampered with: refused with
+// a reason, or played to an end and reported as differing, never hanging and never
+// passing a wrong game as recorded. Recording: where journals are kept and how many.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "core/bounded_file.h"
+#include "replay/playback.h"
+#include "replay/recorder.h"
+#include "support.h"
+
+namespace {
+
+class Playback : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        init_test_display(32);
+        load_installed_styles(&pieces, &colors, &sounds);
+        testing::internal::CaptureStdout();
+        computers = AI_Players_Setup();
+        testing::internal::GetCapturedStdout();
+    }
+    static void TearDownTestSuite() {
+        release_ai_players(computers);
+        release_installed_styles(&pieces, &colors, &sounds);
+        for (Grid& g : grids) release_grid(&g);
+    }
+
+    static PlaybackWorld world() {
+        PlaybackWorld w;
+        w.cs = &colors;
+        w.ss = &sounds;
+        w.computers = computers;
+        w.grids = grids;
+        return w;
+    }
+
+    static Journal golden(const char* name) {
+        std::vector<unsigned char> bytes;
+        OpenFault fault;
+        Journal j;
+        std::string why;
+        std::string path = std::string(OBRIX_GOLDEN_DIR) + "/" + name + ".journal";
+        EXPECT_TRUE(read_whole_file(path.c_str(), static_cast<long>(MAX_JOURNAL_FILE_BYTES),
+                                    &bytes, &fault));
+        EXPECT_TRUE(parse_journal(bytes.data(), bytes.size(), &j, &why)) << why;
+        return j;
+    }
+
+    static PlaybackReport quietly(const Journal& j) {
+        testing::internal::CaptureStdout();
+        PlaybackReport r = play_back(j, world(), PlaybackMode::verify);
+        testing::internal::GetCapturedStdout();
+        return r;
+    }
+
+    static inline piece_styles pieces;
+    static inline color_styles colors;
+    static inline sound_styles sounds;
+    static inline AI_Players* computers = nullptr;
+    static inline Grid grids[2] = {};
+};
+
+TEST_F(Playback, JournalsThatDoNotFitThisProgramAreRefusedWithTheReason) {
+    struct Case {
+        const char* what;
+        void (*spoil)(Journal&);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"version", [](Journal& j) { j.header.version = "0.0.1"; }, "recorded by obrix 0.0.1"},
+        {"rules", [](Journal& j) { j.header.rules += 1; }, "under rules"},
+        {"game type", [](Journal& j) { j.header.game_type = 7; }, "no game type"},
+        {"player", [](Journal& j) { j.header.players[1].computer = "Nobody"; },
+         "computer player"},
+        {"colours", [](Journal& j) { j.header.color_styles[0].num_color = 1; }, "colour styles"},
+        {"choice", [](Journal& j) { j.header.color_choice = 99; }, "colour styles"},
+        {"settings", [](Journal& j) { j.header.options.pop_back(); }, "settings"},
+    };
+    for (const Case& c : cases) {
+        Journal j = golden("computer-vs-computer");
+        c.spoil(j);
+        EXPECT_NE(playback_refusal(j, world()).find(c.reason), std::string::npos) << c.what;
+    }
+    Journal j = golden("computer-vs-computer");
+    j.header.piece_style = "Broken\n1\n\n";
+    EXPECT_EQ(quietly(j).first_difference, 1) << "a piece style that does not load";
+}
+
+TEST_F(Playback, AGameThatComesOutDifferentlyIsNamed) {
+    Journal j = golden("single");
+    ASSERT_EQ(j.games.size(), 3u);
+    j.games[1].score[0] += 1;
+    PlaybackReport r = quietly(j);
+    EXPECT_TRUE(r.ran_as_recorded);
+    EXPECT_EQ(r.first_difference, 2);
+}
+
+TEST_F(Playback, InputThatDoesNotFitTheRunEndsItAndIsReported) {
+    // Another run's input: the games go their own way, the run is told to quit when the
+    // input runs out, and the first game is reported.
+    Journal j = golden("person-vs-velm");
+    j.stream = golden("two-players").stream;
+    PlaybackReport r = quietly(j);
+    EXPECT_FALSE(r.ran_as_recorded);
+    EXPECT_EQ(r.first_difference, 1);
+    // The right input with another start of the random generator.
+    j = golden("computer-vs-computer");
+    j.header.random_state ^= 0x5555;
+    r = quietly(j);
+    EXPECT_NE(r.first_difference, 0);
+}
+
+TEST_F(Playback, TheFileIsCheckedAndPlayedWithAnExitStatus) {
+    TempDir dir;
+    Journal j = golden("marathon");
+    std::vector<uint8_t> bytes = encode_journal(j);
+    std::string good = write_text_file(dir.file("good.journal"), std::string(bytes.begin(), bytes.end()));
+    bytes.resize(bytes.size() / 2);
+    std::string cut = write_text_file(dir.file("cut.journal"), std::string(bytes.begin(), bytes.end()));
+    std::string output;
+    EXPECT_EQ(run_in_child([&] { std::exit(play_back_file(good.c_str(), world(), PlaybackMode::verify)); },
+                           &output), 0);
+    EXPECT_NE(output.find("game 2: results"), std::string::npos) << output;
+    EXPECT_NE(output.find("all 2 games as recorded"), std::string::npos) << output;
+    EXPECT_EQ(run_in_child([&] { std::exit(play_back_file(cut.c_str(), world(), PlaybackMode::verify)); },
+                           &output), 1);
+    EXPECT_NE(output.find("damaged or truncated"), std::string::npos) << output;
+    j.games[0].boards ^= 1;
+    bytes = encode_journal(j);
+    std::string wrong = write_text_file(dir.file("wrong.journal"), std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(run_in_child([&] { std::exit(play_back_file(wrong.c_str(), world(), PlaybackMode::verify)); },
+                           &output), 1);
+    EXPECT_NE(output.find("game 1 differs from the journal"), std::string::npos) << output;
+}
+
+std::vector<std::string> journals_in(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name).find(".journal") != std::string::npos) names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(KeptJournals, TheNewestTwentyAreKeptUnderDateTimeAndGameType) {
+    TempDir dir;
+    const std::string folder = dir.file("replays");
+    Journal j;
+    j.header.game_type = 5;
+    StreamWriter w;
+    j.stream = w.finish();
+    // Older journals already there, named the same way.
+    mkdir(folder.c_str(), 0777);
+    for (int i = 0; i < KEPT_JOURNALS; i++)
+        write_text_file(folder + "/2000-01-01_00-00-" + (i < 10 ? "0" : "") + std::to_string(i) +
+                            "_single.journal", "x");
+    write_text_file(folder + "/notes.txt", "kept");
+    FakeClock::install();
+    FakeClock::wall = 1700000000;
+    testing::internal::CaptureStdout();
+    std::string path = keep_journal(j, folder);
+    testing::internal::GetCapturedStdout();
+    FakeClock::uninstall();
+    ASSERT_FALSE(path.empty());
+    EXPECT_NE(path.find("_computer-vs-computer.journal"), std::string::npos) << path;
+    std::vector<std::string> left = journals_in(folder);
+    ASSERT_EQ(left.size(), static_cast<size_t>(KEPT_JOURNALS));
+    EXPECT_EQ(left.front(), "2000-01-01_00-00-01_single.journal") << "the oldest went";
+    EXPECT_EQ(read_text_file(folder + "/notes.txt"), "kept");
+}
+
+TEST(KeptJournals, AFolderThatCannotBeMadeCostsAMessageOnly) {
+    TempDir dir;
+    write_text_file(dir.file("replays"), "a file in the way");
+    Journal j;
+    j.stream = StreamWriter().finish();
+    testing::internal::CaptureStdout();
+    std::string path = keep_journal(j, dir.file("replays"));
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(path, "");
+    EXPECT_NE(said.find("not kept"), std::string::npos) << said;
+}
+
+}  // namespace
