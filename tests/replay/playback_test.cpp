@@ -4,11 +4,15 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/bounded_file.h"
+#include "journal/stream.h"
 #include "replay/playback.h"
 #include "replay/recorder.h"
 #include "support.h"
@@ -115,6 +119,13 @@ TEST_F(Playback, InputThatDoesNotFitTheRunEndsItAndIsReported) {
     EXPECT_NE(r.first_difference, 0);
 }
 
+// The child ends at once with the status, as the program does after playback; what it
+// still holds is the parent's business.
+[[noreturn]] void exit_with(int status) {
+    std::fflush(stdout);
+    _exit(status);
+}
+
 TEST_F(Playback, TheFileIsCheckedAndPlayedWithAnExitStatus) {
     TempDir dir;
     Journal j = golden("marathon");
@@ -123,17 +134,17 @@ TEST_F(Playback, TheFileIsCheckedAndPlayedWithAnExitStatus) {
     bytes.resize(bytes.size() / 2);
     std::string cut = write_text_file(dir.file("cut.journal"), std::string(bytes.begin(), bytes.end()));
     std::string output;
-    EXPECT_EQ(run_in_child([&] { std::exit(play_back_file(good.c_str(), world(), PlaybackMode::verify)); },
+    EXPECT_EQ(run_in_child([&] { exit_with(play_back_file(good.c_str(), world(), PlaybackMode::verify)); },
                            &output), 0);
     EXPECT_NE(output.find("game 2: results"), std::string::npos) << output;
     EXPECT_NE(output.find("all 2 games as recorded"), std::string::npos) << output;
-    EXPECT_EQ(run_in_child([&] { std::exit(play_back_file(cut.c_str(), world(), PlaybackMode::verify)); },
+    EXPECT_EQ(run_in_child([&] { exit_with(play_back_file(cut.c_str(), world(), PlaybackMode::verify)); },
                            &output), 1);
     EXPECT_NE(output.find("damaged or truncated"), std::string::npos) << output;
     j.games[0].boards ^= 1;
     bytes = encode_journal(j);
     std::string wrong = write_text_file(dir.file("wrong.journal"), std::string(bytes.begin(), bytes.end()));
-    EXPECT_EQ(run_in_child([&] { std::exit(play_back_file(wrong.c_str(), world(), PlaybackMode::verify)); },
+    EXPECT_EQ(run_in_child([&] { exit_with(play_back_file(wrong.c_str(), world(), PlaybackMode::verify)); },
                            &output), 1);
     EXPECT_NE(output.find("game 1 differs from the journal"), std::string::npos) << output;
 }
