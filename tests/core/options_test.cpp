@@ -229,7 +229,10 @@ const char* const kHelp =
     "\t-f --fullscreen\t\tFull-screen display.\n"
     "\t-d=X --depth=X\t\tSet color detph (bpp) to X.\n"
     "\t-r=X --repeat=X\t\tSet the keyboard repeat delay to X.\n"
-    "\t\t\t\t(1 = Slow Repeat, 16 = Fast Repeat)\n";
+    "\t\t\t\t(1 = Slow Repeat, 16 = Fast Repeat)\n"
+    "\t--replay FILE\t\tPlay a recorded game back (Space pauses, Right\n"
+    "\t\t\t\tspeeds up, Escape stops).\n"
+    "\t--replay FILE --verify\tCheck a recorded game without showing it.\n";
 
 // Runs parse_options on `arg` in a child process; returns its exit status and output.
 int parse_in_child(const char* arg, std::string* output) {
@@ -258,13 +261,29 @@ TEST(CommandLine, LongOptionsOfTheHelpTextAreAccepted) {
         std::string word = help.substr(at, help.find_first_of(" \t\n", at) - at);
         if (word != "--") spelt.push_back(word);  // not the title's dash
     }
-    ASSERT_EQ(spelt.size(), 9u);
+    ASSERT_EQ(spelt.size(), 12u);
     for (const std::string& option : spelt) {
+        if (option == "--replay" || option == "--verify") continue;  // they need a file
         std::string out;
         const int status = parse_in_child(option.c_str(), &out);
         EXPECT_EQ(out.find("not understood"), std::string::npos) << option;
         EXPECT_EQ(status, option == "--help" ? 1 : 0) << option;
     }
+}
+
+TEST(CommandLine, ReplayTakesAFileAndVerifyNeedsIt) {
+    std::string out;
+    EXPECT_EQ(parse_in_child("--replay", &out), 1) << "no file named";
+    EXPECT_NE(out.find("Usage"), std::string::npos);
+    EXPECT_EQ(parse_in_child("--verify", &out), 1) << "nothing to verify";
+    const char* argv[] = {"obrix", "--verify", "--replay", "game.journal", "-q", nullptr};
+    testing::internal::CaptureStdout();
+    parse_options(5, const_cast<char**>(argv));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(replay_request.file, "game.journal");
+    EXPECT_TRUE(replay_request.verify);
+    EXPECT_EQ(Options.sound_wanted, 0) << "options after the file still count";
+    replay_request = ReplayRequest{};
 }
 
 TEST(CommandLine, RejectedArgumentReportsAndPrintsHelp) {

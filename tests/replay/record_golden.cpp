@@ -29,14 +29,6 @@ namespace {
 uint32_t fake_now = 100000;
 std::multimap<uint32_t, SDL_Event> due_events;
 
-SDL_Event key_event(SDLKey sym, bool pressed) {
-    SDL_Event ev{};
-    ev.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
-    ev.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    ev.key.keysym.sym = sym;
-    return ev;
-}
-
 void tap(SDLKey sym, uint32_t after_ms) {
     due_events.emplace(fake_now + after_ms, key_event(sym, true));
     due_events.emplace(fake_now + after_ms + 20, key_event(sym, false));
