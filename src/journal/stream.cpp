@@ -189,53 +189,45 @@ bool StreamReader::wall(int64_t* seconds) {
     return true;
 }
 
-// The empty polls before a recorded event are counted down in `left`; `loaded` says
-// that count has been taken from the record at the cursor.
-bool StreamReader::poll(InputRecord* event, bool* got) {
-    if (!poll_.loaded) {
-        if (!next_of_kind(poll_, REC_EVENT)) {
-            if (polls_after_ == 0) return false;
-            --polls_after_;
-            *got = false;
+// Polls and "is an event waiting?" answers are recorded only when they found something,
+// with the count of empty ones before; the empty ones after the last are counted in the
+// end record. The count before the record at the cursor is taken into `left` when the
+// cursor first looks at it (`loaded`). `*hit` says whether this call is the recorded one.
+bool StreamReader::take_counted(Cursor& c, uint8_t kind, uint64_t* after, bool* hit) {
+    if (!c.loaded) {
+        if (!next_of_kind(c, kind)) {
+            if (*after == 0) return false;
+            --*after;
+            *hit = false;
             return true;
         }
-        ByteReader r(bytes_.data() + poll_.at + 1, bytes_.size() - poll_.at - 1);
-        poll_.left = r.varint();
-        poll_.loaded = true;
+        ByteReader r(bytes_.data() + c.at + 1, bytes_.size() - c.at - 1);
+        c.left = r.varint();
+        c.loaded = true;
     }
-    if (poll_.left > 0) {
-        --poll_.left;
-        *got = false;
+    if (c.left > 0) {
+        --c.left;
+        *hit = false;
         return true;
     }
-    ByteReader r = open_record(bytes_, &poll_.at);
-    r.varint();
-    *event = read_event(r);
-    poll_.loaded = false;
-    *got = true;
+    c.loaded = false;
+    *hit = true;
+    return true;
+}
+
+bool StreamReader::poll(InputRecord* event, bool* got) {
+    if (!take_counted(poll_, REC_EVENT, &polls_after_, got)) return false;
+    if (*got) {
+        ByteReader r = open_record(bytes_, &poll_.at);
+        r.varint();
+        *event = read_event(r);
+    }
     return true;
 }
 
 bool StreamReader::pending(bool* answer) {
-    if (!pending_.loaded) {
-        if (!next_of_kind(pending_, REC_PENDING)) {
-            if (no_answers_after_ == 0) return false;
-            --no_answers_after_;
-            *answer = false;
-            return true;
-        }
-        ByteReader r(bytes_.data() + pending_.at + 1, bytes_.size() - pending_.at - 1);
-        pending_.left = r.varint();
-        pending_.loaded = true;
-    }
-    if (pending_.left > 0) {
-        --pending_.left;
-        *answer = false;
-        return true;
-    }
-    open_record(bytes_, &pending_.at);
-    pending_.loaded = false;
-    *answer = true;
+    if (!take_counted(pending_, REC_PENDING, &no_answers_after_, answer)) return false;
+    if (*answer) open_record(bytes_, &pending_.at);
     return true;
 }
 

@@ -72,6 +72,7 @@ private:
         bool loaded = false;  // polls: `left` was taken from the record at `at`
     };
     bool next_of_kind(Cursor& c, uint8_t kind) const;
+    bool take_counted(Cursor& c, uint8_t kind, uint64_t* after, bool* hit);
     const std::vector<uint8_t>& bytes_;
     Cursor clock_, wall_, poll_, pending_, peer_;
     uint32_t clock_value_ = 0;

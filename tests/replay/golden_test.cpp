@@ -2,73 +2,30 @@
 // real game fails here. scripts/rerecord-golden.sh records them again after a change
 // made on purpose and says which games changed.
 #include <dirent.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "core/bounded_file.h"
-#include "replay/playback.h"
-#include "support.h"
+#include "playback_fixture.h"
 
 namespace {
 
-class GoldenJournals : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        init_test_display(32);
-        load_installed_styles(&pieces, &colors, &sounds);
-        testing::internal::CaptureStdout();
-        computers = AI_Players_Setup();
-        testing::internal::GetCapturedStdout();
-    }
-    static void TearDownTestSuite() {
-        release_ai_players(computers);
-        release_installed_styles(&pieces, &colors, &sounds);
-        for (Grid& g : grids) release_grid(&g);
-    }
+using GoldenJournals = PlaybackWorldTest;
 
-    static PlaybackWorld world() {
-        PlaybackWorld w;
-        w.cs = &colors;
-        w.ss = &sounds;
-        w.computers = computers;
-        w.grids = grids;
-        return w;
-    }
-
-    static Journal load(const std::string& path) {
-        std::vector<unsigned char> bytes;
-        OpenFault fault;
-        Journal j;
-        std::string why;
-        EXPECT_TRUE(read_whole_file(path.c_str(), static_cast<long>(MAX_JOURNAL_FILE_BYTES),
-                                    &bytes, &fault));
-        EXPECT_TRUE(parse_journal(bytes.data(), bytes.size(), &j, &why)) << path << ": " << why;
-        return j;
-    }
-
-    static std::vector<std::string> golden_files() {
-        std::vector<std::string> files;
-        if (DIR* d = opendir(OBRIX_GOLDEN_DIR)) {
-            while (dirent* e = readdir(d)) {
-                std::string name = e->d_name;
-                if (name.size() > 8 && name.substr(name.size() - 8) == ".journal")
-                    files.push_back(std::string(OBRIX_GOLDEN_DIR) + "/" + name);
-            }
-            closedir(d);
+std::vector<std::string> golden_files() {
+    std::vector<std::string> files;
+    if (DIR* d = opendir(OBRIX_GOLDEN_DIR)) {
+        while (dirent* e = readdir(d)) {
+            std::string name = e->d_name;
+            if (name.size() > 8 && name.substr(name.size() - 8) == ".journal")
+                files.push_back(std::string(OBRIX_GOLDEN_DIR) + "/" + name);
         }
-        std::sort(files.begin(), files.end());
-        return files;
+        closedir(d);
     }
-
-    static inline piece_styles pieces;
-    static inline color_styles colors;
-    static inline sound_styles sounds;
-    static inline AI_Players* computers = nullptr;
-    static inline Grid grids[2] = {};
-};
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 TEST_F(GoldenJournals, EveryRecordedGameComesOutTheSame) {
     const std::vector<std::string> files = golden_files();
@@ -78,9 +35,7 @@ TEST_F(GoldenJournals, EveryRecordedGameComesOutTheSame) {
         Journal j = load(path);
         ASSERT_EQ(playback_refusal(j, world()), "");
         ASSERT_FALSE(j.games.empty());
-        testing::internal::CaptureStdout();  // the computer players' diagnostics
-        PlaybackReport report = play_back(j, world(), PlaybackMode::verify);
-        testing::internal::GetCapturedStdout();
+        PlaybackReport report = quietly(j);
         EXPECT_TRUE(report.ran_as_recorded);
         EXPECT_EQ(report.first_difference, 0);
         EXPECT_EQ(report.games, j.games);

@@ -11,63 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "core/bounded_file.h"
 #include "journal/stream.h"
-#include "replay/playback.h"
+#include "playback_fixture.h"
 #include "replay/recorder.h"
-#include "support.h"
 
 namespace {
 
-class Playback : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        init_test_display(32);
-        load_installed_styles(&pieces, &colors, &sounds);
-        testing::internal::CaptureStdout();
-        computers = AI_Players_Setup();
-        testing::internal::GetCapturedStdout();
-    }
-    static void TearDownTestSuite() {
-        release_ai_players(computers);
-        release_installed_styles(&pieces, &colors, &sounds);
-        for (Grid& g : grids) release_grid(&g);
-    }
-
-    static PlaybackWorld world() {
-        PlaybackWorld w;
-        w.cs = &colors;
-        w.ss = &sounds;
-        w.computers = computers;
-        w.grids = grids;
-        return w;
-    }
-
-    static Journal golden(const char* name) {
-        std::vector<unsigned char> bytes;
-        OpenFault fault;
-        Journal j;
-        std::string why;
-        std::string path = std::string(OBRIX_GOLDEN_DIR) + "/" + name + ".journal";
-        EXPECT_TRUE(read_whole_file(path.c_str(), static_cast<long>(MAX_JOURNAL_FILE_BYTES),
-                                    &bytes, &fault));
-        EXPECT_TRUE(parse_journal(bytes.data(), bytes.size(), &j, &why)) << why;
-        return j;
-    }
-
-    static PlaybackReport quietly(const Journal& j) {
-        testing::internal::CaptureStdout();
-        PlaybackReport r = play_back(j, world(), PlaybackMode::verify);
-        testing::internal::GetCapturedStdout();
-        return r;
-    }
-
-    static inline piece_styles pieces;
-    static inline color_styles colors;
-    static inline sound_styles sounds;
-    static inline AI_Players* computers = nullptr;
-    static inline Grid grids[2] = {};
-};
+using Playback = PlaybackWorldTest;
 
 TEST_F(Playback, JournalsThatDoNotFitThisProgramAreRefusedWithTheReason) {
     struct Case {
