@@ -16,6 +16,7 @@
 #include "core/safe_file.h"
 #include "display/input.h"
 #include "journal/stream.h"
+#include "platform/player_files.h"
 #include "play/play.h"
 #include "replay/event_record.h"
 #include "replay/game_options.h"
@@ -24,7 +25,7 @@
 #define OBRIX_VERSION "unknown"
 #endif
 
-const char* const REPLAYS_FOLDER = "replays";
+std::string replays_folder() { return player_file_path("replays"); }
 
 namespace {
 
@@ -171,8 +172,17 @@ Journal finish_recording() {
 
 int recorded_games() { return active ? static_cast<int>(active->games.size()) : 0; }
 
+namespace {
+// Makes `folder` and any of its parents that are missing; false with errno set otherwise.
+bool make_folders(const std::string& folder) {
+    for (size_t at = folder.find('/', 1); at != std::string::npos; at = folder.find('/', at + 1))
+        if (mkdir(folder.substr(0, at).c_str(), 0777) != 0 && errno != EEXIST) return false;
+    return mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
+}
+}  // namespace
+
 std::string keep_journal(const Journal& journal, const std::string& folder) {
-    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+    if (!make_folders(folder)) {
         log_line(__func__, "WARNING: cannot create [%s]: %s; the game is not kept.\n",
                  folder.c_str(), std::strerror(errno));
         return "";
@@ -199,6 +209,6 @@ std::string keep_journal(const Journal& journal, const std::string& folder) {
 int recorded_run(const RunSetup& run) {
     start_recording(header_for(run));
     int reached = run_driver(run);
-    keep_journal(finish_recording(), REPLAYS_FOLDER);
+    keep_journal(finish_recording(), replays_folder());
     return reached;
 }

@@ -7,7 +7,8 @@
 #include "replay/run.h"
 
 constexpr int KEPT_JOURNALS = 20;
-extern const char* const REPLAYS_FOLDER;  // "replays", beside the players' files
+// "replays" in the folder of the players' files.
+std::string replays_folder();
 
 // The journal's header for a run about to start.
 JournalHeader header_for(const RunSetup& run);
