@@ -1,15 +1,18 @@
 // A .Sound style file as a player may drop it into "sounds/", loaded by the real loader.
-// The WAV files it may name are fixtures: "a.wav" one the mixer can play, "s.wav" one it
-// cannot.
+// Everything after the input's first NUL byte becomes the WAV file "f.wav", so the WAV
+// reading is fuzzed too; "a.wav" is a fixture the mixer can play, "s.wav" one it cannot.
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
 #include "sound/sound.h"
+#include "sound/wav_file.h"
 
 namespace {
 
@@ -50,8 +53,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    write_input_file("fuzz.Sound", data, size);
-    sound_style* style = load_sound_style("fuzz.Sound");
+    const uint8_t* nul = std::find(data, data + size, 0);
+    write_input_file("fuzz.Sound", data, static_cast<size_t>(nul - data));
+    if (nul != data + size)
+        write_input_file("f.wav", nul + 1, static_cast<size_t>(data + size - nul - 1));
+    else
+        std::remove("f.wav");
+    wav_cache wavs;
+    sound_style* style = load_sound_style("fuzz.Sound", &wavs);
     if (!style) return 0;
     sound_styles list;
     list.style.push_back(style);
