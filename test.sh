@@ -2,8 +2,9 @@
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and runs every test (headless, but for the end-to-end cases, which play the real game on
 # X servers of their own); then fuzzes every reader of outside input for a bounded
-# time (OBRIX_FUZZ_SECONDS each, 12 by default). Any sanitizer report or fuzzer finding
-# fails the run.
+# time (OBRIX_FUZZ_SECONDS each, 12 by default); last, builds the handheld configuration
+# for 32-bit ARM and runs its headless suites under qemu-arm (scripts/test_arm.sh). Any
+# sanitizer report, fuzzer finding or failure on the emulated ARM fails the run.
 set -e
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -19,3 +20,4 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -
     -DOBRIX_TESTS=OFF -DOBRIX_BENCH=OFF $launcher >/dev/null
 cmake --build build-fuzz --target fuzzers -j2
 fuzz/run.sh build-fuzz "${OBRIX_FUZZ_SECONDS:-12}"
+./scripts/test_arm.sh
