@@ -178,7 +178,7 @@ void play_marathon() {
     int reached = run_recorded(run);
     clear_screen_to_flame();
     if (quit_requested()) return;
-    SDL_EnableKeyRepeat(5000, 30);
+    set_key_repeat({kChooserRepeatDelay, kChooserRepeatInterval});
     high_score_check(reached, Score[0]);
     clear_screen_to_flame();
 }
@@ -258,11 +258,11 @@ void run_game_type(int type) {
 
 void main_loop() {
     for (;;) {
-        SDL_EnableKeyRepeat(5000, 30);
+        set_key_repeat({kChooserRepeatDelay, kChooserRepeatInterval});
         if (choose_game_type() == GAME_QUIT) return;
         Options.game_style = gametype;
         Score[0] = Score[1] = 0;
-        SDL_EnableKeyRepeat(5000, 30);
+        set_key_repeat({kChooserRepeatDelay, kChooserRepeatInterval});
         run_game_type(gametype);
         // Levels changed by the game are kept whatever happened in it.
         save_identity_file(identities);

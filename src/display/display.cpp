@@ -207,8 +207,10 @@ int poll_and_flame(SDL_Event* event, InputContext ctx) {
     return 1;
 }
 
+void toggle_full_screen() { SDL_WM_ToggleFullScreen(screen); }
+
 void toggle_full_screen_with_control() {
-    if (SDL_GetModState() & KMOD_CTRL) SDL_WM_ToggleFullScreen(screen);
+    if (SDL_GetModState() & KMOD_CTRL) toggle_full_screen();
 }
 
 namespace {
@@ -250,10 +252,9 @@ int give_notice(const char* message, int offer_quit) {
 
     // Without the keyboard's repeats a held key answers one notice only and toggles full
     // screen once; the caller's repeat setting comes back afterwards.
-    int delay, interval;
-    SDL_GetKeyRepeat(&delay, &interval);
-    SDL_EnableKeyRepeat(0, 0);
+    const KeyRepeat callers = key_repeat();
+    set_key_repeat({0, 0});
     int answer = notice_answer();
-    SDL_EnableKeyRepeat(delay, interval);
+    set_key_repeat(callers);
     return answer;
 }

@@ -47,6 +47,8 @@ void set_notice_observer(notice_observer observer);
 void draw_bordered_rect(const SDL_Rect* inner, SDL_Rect* outer, int thick);
 void draw_pre_bordered_rect(const SDL_Rect* outer, int thick);
 void clear_screen_to_flame();
+// Full screen on or off: the one place that switches it.
+void toggle_full_screen();
 // Button B: full screen on or off, only while a Control key is held.
 void toggle_full_screen_with_control();
 // Waits for the next input event (translated for `ctx`), running the flame meanwhile.

@@ -189,5 +189,15 @@ bool is_key_repeat(const SDL_Event& ev) {
     return ev.type == SDL_JOYBUTTONDOWN && ev.jbutton.which == kRepeatDevice;
 }
 
+void set_key_repeat(KeyRepeat repeat) {
+    SDL_EnableKeyRepeat(repeat.delay_ms, repeat.interval_ms);
+}
+
+KeyRepeat key_repeat() {
+    KeyRepeat repeat{0, 0};
+    SDL_GetKeyRepeat(&repeat.delay_ms, &repeat.interval_ms);
+    return repeat;
+}
+
 bool quit_requested() { return quit_seen; }
 void set_quit_requested(bool value) { quit_seen = value; }

@@ -39,6 +39,15 @@ void reset_input_source();
 InputSource current_input_source();
 // True when an event waits in the source.
 bool input_pending();
+// SDL's own keyboard repeat (a held key sends presses again), owned here: chooser and
+// menus between games take a slow one, a game its own, a notice none.
+constexpr int kChooserRepeatDelay = 5000, kChooserRepeatInterval = 30;
+constexpr int kMenuRepeatDelay = 5000, kMenuRepeatInterval = 300;
+struct KeyRepeat {
+    int delay_ms, interval_ms;
+};
+void set_key_repeat(KeyRepeat repeat);
+KeyRepeat key_repeat();
 
 // True once SDL_QUIT has been seen: every waiting loop unwinds to the exit path.
 bool quit_requested();

@@ -57,7 +57,7 @@ int GameMenu_action(radio* wr) {
 
 int OptionsMenu_action(radio* wr) {
     switch (wr->selected) {
-        case FullScreenItem: SDL_WM_ToggleFullScreen(screen); break;
+        case FullScreenItem: toggle_full_screen(); break;
         case FlameItem: flip(&Options.flame); break;
         case PowerPiecesItem: flip(&Options.power_pieces); break;
         case DoubleDifficultyItem: flip(&Options.double_difficulty); break;

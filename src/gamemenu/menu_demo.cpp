@@ -76,7 +76,7 @@ int choose_gametype(piece_styles* ps, color_styles* cs, sound_styles* ss, AI_Pla
     game_menu._local_gametype = gametype;
     if (game_menu.wrg.num_wr() == 0) build_game_menu(ps, cs, ss);
     clear_screen_to_flame();
-    SDL_EnableKeyRepeat(5000, 300);
+    set_key_repeat({kMenuRepeatDelay, kMenuRepeatInterval});
     game_menu.start_playing = 0;
     while (!game_menu.start_playing) {
         // A window closed inside a prompt of the menu (the key-repeat entry) ends it too.

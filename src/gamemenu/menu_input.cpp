@@ -16,7 +16,7 @@ void leave_menu_for(int chosen_gametype) {
 int menu_handler(SDL_Event* event) {
     if (event->type == SDL_JOYBUTTONDOWN) {
         if (event->jbutton.button == BUTTON_FULL_SCREEN) {
-            SDL_WM_ToggleFullScreen(screen);
+            toggle_full_screen();
             return 1;
         }
         if (event->jbutton.button == BUTTON_QUIT) {

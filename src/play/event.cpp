@@ -506,7 +506,7 @@ int event_loop(const GameSetup& setup) {
     const int repeat_delay = 500 / repeat, repeat_interval = 15;
     // The menu over its demonstration keeps its own slow repeat: the game's fast one
     // would turn one tap of an arrow into several steps through the menu.
-    if (!g.handle) SDL_EnableKeyRepeat(repeat_delay, repeat_interval);
+    if (!g.handle) set_key_repeat({repeat_delay, repeat_interval});
     // The keyboard layer swallows SDL's repeats and times each held key itself.
     start_game_keys(repeat_delay, repeat_interval);
     if (gametype != GAME_DEMO) stop_all_playing();
