@@ -174,12 +174,13 @@ void play_marathon() {
     if (who < 0) return;
     RunSetup run;
     run.game_type = GAME_MARATHON;
-    run.people[0] = &identities.p[who];
+    person* p = &identities.p[who];
+    run.people[0] = p;
     int reached = run_recorded(run);
     clear_screen_to_flame();
     if (quit_requested()) return;
     set_key_repeat({kChooserRepeatDelay, kChooserRepeatInterval});
-    high_score_check(reached, Score[0]);
+    high_score_check(reached, Score[0], p->name);
     clear_screen_to_flame();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/clock.h"
+#include "platform/handheld.h"
 #include "display/display.h"
 #include "display/input.h"
 #include "display/text_fit.h"
@@ -70,7 +71,7 @@ void show_high_scores(const high_score_table& table) {
     }
 }
 
-int update_high_scores(int score, high_score_table& table) {
+int update_high_scores(int score, const std::string& name, high_score_table& table) {
     const int rank = high_score_rank(table, score);
     if (rank < 0) return 0;
     prep_hs_bg();
@@ -78,18 +79,22 @@ int update_high_scores(int score, high_score_table& table) {
     show_high_scores(table);
     draw_footer("Enter your name!");
     // The name is typed in place, over the new row's name column.
-    table.entry[rank].name = input_string(screen, 3 * screen->w / 20, name_row_y(rank), 1);
+    EntryRules rules;
+    rules.initial = name;
+    // The name column ends where the score column starts.
+    if (!handheld_build()) rules.max_width = 11 * screen->w / 20 - 3 * screen->w / 20 - 16;
+    table.entry[rank].name = input_string(screen, 3 * screen->w / 20, name_row_y(rank), 1, rules);
     save_high_scores(table);
     return 1;
 }
 
-int high_score_check(int level, int score, high_score_table& table) {
+int high_score_check(int level, int score, const std::string& name, high_score_table& table) {
     clear_screen_to_flame();
     if (level < 0) return 0;
     absorb_pending_input();
     if (quit_requested()) return 0;
     if (is_high_score(table, score)) {
-        update_high_scores(score, table);
+        update_high_scores(score, name, table);
         show_high_scores(table);
     } else {
         show_high_scores(table);

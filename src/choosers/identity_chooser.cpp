@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/handheld.h"
 #include "display/display.h"
 #include "display/input.h"
 #include "menu/text_entry.h"
@@ -23,6 +24,48 @@ std::string identity_label(const person& who, bool taken) {
     return text;
 }
 
+// The second player's chooser opens on a name they can take; the handheld's on the first.
+int first_free_identity(int count, int taken) {
+    if (handheld_build()) return 0;
+    for (int i = 0; i < count; ++i)
+        if (i != taken) return i;
+    return count;  // "-- New Player --"
+}
+
+// A typed name stays on the screen, right of the centre where typing starts; the
+// handheld takes as much as its buffer holds.
+int widest_name(SDL_Surface* s) {
+    return handheld_build() ? 0 : s->w / 2 - 2 * WRAP_MARGIN - 16;
+}
+
+// The handheld takes any name, as it always has.
+bool name_in_use(const identity_list& list, const std::string& name) {
+    if (handheld_build()) return false;
+    for (const person& who : list.p)
+        if (who.name == name) return true;
+    return false;
+}
+
+// Asks for a new player's name until it is empty or not anyone's yet.
+std::string ask_new_name(SDL_Surface* screen, const identity_list& list) {
+    const int cx = screen->w / 2, cy = screen->h / 2;
+    std::string refused;
+    for (;;) {
+        clear_screen_to_flame();
+        // The prompts carry the update bit: on a windowed display nothing else shows them.
+        draw_string("Enter your name:", color_blue, cx, cy, DS_RIGHT | DS_ERASE | DS_UPDATE);
+        if (!refused.empty()) {
+            const std::string why = "\"" + refused + "\" is taken already: choose another name.";
+            draw_wrapped(why.c_str(), color_red, cx, cy + 60, DS_UPDATE);
+        }
+        EntryRules rules;
+        rules.max_width = widest_name(screen);
+        std::string name = input_string(screen, cx, cy, 0, rules);
+        if (name.empty() || quit_requested() || !name_in_use(list, name)) return name;
+        refused = name;
+    }
+}
+
 }  // namespace
 
 radio_group identity_group(SDL_Surface* s, const identity_list& list, int taken) {
@@ -34,6 +77,7 @@ radio_group identity_group(SDL_Surface* s, const identity_list& list, int taken)
     setup_radio(&wr);
     wr.x = (s->w - wr.area.w) / 2;
     wr.y = (s->h - wr.area.h) / 2;
+    wr.selected = first_free_identity(list.num_person(), taken);
     return wrg;
 }
 
@@ -66,11 +110,8 @@ int who_are_you(SDL_Surface* screen, identity_list* list, int taken, int player)
 
 void new_player(SDL_Surface* screen, identity_list* list) {
     const int cx = screen->w / 2, cy = screen->h / 2;
-    clear_screen_to_flame();
-    // The prompts carry the update bit: on a windowed display nothing else shows them.
-    draw_string("Enter your name:", color_blue, cx, cy, DS_RIGHT | DS_ERASE | DS_UPDATE);
-    const std::string name = input_string(screen, cx, cy, 0);
-    if (name.empty()) return;
+    const std::string name = ask_new_name(screen, *list);
+    if (name.empty() || quit_requested()) return;
 
     clear_screen_to_flame();
     draw_string("Welcome ", color_purple, cx, cy, DS_LARGE | DS_ERASE | DS_RIGHT | DS_BOTTOM | DS_UPDATE);

@@ -8,6 +8,8 @@
 #include "core/clock.h"
 #include "core/log.h"
 #include "display/text_fit.h"
+#include "display/readable_text.h"
+#include "platform/handheld.h"
 #include "flame/xflame.h"
 
 SDL_Surface* screen = nullptr;
@@ -46,6 +48,12 @@ int room_at(int x, unsigned flags) {
 
 }  // namespace
 
+SDL_Color text_backing() {
+    SDL_Color c = {0, 0, 0, 0};
+    SDL_GetRGB(int_solid_black, screen->format, &c.r, &c.g, &c.b);
+    return c;
+}
+
 // SDL_FillRect clips the rectangle it is given in place; callers keep theirs.
 void fill_rect(SDL_Surface* surface, SDL_Rect r, Uint32 colour) {
     SDL_FillRect(surface, &r, colour);
@@ -63,8 +71,9 @@ void recompose(SDL_Rect r) {
 void setup_colors(SDL_Surface* s) {
     color_white = make_color(255, 255, 255);
     color_red = make_color(255, 0, 0);
-    color_blue = make_color(0, 0, 255);
-    color_purple = make_color(128, 64, 128);
+    // Text colours keep their hues but stand out from black.
+    color_blue = readable_on_black(make_color(0, 0, 255));
+    color_purple = readable_on_black(make_color(128, 64, 128));
 
     // The widget layer keys on pure black, so opaque black must be the darkest grey
     // that the pixel format keeps apart from it.
@@ -142,7 +151,7 @@ int draw_string(const char* text, SDL_Color colour, int x, int y, unsigned flags
     const std::string shown = fit_text(f, text, room_at(x, flags));
     // A text that takes no room (an empty name, say) draws nothing.
     if (text_width(f, shown) == 0) return 0;
-    SDL_Surface* text_surface = TTF_RenderUTF8_Blended(f, shown.c_str(), colour);
+    SDL_Surface* text_surface = render_backed_text(f, shown.c_str(), colour, text_backing());
     if (!text_surface) {
         log_line(__func__, "cannot draw [%s]: %s\n", shown.c_str(), TTF_GetError());
         return 0;
@@ -168,6 +177,68 @@ int draw_string(const char* text, SDL_Color colour, int x, int y, unsigned flags
     }
     SDL_FreeSurface(text_surface);
     return r.h;
+}
+
+std::vector<std::string> wrap_text(TTF_Font* f, const std::string& text, int width) {
+    auto fits = [f, width](const std::string& line) {
+        int w = 0;
+        return TTF_SizeUTF8(f, line.c_str(), &w, nullptr) == 0 && w <= width;
+    };
+    std::vector<std::string> lines;
+    std::string line;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ' && line.empty()) {  // no line starts with a space
+            ++i;
+            continue;
+        }
+        // The next word with the space before it, or one whole UTF-8 character of a
+        // word too long for any line.
+        size_t end = text.find(' ', i + 1);
+        if (end == std::string::npos) end = text.size();
+        std::string piece = text.substr(i, end - i);
+        if (fits(line + piece)) {
+            line += piece;
+            i = end;
+            continue;
+        }
+        if (!line.empty()) {
+            lines.push_back(line);
+            line.clear();
+            continue;
+        }
+        size_t next = i + 1;
+        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+        std::string character = text.substr(i, next - i);
+        line = character;
+        i = next;
+        // Take characters while they fit; the line then breaks inside the long word.
+        while (i < text.size() && text[i] != ' ') {
+            next = i + 1;
+            while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+                ++next;
+            if (!fits(line + text.substr(i, next - i))) break;
+            line += text.substr(i, next - i);
+            i = next;
+        }
+        lines.push_back(line);
+        line.clear();
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+int draw_wrapped(const char* text, SDL_Color colour, int cx, int y, unsigned flags) {
+    TTF_Font* f = (flags & DS_HUGE) ? hfont : (flags & DS_LARGE) ? lfont : font;
+    const int top = y;
+    for (const std::string& line : wrap_text(f, text, SCREEN_W - 2 * WRAP_MARGIN)) {
+        int w = 0;
+        TTF_SizeUTF8(f, line.c_str(), &w, nullptr);
+        // Centred on cx as far as the screen allows, never off either side.
+        const int x = std::clamp(cx, WRAP_MARGIN + w / 2, SCREEN_W - WRAP_MARGIN - (w + 1) / 2);
+        y += draw_string(line.c_str(), colour, x, y, flags | DS_CENTER);
+    }
+    return y - top;
 }
 
 void draw_pre_bordered_rect(const SDL_Rect* outer, int thick) {
@@ -245,10 +316,18 @@ int give_notice(const char* message, int offer_quit) {
     const SDL_Rect& board = layout.board[0];
     int cx = board.x + board.w / 2;
     int top = board.y;
-    if (message && message[0]) draw_string(message, color_blue, cx, top + 64, DS_CENTER | DS_UPDATE);
+    int below_message = top + 64;
+    if (message && message[0]) {
+        if (handheld_build())
+            below_message += draw_string(message, color_blue, cx, top + 64, DS_CENTER | DS_UPDATE);
+        else
+            below_message += draw_wrapped(message, color_blue, cx, top + 64, DS_UPDATE);
+    }
+    // A message of several lines pushes the prompts down.
+    const int prompts = std::max(top + 128, below_message + 8);
     if (offer_quit)
-        draw_string("Press 'Start' to Quit", color_red, cx, top + 128, DS_CENTER | DS_UPDATE);
-    draw_string("Press 'A' to Go On", color_red, cx, top + 158, DS_CENTER | DS_UPDATE);
+        draw_string("Press 'Start' to Quit", color_red, cx, prompts, DS_CENTER | DS_UPDATE);
+    draw_string("Press 'A' to Go On", color_red, cx, prompts + 30, DS_CENTER | DS_UPDATE);
 
     // Without the keyboard's repeats a held key answers one notice only and toggles full
     // screen once; the caller's repeat setting comes back afterwards.

@@ -4,6 +4,8 @@
 #include <SDL/SDL_ttf.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "display/input.h"
 
@@ -36,8 +38,19 @@ enum : unsigned {
 };
 
 void setup_colors(SDL_Surface* screen);
+// The opaque black that text stands on, so it reads over the flame.
+SDL_Color text_backing();
 void setup_layers(SDL_Surface* screen);
 int draw_string(const char* text, SDL_Color colour, int x, int y, unsigned flags);
+// Splits text at spaces into lines no wider than `width` pixels in font f; a word too
+// long for a line is broken between its characters.
+std::vector<std::string> wrap_text(TTF_Font* f, const std::string& text, int width);
+// Keeps wrapped text this far from the screen's sides.
+constexpr int WRAP_MARGIN = 8;
+// Draws text wrapped to the screen's width, each line centred on cx as far as the screen
+// allows, from y down; `flags` as draw_string's (the centring bit is implied). Returns
+// the height drawn.
+int draw_wrapped(const char* text, SDL_Color colour, int cx, int y, unsigned flags);
 // 1 = Start (quit) or a window-manager quit, 0 = A (go on).
 int give_notice(const char* message, int offer_quit);
 // Sees every notice (its message, possibly null, and whether quitting is offered) as it

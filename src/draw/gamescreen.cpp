@@ -1,11 +1,14 @@
 // The game screen: framed boards, names, captions, scores, the clock, level-change
 // symbols, next-piece boxes and the pause box, all placed through `layout`.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "display/display.h"
 #include "display/display_image.h"
 #include "display/text_fit.h"
+#include "platform/handheld.h"
 #include "core/log.h"
 #include "core/options.h"
 #include "display/color_style.h"
@@ -22,6 +25,9 @@ bool two_boards() {
 }
 
 bool menu_demo() { return gametype == GAME_DEMO; }
+
+// The names under the boards, kept so a caption that took a name's place can give it back.
+std::string board_name[2];
 
 // SDL clips blit rectangles in place; layout entries must stay as computed.
 void blit(SDL_Surface* src, SDL_Rect* srect, SDL_Surface* dst, SDL_Rect at) {
@@ -64,6 +70,7 @@ void draw_board_labels(SDL_Surface* s, int i, const int* level, const char* cons
         draw_string(fit_text(font, name, border.w).c_str(), color_blue, name_x, name_y,
                     DS_CENTER | DS_ERASE);
     }
+    board_name[i] = name;
 
     layout.score[i] = make_rect(border.x, 0, border.w, border.y);
     fill_rect(widget_layer, layout.score[i], int_black);
@@ -77,15 +84,61 @@ void draw_board_labels(SDL_Surface* s, int i, const int* level, const char* cons
     layout.score[i].y = border.y;
 }
 
+// The clock's glyphs, rendered once: digits, then ':' and '-'; w and h are the largest.
+struct ClockGlyphs {
+    SDL_Surface* digit[12];
+    int w, h;
+};
+
+const ClockGlyphs& clock_glyphs() {
+    static ClockGlyphs g = {{}, -1, -1};
+    if (g.w >= 0) return g;
+    for (int i = 0; i < 12; ++i) {
+        const char glyph[2] = {i < 10 ? static_cast<char>('0' + i) : i == 10 ? ':' : '-', 0};
+        g.digit[i] = TTF_RenderUTF8_Blended(font, glyph, i < 10 ? color_blue : color_red);
+        OBRIX_ASSERT(g.digit[i]);
+        g.w = std::max(g.w, g.digit[i]->w);
+        g.h = std::max(g.h, g.digit[i]->h);
+    }
+    return g;
+}
+
+SDL_Surface* clock_glyph(const ClockGlyphs& g, char c, const char* text) {
+    if (c >= '0' && c <= '9') return g.digit[c - '0'];
+    if (c == ':') return g.digit[10];
+    if (c == '-') return g.digit[11];
+    Panic("draw_clock", __FILE__, "unknown character in clock string [%s]", text);
+}
+
+// Every character stands in a cell as wide as the widest digit; on the desktop the colon
+// takes only its own width, so "5:00" looks centred.
+int clock_cell_width(const ClockGlyphs& g, char c) {
+    return c == ':' && !handheld_build() ? g.digit[10]->w : g.w;
+}
+
+int clock_text_width(const ClockGlyphs& g, const char* text) {
+    int width = 0;
+    for (const char* c = text; *c; ++c) width += clock_cell_width(g, *c);
+    return width;
+}
+
+// The clock's box: 80 x 28, on the desktop grown to hold five digits.
+SDL_Rect clock_box(int x, int y) {
+    if (handheld_build()) return make_rect(x, y, 80, 28);
+    const ClockGlyphs& g = clock_glyphs();
+    return make_rect(x, y, std::max(80, 5 * g.w), std::max(28, g.h));
+}
+
 void draw_clock_box(SDL_Surface* s) {
     const int W = s->w, H = s->h;
     if (two_boards()) {
         draw_string("Time Left", color_blue, W / 2, layout.score[0].y,
                     DS_CENTER | DS_BOTTOM | DS_ERASE);
-        layout.clock = make_rect((W - 80) / 2, layout.score[0].y, 80, 28);
+        layout.clock = clock_box(0, layout.score[0].y);
+        layout.clock.x = static_cast<Sint16>((W - layout.clock.w) / 2);
     } else {
         int t = draw_string("Time Left", color_blue, W / 10, H / 5, DS_ERASE);
-        layout.clock = make_rect(W / 10, H / 5 + t, 80, 28);
+        layout.clock = clock_box(W / 10, H / 5 + t);
     }
     draw_bordered_rect(&layout.clock, &layout.clock_border, 2);
 }
@@ -226,51 +279,87 @@ void draw_next_piece(SDL_Surface* s, const piece_style* ps, const color_style* c
                     box.x + new_off, box.y + new_off, 0);
 }
 
-void draw_clock(int seconds) {
-    // Glyphs are rendered once; afterwards the clock only blits them.
-    static SDL_Surface* digit[12];
-    static int old_seconds = -111;
-    static int w = -1, h = -1;
+namespace {
+// The row under board i where its name stands, as wide as the board's frame or the name,
+// whichever is wider.
+SDL_Rect name_row(int i) {
+    const SDL_Rect border = layout.board_border[i];
+    int name_w = 0;
+    TTF_SizeUTF8(font, board_name[i].c_str(), &name_w, nullptr);
+    const int w = std::max<int>(border.w, name_w);
+    const int x = border.x + border.w / 2 - w / 2;
+    const int y = border.y + border.h;
+    return make_rect(x, y, w, std::min(TTF_FontHeight(font), SCREEN_H - y));
+}
 
+void empty_name_row(int i) {
+    SDL_Rect r = name_row(i);
+    clip_to_screen(&r);
+    fill_rect(widget_layer, r, int_black);
+    fill_rect(screen, r, int_black);
+    recompose(r);
+    update(r);
+}
+}  // namespace
+
+void draw_board_caption(int i, const char* text, SDL_Color colour) {
+    OBRIX_ASSERT(i == 0 || i == 1);
+    if (layout.board_border[i].w == 0) return;
+    empty_name_row(i);
+    const SDL_Rect border = layout.board_border[i];
+    draw_string(text, colour, border.x + border.w / 2, border.y + border.h,
+                DS_CENTER | DS_UPDATE);
+}
+
+void draw_board_name(int i) {
+    OBRIX_ASSERT(i == 0 || i == 1);
+    if (layout.board_border[i].w == 0) return;
+    empty_name_row(i);
+    if (board_name[i].empty()) return;
+    const SDL_Rect border = layout.board_border[i];
+    draw_string(board_name[i].c_str(), color_blue, border.x + border.w / 2, border.y + border.h,
+                DS_CENTER | DS_UPDATE);
+}
+
+void draw_outcome(int i, int result) {
+    OBRIX_ASSERT(i == 0 || i == 1);
+    if (layout.board[i].w == 0 || result < 0 || result > 2) return;
+    static const char* const word[3] = {"Won", "Neutral", "Lost"};
+    const SDL_Color colour[3] = {color_white, color_blue, color_red};
+    const SDL_Rect board = layout.board[i];
+    draw_string(word[result], colour[result], board.x + board.w / 2, board.y + 3 * board.h / 4,
+                DS_LARGE | DS_CENTER | DS_UPDATE);
+}
+
+void draw_clock(int seconds) {
+    static int old_seconds = -111;
     if (seconds == old_seconds || menu_demo()) return;
-    if (old_seconds == -111) {
-        for (int i = 0; i < 12; ++i) {
-            const char glyph[2] = {i < 10 ? static_cast<char>('0' + i) : i == 10 ? ':' : '-', 0};
-            digit[i] = TTF_RenderUTF8_Blended(font, glyph, i < 10 ? color_blue : color_red);
-            OBRIX_ASSERT(digit[i]);
-            if (digit[i]->w > w) w = digit[i]->w;
-            if (digit[i]->h > h) h = digit[i]->h;
-        }
-    }
+    const ClockGlyphs& glyphs = clock_glyphs();
     old_seconds = seconds;
     char text[16];
     std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    if (std::strlen(text) > 5) std::strcpy(text, "----");
 
     SDL_Rect& clock = layout.clock;
-    const Sint16 left = clock.x;
-    clock.w = static_cast<Uint16>(5 * w);
-    clock.h = static_cast<Uint16>(h);
+    int x = clock.x, y = clock.y;
+    if (handheld_build()) {
+        // Five glyph cells from the box's corner, a short text centred among them.
+        clock.w = static_cast<Uint16>(5 * glyphs.w);
+        clock.h = static_cast<Uint16>(glyphs.h);
+        const int len = static_cast<int>(std::strlen(text));
+        if (len <= 4) x += (5 - len) * glyphs.w / 2;
+    } else {
+        // Inside the box, centred both ways.
+        x += (clock.w - clock_text_width(glyphs, text)) / 2;
+        y += (clock.h - glyphs.h) / 2;
+    }
     fill_rect(widget_layer, clock, int_solid_black);
-
-    int len = static_cast<int>(std::strlen(text));
-    if (len > 5) {
-        std::strcpy(text, "----");
-        len = 4;
-    }
-    if (len <= 4) clock.x = static_cast<Sint16>(clock.x + (5 - len) * w / 2);
     for (const char* c = text; *c; ++c) {
-        SDL_Surface* g = nullptr;
-        if (*c >= '0' && *c <= '9') g = digit[*c - '0'];
-        else if (*c == ':') g = digit[10];
-        else if (*c == '-') g = digit[11];
-        else Panic(__func__, __FILE__, "unknown character in clock string [%s]", text);
-        blit(g, nullptr, widget_layer, make_rect(clock.x + (w - g->w) / 2, clock.y, g->w, g->h));
-        clock.x = static_cast<Sint16>(clock.x + w);
+        SDL_Surface* g = clock_glyph(glyphs, *c, text);
+        const int cell = clock_cell_width(glyphs, *c);
+        blit(g, nullptr, widget_layer, make_rect(x + (cell - g->w) / 2, y, g->w, g->h));
+        x += cell;
     }
-
-    clock.x = left;
-    clock.w = static_cast<Uint16>(5 * w);
-    clock.h = static_cast<Uint16>(h);
     recompose(clock);
     update(clock);
 }

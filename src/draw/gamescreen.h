@@ -16,4 +16,11 @@ int draw_score(SDL_Surface* screen, int player);
 void draw_next_piece(SDL_Surface* screen, const piece_style* ps, const color_style* cs,
                      const play_piece* old_piece, const play_piece* new_piece, int player);
 void draw_clock(int seconds);
+// A short caption in the row under board i, in place of the player's name, and the name
+// put back; the board itself is left alone.
+void draw_board_caption(int i, const char* text, SDL_Color colour);
+void draw_board_name(int i);
+// A finished game's result for board i in words, low on the board: 0 "Won", 1 "Neutral",
+// 2 "Lost"; any other value draws nothing.
+void draw_outcome(int i, int result);
 void draw_pause(int paused);

@@ -8,6 +8,12 @@
 #include "display/input.h"
 #include "display/text_fit.h"
 #include "menu/owned_surface.h"
+#include "display/readable_text.h"
+#include "core/log.h"
+#include "platform/handheld.h"
+
+const int RADIO_LABEL_PAD_X = handheld_build() ? 0 : 6;
+const int RADIO_LABEL_PAD_Y = handheld_build() ? 0 : 2;
 
 namespace {
 
@@ -100,8 +106,8 @@ void setup_radio(radio* wr) {
         wr->fitted.push_back(fit_text(sfont, text, RADIO_TEXT_WIDTH));
         widest = std::max(widest, text_width(sfont, wr->fitted.back()));
     }
-    wr->item_w = (widest + 4) + 5;
-    wr->item_h = TTF_FontHeight(sfont) + 10;
+    wr->item_w = (widest + 4) + 5 + 2 * RADIO_LABEL_PAD_X;
+    wr->item_h = TTF_FontHeight(sfont) + 10 + 2 * RADIO_LABEL_PAD_Y;
     wr->area.w = static_cast<Uint16>(wr->item_w + 8);
     wr->area.h = static_cast<Uint16>(wr->item_h * std::min(wr->num_items(), RADIO_WINDOW) + 8);
 }
@@ -131,10 +137,12 @@ void draw_radio(radio* wr, int active) {
 
         const std::string& label = i < static_cast<int>(wr->fitted.size()) ? wr->fitted[i] : "";
         owned_surface text = render_label(
-            label, rgb_of(wr->colors[is_selected ? COLOR_FRAME_SEL : COLOR_FRAME]));
+            label, is_selected ? rgb_of(wr->colors[COLOR_FRAME_SEL])
+                               : readable_on_black(rgb_of(wr->colors[COLOR_FRAME])));
         if (!text) continue;  // the font could not draw it: the box stays empty
         const int inner_w = wr->item_w - 10;
-        SDL_Rect at = make_rect(box.x + 5 + (inner_w - text->w) / 2, box.y + 5, text->w, text->h);
+        SDL_Rect at = make_rect(box.x + 5 + (inner_w - text->w) / 2, box.y + 5 + RADIO_LABEL_PAD_Y,
+                                text->w, text->h);
         checked_blit(text.get(), nullptr, widget_layer, &at);
     }
     recompose(wr->area);

@@ -11,6 +11,10 @@
 constexpr int RADIO_WINDOW = 12;
 // The widest a label is drawn; longer ones end in an ellipsis, so a group fits the screen.
 constexpr int RADIO_TEXT_WIDTH = 600;
+// Room between a label and its item's frame, on each side, beyond the frame's own
+// margin; the handheld's items hug their labels.
+extern const int RADIO_LABEL_PAD_X;
+extern const int RADIO_LABEL_PAD_Y;
 
 struct radio {
     std::vector<std::string> label;  // item texts, filled by the creator

@@ -10,6 +10,7 @@
 #include "display/display.h"
 #include "display/input.h"
 #include "display/text_fit.h"
+#include "display/readable_text.h"
 #include "core/log.h"
 #include "menu/owned_surface.h"
 #include "flame/xflame.h"
@@ -27,12 +28,19 @@ SDL_Color rgb_of(SDL_Surface* s, Uint32 pixel) {
 // Letters, digits, the space and punctuation: a typed name is always one printable line.
 bool typable(int c) { return std::isalnum(c) || std::ispunct(c) || c == ' '; }
 
+bool fits(const std::string& text, int max_width) {
+    if (max_width <= 0) return true;
+    int w = 0;
+    return TTF_SizeUTF8(font, text.c_str(), &w, nullptr) == 0 && w <= max_width;
+}
+
 class entry_field {
 public:
     entry_field(SDL_Surface* s, int x, int y, int opaque)
         : screen_(s), x_(x), y_(y), background_(opaque ? int_solid_black : int_black),
-          text_colour_(rgb_of(s, int_blue)) {
-        cursor_.reset(TTF_RenderUTF8_Blended(font, "_", rgb_of(s, int_purple)));
+          text_colour_(readable_on_black(rgb_of(s, int_blue))) {
+        cursor_.reset(
+            render_backed_text(font, "_", readable_on_black(rgb_of(s, int_purple)), text_backing()));
         OBRIX_ASSERT(cursor_);
     }
 
@@ -42,7 +50,7 @@ public:
         erase(drawn_);
         // A long text shows its end, where the typing happens, in the room left on screen.
         const std::string shown = fit_text(font, text, SCREEN_W - x_ - cursor_->w, FitKeep::end);
-        owned_surface rendered(TTF_RenderUTF8_Blended(font, shown.c_str(), text_colour_));
+        owned_surface rendered(render_backed_text(font, shown.c_str(), text_colour_, text_backing()));
         OBRIX_ASSERT(rendered);
         SDL_Rect at = make_rect(x_, y_, rendered->w, rendered->h);
         for (SDL_Surface* target : {widget_layer, screen_}) {
@@ -114,17 +122,18 @@ bool next_press(entry_field* field, int* button) {
 
 }  // namespace
 
-std::string input_string(SDL_Surface* screen, int x, int y, int opaque) {
+std::string input_string(SDL_Surface* screen, int x, int y, int opaque, const EntryRules& rules) {
     entry_field field(screen, x, y, opaque);
-    std::string text = " ";
+    std::string text = " " + rules.initial.substr(0, TEXT_ENTRY_BUFFER - 2);
     int button = 0;
     for (;;) {
         field.show(text);
         if (!next_press(&field, &button) || button == BUTTON_X) return text.substr(1);
         if (button == BUTTON_A) {
             if (text.size() > 1) text.pop_back();
-        } else if (typable(button) && text.size() + 1 < TEXT_ENTRY_BUFFER) {
-            // A full buffer takes no more characters.
+        } else if (typable(button) && text.size() + 1 < TEXT_ENTRY_BUFFER &&
+                   fits(text.substr(1) + static_cast<char>(button), rules.max_width)) {
+            // A full buffer, or a field as wide as allowed, takes no more characters.
             text.push_back(static_cast<char>(button));
         }
     }

@@ -151,6 +151,12 @@ int Server_AwaitConnection(int port) {
     return fd;
 }
 
+void Server_StopListening() {
+    if (listening_fd < 0) return;
+    close(listening_fd);
+    listening_fd = -1;
+}
+
 int Client_Connect(const char* host, int port) {
     const char* fn = "Client_Connect";
     error_msg = nullptr;

@@ -12,8 +12,11 @@ void Network_Quit();
 
 // Returns a connected socket in blocking mode, or -1 when no caller is waiting or
 // something failed. Never waits: the caller polls it. The listening socket is made on
-// the first successful call and kept for the rest of the process.
+// the first call of a wait and kept until Server_StopListening.
 int Server_AwaitConnection(int port);
+// Ends a wait: closes the listening socket, so no later caller reaches a server that is
+// not waiting and another program may listen on the port. The next wait opens it again.
+void Server_StopListening();
 
 // Returns a connected socket in blocking mode, or -1. Gives up on a server that does not
 // answer within CONNECT_TIMEOUT_MS.

@@ -10,7 +10,9 @@ namespace {
 
 constexpr int CLIENT_TRIES = 5;
 constexpr uint32_t RETRY_WAIT_MS = 1000;
-constexpr uint32_t POLL_INTERVAL_MS = 10;
+// A pass of a wait lasts at least this long: the flame gets a smooth 25 frames a second
+// and the rest of the time is slept.
+constexpr uint32_t WAIT_PASS_MS = 40;
 
 // Looks at the pending input: true when the player asked to give up (q, or the window's
 // close button).
@@ -23,9 +25,23 @@ bool wants_to_give_up() {
     return quit_requested();
 }
 
-// Between polls the flame burns, or we nap, so waiting takes no whole core.
+// Between polls the flame burns one frame and we sleep the rest of the pass, so waiting
+// costs no more than any other screen.
 void idle_briefly() {
-    if (!obrix_run_flame()) delay_ms(POLL_INTERVAL_MS);
+    const uint32_t start = ticks();
+    obrix_run_flame();
+    const uint32_t spent = ticks() - start;
+    if (spent < WAIT_PASS_MS) delay_ms(WAIT_PASS_MS - spent);
+}
+
+ConnectOutcome wait_for_caller(int port, int* fd) {
+    for (;;) {
+        *fd = Server_AwaitConnection(port);
+        if (*fd >= 0) return ConnectOutcome::Connected;
+        if (error_msg) return ConnectOutcome::Failed;
+        if (wants_to_give_up()) return ConnectOutcome::GaveUp;
+        idle_briefly();
+    }
 }
 
 }  // namespace
@@ -38,13 +54,9 @@ ConnectOutcome await_client(int port, int* fd) {
                 DS_CENTER | DS_UPDATE);
     // A failure left from an earlier wait is not this wait's.
     error_msg = nullptr;
-    for (;;) {
-        *fd = Server_AwaitConnection(port);
-        if (*fd >= 0) return ConnectOutcome::Connected;
-        if (error_msg) return ConnectOutcome::Failed;
-        if (wants_to_give_up()) return ConnectOutcome::GaveUp;
-        idle_briefly();
-    }
+    const ConnectOutcome outcome = wait_for_caller(port, fd);
+    Server_StopListening();
+    return outcome;
 }
 
 ConnectOutcome call_server(const char* host, int port, int* fd) {

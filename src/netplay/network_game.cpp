@@ -79,8 +79,8 @@ struct Series {
         return true;
     }
 
-    // Returns false when the game was abandoned (the window was closed).
-    bool play_one_game(uint32_t seed) {
+    enum class GameEnd { Played, WindowClosed, PeerLeft };
+    GameEnd play_one_game(uint32_t seed) {
         new_boards_from_seed(grids, levels, seed);
         draw_screen(false);
         int clock = GAME_CLOCK_SECONDS;
@@ -96,7 +96,8 @@ struct Series {
         game.peer = &peer;
         game.seed = seed;
         int r = event_loop(game);
-        return r != -1 || !quit_requested();
+        if (r == LOOP_PEER_LEFT) return GameEnd::PeerLeft;
+        return r == -1 && quit_requested() ? GameEnd::WindowClosed : GameEnd::Played;
     }
 
     bool exchange_scores() {
@@ -152,9 +153,14 @@ struct Series {
         for (;;) {
             uint32_t seed = 0;
             if (!agree_on_seed(&seed)) return tell_network_error(conn.error());
-            if (!play_one_game(seed)) return;
+            switch (play_one_game(seed)) {
+                case GameEnd::WindowClosed: return;
+                case GameEnd::PeerLeft: return tell("The other player has left.");
+                case GameEnd::Played: break;
+            }
             if (!exchange_scores()) return tell_network_error(conn.error());
             draw_screen(true);
+            show_outcomes(adjust, 2);
             delay_ms(1000);
             h1[slot] = adjust[0];
             h2[slot] = adjust[1];
@@ -169,6 +175,7 @@ struct Series {
                 case Sync::Agreed: break;
             }
             draw_screen(true);
+            show_outcomes(adjust, 2);
             int decision = decide();
             if (decision < 0) return tell_network_error(conn.error());
             clear_screen_to_flame();

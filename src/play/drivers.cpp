@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/clock.h"
+#include "platform/handheld.h"
 #include "display/display.h"
 #include "core/fastrand.h"
 #include "display/input.h"
@@ -33,6 +34,12 @@ void use_chosen_styles(color_styles* cs, sound_styles* ss) {
     event_cs[0] = event_cs[1] = cs->style[cs->choice];
     event_ss[0] = event_ss[1] = ss->style[ss->choice];
     event_ai[0] = event_ai[1] = nullptr;
+}
+
+// Between two computer games the result stays a moment, so it can be read and its sound
+// heard; the handheld goes straight on.
+void linger_on_result() {
+    if (!handheld_build()) delay_ms(1000);
 }
 
 // Who plays the two boards: names, computer players (null for a person) and kinds.
@@ -73,6 +80,13 @@ void show_screen_and_scores(color_styles* cs, Grid* grids, int* levels, int* rec
     draw_score(screen, 1);
 }
 
+// The screen after a two-board game, each board saying how it went.
+void show_finished_game(color_styles* cs, Grid* grids, int* levels, int* record1, int* record2,
+                        const int* adjust) {
+    show_screen_and_scores(cs, grids, levels, record1, record2);
+    show_outcomes(adjust, 2);
+}
+
 // The levels and result histories of a series of two-board games with a person in it.
 struct LevelSeries {
     int levels[2];
@@ -87,7 +101,7 @@ struct LevelSeries {
         h1[slot] = adjust[0];
         h2[slot] = adjust[1];
         slot = level_adjust(h1, h2, levels, slot);
-        show_screen_and_scores(cs, grids, levels, h1, h2);
+        show_finished_game(cs, grids, levels, h1, h2, adjust);
         return give_notice(nullptr, 1) == 1;
     }
 };
@@ -111,6 +125,7 @@ int play_solo_board(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* 
     history[slot] = adjust[0];
     draw_background(screen, block_width(cs), grids, levels, history, nullptr, event_name);
     draw_score(screen, 0);
+    show_outcomes(adjust, 1);
     return r;
 }
 
@@ -129,6 +144,10 @@ GameSetup chosen_game(const piece_styles* ps, Grid* grids, const int* levels, in
     game.levels = levels;
     game.adjust = adjust;
     return game;
+}
+
+void show_outcomes(const int* adjust, int boards) {
+    for (int i = 0; i < boards; ++i) draw_outcome(i, adjust[i]);
 }
 
 int block_width(const color_styles* cs) { return cs->style[0]->tile_w; }
@@ -198,6 +217,7 @@ void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid
         if (r != -1) {
             draw_background(screen, block_width(cs), grids, series.levels, series.h1, series.h2,
                             event_name);
+            show_outcomes(series.adjust, 2);
             delay_ms(1000);
         }
         const bool quit = series.file_results_and_ask(cs, grids);
@@ -219,7 +239,7 @@ int play_SINGLE_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid
                                 series.adjust);
         if (quit_requested()) return series.levels[0];
         if (r != -1) {
-            show_screen_and_scores(cs, grids, series.levels, series.h1, series.h2);
+            show_finished_game(cs, grids, series.levels, series.h1, series.h2, series.adjust);
             delay_ms(1000);
         }
         if (series.file_results_and_ask(cs, grids)) return series.levels[0];
@@ -241,7 +261,8 @@ void play_AI_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* g
         if (r == -1 || quit_requested()) return;
         for (int i = 0; i < 2; i++)
             if (adjust[i] >= RESULT_WON && adjust[i] <= RESULT_LOST) tally[i][adjust[i]]++;
-        show_screen_and_scores(cs, grids, levels, tally[0], tally[1]);
+        show_finished_game(cs, grids, levels, tally[0], tally[1], adjust);
+        linger_on_result();
     }
 }
 

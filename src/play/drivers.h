@@ -32,6 +32,9 @@ void play_AI_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* g
 // event_ss, event_ai); the caller adds the clock, the seed and who plays.
 GameSetup chosen_game(const piece_styles* ps, Grid* grids, const int* levels, int* adjust);
 
+// Each of the first `boards` boards says in words how its game went (results as the
+// play loop gives them; none for an abandoned game).
+void show_outcomes(const int* adjust, int boards);
 // The block width the game screen is drawn with.
 int block_width(const color_styles* cs);
 // Fresh boards for both players from one seed, so players at the same level start with

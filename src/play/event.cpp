@@ -3,11 +3,13 @@
 #include <SDL/SDL.h>
 
 #include "core/clock.h"
+#include "platform/handheld.h"
 #include "display/display.h"
 #include "draw/grid_draw.h"
 #include "display/input.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "play/captions.h"
 #include "play/play.h"
 #include "flame/xflame.h"
 #include "display/color_style.h"
@@ -162,8 +164,12 @@ int settle_step(Game& g, int p) {
     s.settle_phase = tumblor_event(g, p, s.settle_phase, &attack);
     if (g.num_player == 2) {
         int other = 1 - p;
-        if (attack.blank) do_blank(g.screen, g.ss, g.grids, other);
+        if (attack.blank) {
+            do_blank(g.screen, g.ss, g.grids, other);
+            caption_blanked(other, ticks());
+        }
         if (attack.garbage) {
+            caption_garbage_received(other, ticks());
             add_garbage(&g.grids[other]);
             play_sound(g.ss[other], SOUND_GARBAGE1, 1);
             draw_grid(g.screen, g.cs[other], &g.grids[other], State[other].visible);
@@ -308,8 +314,10 @@ struct LoopPeerEvents : PeerEvents {
     void blank() override {
         if (!State[0].visible && State[0].blank_length >= MAX_PEER_BLANK_MS) return;
         do_blank(g.screen, g.ss, g.grids, 0);
+        caption_blanked(0, ticks());
     }
     void garbage() override {
+        caption_garbage_received(0, ticks());
         add_garbage(&g.grids[0]);
         play_sound(g.ss[0], SOUND_GARBAGE1, 1);
         draw_grid(g.screen, g.cs[0], &g.grids[0], State[0].visible);
@@ -337,8 +345,8 @@ int talk_to_peer(Game& g) {
     LoopPeerEvents events(g);
     if (!g.peer->receive_all(events)) {
         log_line("event_loop", "WARNING: Other player has left?\n");
-        g.peer = nullptr;
-        return LOOP_GOES_ON;
+        abandon(g);
+        return LOOP_PEER_LEFT;
     }
     PlayState& s = State[0];
     if (s.done && s.opponent_done) {
@@ -423,6 +431,7 @@ int one_pass(Game& g) {
     PlayState& s = State[P];
     uint32_t now = ticks();
     update_clock(g, now);
+    expire_captions(now);
     if (*g.time_left < 0 && g.timed && !g.paused) {
         stop_clocks(g);
         play_sound(g.ss[0], SOUND_LEVELDOWN, 0);
@@ -480,6 +489,14 @@ void release_computer_states(Game& g) {
 }
 
 game_end_observer game_end_hook = nullptr;
+// What still plays goes quiet as a game starts; on the desktop the last game's outcome
+// plays out rather than being cut off.
+void silence_before_game() {
+    if (handheld_build())
+        stop_all_playing();
+    else
+        fade_out_all_but({SOUND_LEVELUP, SOUND_LEVELDOWN});
+}
 
 bool is_simulated(int kind) { return kind == KIND_PERSON || kind == KIND_COMPUTER; }
 
@@ -509,11 +526,12 @@ int event_loop(const GameSetup& setup) {
     if (!g.handle) set_key_repeat({repeat_delay, repeat_interval});
     // The keyboard layer swallows SDL's repeats and times each held key itself.
     start_game_keys(repeat_delay, repeat_interval);
-    if (gametype != GAME_DEMO) stop_all_playing();
+    if (gametype != GAME_DEMO) silence_before_game();
     for (int i = 0; i < 2; i++) {
         pos[i] = PiecePos{};
         State[i] = PlayState{};
     }
+    reset_captions();
 
     const int kind1 = g.kind[0], kind2 = g.kind[1];
     // The names the assertions print.
@@ -551,6 +569,7 @@ int event_loop(const GameSetup& setup) {
     do {
         r = one_pass(g);
     } while (r == LOOP_GOES_ON);
+    clear_captions();
     release_computer_states(g);
     if (game_end_hook) game_end_hook(g.grids, sock || NUM_PLAYER == 2 ? 2 : 1, g.adjust);
     return r;

@@ -155,6 +155,9 @@ struct Attack {
 SettlePhase tumblor_event(const GameSetup& game, int p, SettlePhase phase, Attack* attack);
 
 // ---- event loop ------------------------------------------------------------------
+// event_loop's answer when the network peer vanished in the middle of the game.
+constexpr int LOOP_PEER_LEFT = -2;
+
 int fall_delay_for_level(int level);
 // Plays one game; returns 0 when it ended with a result in `adjust`, -1 when it was
 // abandoned (Start, the window's close, or the menu's filter).

@@ -1,8 +1,10 @@
 // The settle cycle after a landing: clear full rows, let unsupported blocks fall with
 // their animation, repeat for chain reactions, then score and attack.
+#include "core/clock.h"
 #include "display/display.h"
 #include "draw/grid_draw.h"
 #include "core/options.h"
+#include "play/captions.h"
 #include "play/play.h"
 #include "display/color_style.h"
 #include "draw/gamescreen.h"
@@ -39,6 +41,8 @@ void mark_support_changes(Grid* g) {
 void score_and_attack(const GameSetup& game, int p, Attack* attack) {
     int r = State[p].rows_total;
     Score[p] += r * r * game.levels[p];
+    caption_landing_settled(p);
+    if (r > 2) caption_attack_sent(p, ticks());
     if (game.peer) {
         game.peer->send_score(Score[p]);
         if (r > 4) {
@@ -62,6 +66,7 @@ SettlePhase clear_step(const GameSetup& game, int p) {
     State[p].rows_now = n;
     State[p].rows_total += n;
     play_clear_sounds(game.ss[p], n);
+    caption_rows_cleared(p, n, ticks());
     State[p].settle_interval = 1;
     return SETTLE_GRAVITY;
 }

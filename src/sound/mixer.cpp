@@ -4,6 +4,7 @@
 // a search for a free channel cannot race with the callback freeing one.
 #include "sound/mixer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/log.h"
@@ -37,19 +38,38 @@ void clear_channels() {
     std::memset(&current, 0, sizeof current);
 }
 
-// Caller holds the audio lock.
+// Caller holds the audio lock. A sound fading out has been stopped already.
 bool tag_playing(const std::string& tag) {
     for (const mixer_channel& ch : current.sample)
-        if (ch.in_use && std::strcmp(ch.tag, tag.c_str()) == 0) return true;
+        if (ch.in_use && !ch.fade && std::strcmp(ch.tag, tag.c_str()) == 0) return true;
     return false;
+}
+
+// A sound not heard yet simply goes; one that is heard fades out. Caller holds the lock.
+void stop_channel(mixer_channel& ch) {
+    if (!ch.in_use || ch.fade) return;
+    if (ch.delay > 0)
+        ch.in_use = 0;
+    else
+        ch.fade = MIXER_FADE_BYTES;
+}
+
+// Adds the next n bytes of a fading channel, each quieter than the one before.
+void mix_fading(mixer_channel& ch, Uint8* stream, unsigned int n) {
+    for (unsigned int i = 0; i < n; ++i) {
+        const int left = static_cast<int>(ch.fade - i);
+        const int sample = (ch.audio[i] - 128) * left / static_cast<int>(MIXER_FADE_BYTES);
+        const int mixed = stream[i] + sample;
+        stream[i] = static_cast<Uint8>(mixed < 0 ? 0 : mixed > 255 ? 255 : mixed);
+    }
 }
 
 // Takes the first free channel for the entry; false when all are busy. Caller holds the
 // audio lock.
-bool claim_channel(const sound_entry& entry, int lead_in) {
+bool claim_channel(const sound_entry& entry, int k, int lead_in) {
     for (mixer_channel& ch : current.sample) {
         if (ch.in_use) continue;
-        ch = {1, lead_in, entry.audio_len, 0, entry.audio_buf, entry.tag.c_str()};
+        ch = {1, lead_in, entry.audio_len, 0, entry.audio_buf, entry.tag.c_str(), k, 0};
         return true;
     }
     return false;
@@ -73,7 +93,7 @@ void start_sound(const char* function, const sound_style* ss, int k, int lead_in
     {
         AudioLock lock;
         if (unless_playing && tag_playing(entry.tag)) return;
-        started = claim_channel(entry, lead_in);
+        started = claim_channel(entry, k, lead_in);
     }
     if (!started) log_line(function, "No room in the mixer for sound %d\n", k);
 }
@@ -119,6 +139,16 @@ void fill_audio(void* /*userdata*/, Uint8* stream, int size) {
         }
         OBRIX_ASSERT(current.sample[i].delay == 0);
         unsigned int n = static_cast<unsigned int>(size - offset);
+        if (ch.fade) {
+            if (n > ch.fade) n = ch.fade;
+            if (n > ch.len - ch.played) n = ch.len - ch.played;
+            mix_fading(ch, stream + offset, n);
+            ch.fade -= n;
+            ch.audio += n;
+            ch.played += n;
+            if (ch.fade == 0 || ch.played >= ch.len) ch.in_use = 0;
+            continue;
+        }
         if (ch.played + n >= ch.len) {
             n = ch.len - ch.played;
             ch.in_use = 0;
@@ -146,12 +176,18 @@ void stop_playing_sound(const sound_style* ss, int k) {
     const sound_entry& entry = ss->sound[k];
     AudioLock lock;
     for (mixer_channel& ch : current.sample)
-        if (ch.in_use && std::strcmp(ch.tag, entry.tag.c_str()) == 0) ch.in_use = 0;
+        if (ch.in_use && std::strcmp(ch.tag, entry.tag.c_str()) == 0) stop_channel(ch);
 }
 
 void stop_all_playing() {
     AudioLock lock;
     for (mixer_channel& ch : current.sample) ch.in_use = 0;
+}
+
+void fade_out_all_but(std::initializer_list<int> kept) {
+    AudioLock lock;
+    for (mixer_channel& ch : current.sample)
+        if (std::find(kept.begin(), kept.end(), ch.sound) == kept.end()) stop_channel(ch);
 }
 
 void play_all_sounds(const sound_style* ss) {

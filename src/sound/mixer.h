@@ -8,6 +8,8 @@ constexpr int MIXER_CHANNELS = 32;
 constexpr int MIXER_RATE = 11025;
 constexpr Uint16 MIXER_FORMAT = AUDIO_U8;
 constexpr int MIXER_SAMPLES = 512;  // bytes per buffer, one byte per sample
+// A stopped sound fades out over this many bytes (about 6 ms) instead of clicking.
+constexpr unsigned int MIXER_FADE_BYTES = 64;
 
 // The channels are shared with the audio thread: outside fill_audio they are touched
 // only while holding SDL's audio lock.
@@ -18,6 +20,8 @@ struct mixer_channel {
     unsigned int played;
     const Uint8* audio;  // next byte to mix
     const char* tag;     // the sound's style file; owned by the style
+    int sound;           // which of the style's sounds
+    unsigned int fade;   // bytes of fade-out left once stopped; 0 while playing on
 };
 
 struct mixer_state {

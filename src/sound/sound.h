@@ -4,6 +4,7 @@
 #include <SDL/SDL.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,13 @@ void release_sound_styles(sound_styles* list);
 void play_sound(const sound_style* ss, int k, int lead_in);
 // The same, unless a sound of the same style file is playing already.
 void play_sound_unless_already_playing(const sound_style* ss, int k, int lead_in);
-// Silences every playing sound of the style file sound k came from.
+// Silences every playing sound of the style file sound k came from; what is heard
+// already fades out within a few milliseconds rather than clicking.
 void stop_playing_sound(const sound_style* ss, int k);
+// Silences every sound at once (before their samples are freed).
 void stop_all_playing();
+// Fades out every sound except those with the numbers given.
+void fade_out_all_but(std::initializer_list<int> kept);
 // Plays sounds 0 to 5 of the style one after the other, 6144 bytes apart.
 void play_all_sounds(const sound_style* ss);
 

@@ -31,9 +31,10 @@ protected:
         stop_script();
         set_quit_requested(false);
     }
-    int check(int level, int score, high_score_table* t, const std::vector<SDL_Event>& events) {
+    int check(int level, int score, high_score_table* t, const std::vector<SDL_Event>& events,
+              const std::string& name = "") {
         script_input(events);
-        int result = high_score_check(level, score, *t);
+        int result = high_score_check(level, score, name, *t);
         EXPECT_TRUE(script_finished());
         stop_script();
         return result;
@@ -104,6 +105,31 @@ TEST_F(HighScoreScreen, OtherOutcomes) {
     EXPECT_EQ(check(3, 950, &t, typing("Bo") + std::vector<SDL_Event>{quit_event()}), 1);
     EXPECT_EQ(t.entry[1].name, "Bo");
     EXPECT_TRUE(quit_requested());
+}
+
+TEST_F(HighScoreScreen, TheNamePromptStartsWithThePlayersNameAndTakesOnlyWhatFits) {
+    high_score_table t = scores_named_by_rank({900, 800, 700});
+    const SDL_Event BACKSPACE = key_press(SDLK_BACKSPACE);
+    // Return at once keeps the player's own name.
+    EXPECT_EQ(check(4, 750, &t, {RETURN, RETURN}, "Blue Fox"), 1);
+    EXPECT_EQ(t.entry[2].name, "Blue Fox");
+    // The name can be edited like any typed text.
+    EXPECT_EQ(check(4, 850, &t, std::vector<SDL_Event>{BACKSPACE, BACKSPACE, BACKSPACE} +
+                                    typing("Cat") + std::vector<SDL_Event>{RETURN, RETURN},
+                    "Blue Fox"),
+              1);
+    EXPECT_EQ(t.entry[1].name, "Blue Cat");
+    // A name wider than the name column stops growing at its edge.
+    EXPECT_EQ(check(4, 950, &t, typing(std::string(80, 'W')) + std::vector<SDL_Event>{RETURN, RETURN}), 1);
+    EXPECT_GT(t.entry[0].name.size(), 5u);
+    EXPECT_LT(t.entry[0].name.size(), 80u);
+}
+
+TEST_F(HighScoreScreen, AScoreOfNothingStaysOutOfTheTable) {
+    high_score_table t;  // every entry at 0
+    EXPECT_EQ(check(4, 0, &t, {RETURN}), 1);
+    EXPECT_EQ(t.entry[0].name, "No one yet...");
+    EXPECT_FALSE(std::filesystem::exists("Obrix.Scores"));
 }
 
 }  // namespace

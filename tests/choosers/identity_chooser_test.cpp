@@ -103,6 +103,36 @@ TEST_F(Choosers, NewPlayerJoinsTheListAndTheFile) {
               HEADER + "3 Ann\n4 Blue Fox\n7 Cy\n10 Dee Dee\n");
 }
 
+TEST_F(Choosers, TheSecondPlayersChooserOpensOnAFreeName) {
+    // Player 1 took Ann: Return at once takes the next name.
+    EXPECT_EQ(choose({RETURN}, 0, 2), 1);
+    EXPECT_EQ(choose({RETURN}, 2, 2), 0);
+    // With the only name taken, the chooser opens on "-- New Player --".
+    list_.p = {{"Ann", 3}};
+    EXPECT_EQ(identity_group(screen, list_, 0).wr[0].selected, 1);
+}
+
+TEST_F(Choosers, ANewNameMustBeNewAndFitTheScreen) {
+    // "Ann" is refused with a message; the next name is taken.
+    script_input(typing("Ann") + keys({RETURN}) + typing("Dee") + keys({RETURN}) + typing("5") +
+                 keys({RETURN}));
+    new_player(screen, &list_);
+    EXPECT_TRUE(script_finished());
+    stop_script();
+    ASSERT_EQ(list_.num_person(), 4);
+    EXPECT_EQ(list_.p[3].name, "Dee");
+
+    // Typing past the room right of the centre is not taken.
+    script_input(typing(std::string(60, 'M')) + keys({RETURN}) + typing("5") + keys({RETURN}));
+    new_player(screen, &list_);
+    stop_script();
+    ASSERT_EQ(list_.num_person(), 5);
+    int w = 0;
+    TTF_SizeUTF8(font, list_.p[4].name.c_str(), &w, nullptr);
+    EXPECT_LT(list_.p[4].name.size(), 60u);
+    EXPECT_LE(SCREEN_W / 2 + w, SCREEN_W - WRAP_MARGIN);
+}
+
 TEST_F(Choosers, StartingLevelIsClampedToTwoToTen) {
     struct Case {
         const char* answer;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "display/display.h"
+#include "display/readable_text.h"
 #include "support.h"
 
 namespace {
@@ -36,9 +37,11 @@ TEST(SolidBlack, On32BitsItIsMagnitudeOneWithoutANote) {
     EXPECT_EQ(int_solid_black, SDL_MapRGB(screen->format, 1, 1, 1));
     EXPECT_EQ(int_purple, SDL_MapRGB(screen->format, 128, 64, 128));
     EXPECT_EQ(int_dark_blue, SDL_MapRGB(screen->format, 0, 0, 128));
-    EXPECT_EQ(color_purple.r, 128);
-    EXPECT_EQ(color_purple.g, 64);
-    EXPECT_EQ(color_purple.b, 128);
+    // Purple text is purple made readable on black.
+    const SDL_Color readable = readable_on_black(SDL_Color{128, 64, 128, 0});
+    EXPECT_EQ(color_purple.r, readable.r);
+    EXPECT_EQ(color_purple.g, readable.g);
+    EXPECT_EQ(color_purple.b, readable.b);
 }
 
 TEST(Layers, WidgetLayerKeysOnBlackAndFlameLayerIsPalettised) {

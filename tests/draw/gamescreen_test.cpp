@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "display/readable_text.h"
 #include "core/options.h"
 #include "support.h"
 #include "display/color_style.h"
@@ -41,10 +42,16 @@ int text_height(const char* text) {
     return h;
 }
 
+int text_width(const char* text) {
+    int w = 0;
+    TTF_SizeUTF8(font, text, &w, nullptr);
+    return w;
+}
+
 // The widget layer shows `text` in `font` and `colour` with its top-left corner at (x, y),
 // as drawn there over black; only the first `rows` rows are compared.
 bool layer_shows_text(int x, int y, const char* text, SDL_Color colour, int rows) {
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text, colour);
+    SDL_Surface* rendered = render_backed_text(font, text, colour, text_backing());
     const SDL_PixelFormat* f = widget_layer->format;
     SDL_Surface* expected = SDL_CreateRGBSurface(SDL_SWSURFACE, rendered->w, rendered->h,
                                                  f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask,
@@ -110,10 +117,14 @@ TEST_F(GameScreen, OneBoardLayout) {
     expect_rect(g[0].board, 240, 80, 160, 320, "grid board");
     expect_rect(layout.name[0], 240, 402, 160, 78, "name");
     expect_rect(layout.score[0], 402, 78, 164, 78, "score anchor");
-    expect_rect(layout.clock, 64, 96 + t, 80, 28, "clock");
-    expect_rect(layout.clock_border, 62, 94 + t, 84, 32, "clock border");
+    // The clock's box holds five of its widest digits, and is at least 80 x 28.
+    const int cw = layout.clock.w, ch = layout.clock.h;
+    EXPECT_GE(cw, std::max(80, 5 * text_width("8")));
+    EXPECT_GE(ch, std::max(28, text_height("8")));
+    expect_rect(layout.clock, 64, 96 + t, cw, ch, "clock");
+    expect_rect(layout.clock_border, 62, 94 + t, cw + 4, ch + 4, "clock border");
     for (int k = 0; k < 3; ++k)
-        expect_rect(layout.adjust_slot[0][k], 402 + 2 * sw, 126 + t + k * sh, sw, sh, "slot");
+        expect_rect(layout.adjust_slot[0][k], 402 + 2 * sw, 98 + ch + t + k * sh, sw, sh, "slot");
     expect_rect(layout.next_box[0], 64, 192 + t, 80, 80, "next box");
     expect_rect(layout.next_border[0], 62, 190 + t, 84, 84, "next border");
     expect_rect(layout.pause_box, 62, 190 + t + 84 + 28 + 2, 84, 28, "pause box");
@@ -147,13 +158,14 @@ TEST_F(GameScreen, TwoBoardLayout) {
     expect_rect(g[0].board, 78, 80, 160, 320, "grid 0");
     expect_rect(g[1].board, 402, 80, 160, 320, "grid 1");
     expect_rect(layout.score[1], 400 + 164, 78, 164, 78, "score anchor 1");
-    expect_rect(layout.clock, 280, 78, 80, 28, "clock");
-    expect_rect(layout.clock_border, 278, 76, 84, 32, "clock border");
+    const int cw = layout.clock.w, ch = layout.clock.h;
+    expect_rect(layout.clock, (640 - cw) / 2, 78, cw, ch, "clock");
+    expect_rect(layout.clock_border, (640 - cw) / 2 - 2, 76, cw + 4, ch + 4, "clock border");
     for (int k = 0; k < 3; ++k) {
-        expect_rect(layout.adjust_slot[0][k], (640 - 3 * sw) / 2, 108 + k * sh, sw, sh, "slot 0");
-        expect_rect(layout.adjust_slot[1][k], 320 + sw / 2, 108 + k * sh, sw, sh, "slot 1");
+        expect_rect(layout.adjust_slot[0][k], (640 - 3 * sw) / 2, 80 + ch + k * sh, sw, sh, "slot 0");
+        expect_rect(layout.adjust_slot[1][k], 320 + sw / 2, 80 + ch + k * sh, sw, sh, "slot 1");
     }
-    const int y = 108 + 3 * sh + t;
+    const int y = 80 + ch + 3 * sh + t;
     expect_rect(layout.next_box[0], 240, y, 80, 80, "next 0");
     expect_rect(layout.next_box[1], 320, y, 80, 80, "next 1");
     expect_rect(layout.pause_box, 238, y - 2 + 84 + 28 + 2, 164, 28, "pause box");
@@ -173,7 +185,7 @@ TEST_F(GameScreen, ComputerAgainstComputerSharesOneColumnWithTallies) {
     const int sw = adjust_symbol[0]->w, sh = adjust_symbol[0]->h;
     for (int k = 0; k < 3; ++k) {
         const SDL_Rect& s = layout.adjust_slot[0][k];
-        expect_rect(s, (640 - sw) / 2, 108 + k * sh, sw, sh, "shared slot");
+        expect_rect(s, (640 - sw) / 2, 80 + layout.clock.h + k * sh, sw, sh, "shared slot");
         EXPECT_TRUE(slot_shows(s, adjust_symbol[k]));
         EXPECT_TRUE(is_zero(layout.adjust_slot[1][k]));
         EXPECT_TRUE(any_ink(widget_layer, s.x - 40, s.y, s.x - 10, s.y + sh, int_black));
@@ -304,68 +316,97 @@ TEST_F(GameScreen, PauseKeepsTheBoardsInTheWidgetLayerAndGivesThemBack) {
     SDL_SetColors(flame_layer, &black, int_solid_black & 0xff, 1);
 }
 
+TEST_F(GameScreen, AFinishedBoardSaysHowItWentInWords) {
+    draw(GAME_TWO_PLAYERS);
+    auto lower_board_ink = [](int i) {
+        const SDL_Rect b = layout.board[i];
+        return any_ink(widget_layer, b.x, b.y + b.h / 2, b.x + b.w, b.y + b.h, int_solid_black);
+    };
+    draw_outcome(0, -1);  // an abandoned game says nothing
+    EXPECT_FALSE(lower_board_ink(0));
+    struct Case {
+        int result;
+        const char* word;
+        SDL_Color colour;
+    } cases[] = {{0, "Won", color_white}, {1, "Neutral", color_blue}, {2, "Lost", color_red}};
+    for (const Case& c : cases) {
+        draw(GAME_TWO_PLAYERS);
+        draw_outcome(1, c.result);
+        EXPECT_FALSE(lower_board_ink(0));
+        EXPECT_TRUE(lower_board_ink(1)) << c.word;
+        // The word in large letters, centred on the board.
+        int w = 0;
+        TTF_SizeUTF8(lfont, c.word, &w, nullptr);
+        const SDL_Rect b = layout.board[1];
+        const int y = b.y + 3 * b.h / 4 + 10;
+        EXPECT_TRUE(any_ink(widget_layer, b.x + b.w / 2 - w / 2, y, b.x + b.w / 2 - w / 2 + 8, y + 20, int_solid_black)) << c.word;
+        EXPECT_FALSE(any_ink(widget_layer, b.x, y, b.x + b.w / 2 - w / 2 - 3, y + 20, int_solid_black)) << c.word;
+    }
+}
+
 // ---- clock -------------------------------------------------------------------------
 
 class Clock : public GameScreen {
 protected:
-    SDL_Surface* glyph[12] = {};
-    int w = 0, h = 0;
-
     void SetUp() override {
         GameScreen::SetUp();
         draw(GAME_SINGLE);
-        const char* chars = "0123456789:-";
-        for (int i = 0; i < 12; ++i) {
-            char s[2] = {chars[i], 0};
-            glyph[i] = TTF_RenderUTF8_Blended(font, s, i < 10 ? color_blue : color_red);
-            w = std::max(w, glyph[i]->w);
-            h = std::max(h, glyph[i]->h);
-        }
     }
-    void TearDown() override {
-        for (SDL_Surface* s : glyph) SDL_FreeSurface(s);
-        GameScreen::TearDown();
-    }
-    // The clock's five cells as they should look, starting `shift` pixels in.
-    SDL_Surface* expected(const char* text, int shift) {
-        SDL_Surface* e = SDL_CreateRGBSurface(SDL_SWSURFACE, 5 * w, h, 32, screen->format->Rmask,
-                                              screen->format->Gmask, screen->format->Bmask, 0);
-        SDL_FillRect(e, nullptr, int_solid_black);
-        for (int i = 0; text[i]; ++i) {
-            const char c = text[i];
-            SDL_Surface* g = glyph[c == ':' ? 10 : c == '-' ? 11 : c - '0'];
-            SDL_Rect at = {static_cast<Sint16>(shift + i * w + (w - g->w) / 2), 0, 0, 0};
-            SDL_BlitSurface(g, nullptr, e, &at);
-        }
-        return e;
-    }
-    void expect_clock_shows(const char* text, int shift) {
-        expect_rect(layout.clock, 64, layout.clock_border.y + 2, 5 * w, h, text);
-        SDL_Surface* e = expected(text, shift);
-        int wrong = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < 5 * w; ++x) {
-                wrong += pixel_at(widget_layer, layout.clock.x + x, layout.clock.y + y) !=
-                         pixel_at(e, x, y);
+    // The columns and rows of the clock box that hold any glyph pixel, and whether the
+    // glyphs are blue (digits) and red (':' and '-').
+    struct Ink {
+        int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+        bool blue = false, red = false;
+    };
+    Ink ink() {
+        Ink k;
+        const SDL_Rect c = layout.clock;
+        for (int y = c.y; y < c.y + c.h; ++y)
+            for (int x = c.x; x < c.x + c.w; ++x) {
+                if (pixel_at(widget_layer, x, y) == int_solid_black) continue;
+                Uint8 r, g, b;
+                rgb_at(widget_layer, x, y, &r, &g, &b);
+                if (b > 200 && r < b) k.blue = true;
+                if (r > 200 && b < 100) k.red = true;
+                k.left = std::min(k.left, x - c.x);
+                k.right = std::max(k.right, x - c.x);
+                k.top = std::min(k.top, y - c.y);
+                k.bottom = std::max(k.bottom, y - c.y);
             }
-        EXPECT_EQ(wrong, 0) << text;
-        EXPECT_EQ(pixel_at(screen, layout.clock.x, layout.clock.y),
-                  pixel_at(widget_layer, layout.clock.x, layout.clock.y));
-        SDL_FreeSurface(e);
+        return k;
+    }
+    // The clock fills its frame's inside, and its text sits centred within it.
+    void expect_centred_in_box(const char* text) {
+        SCOPED_TRACE(text);
+        const SDL_Rect b = layout.clock_border;
+        expect_rect(layout.clock, b.x + 2, b.y + 2, b.w - 4, b.h - 4, "clock inside its frame");
+        const Ink k = ink();
+        ASSERT_GE(k.right, 0) << "something is shown";
+        const int right_gap = layout.clock.w - 1 - k.right;
+        EXPECT_LE(std::abs(k.left - right_gap), 4) << k.left << " left, " << right_gap << " right";
+        EXPECT_GE(k.left, 1);
+        EXPECT_GE(right_gap, 1);
+        EXPECT_EQ(pixel_at(screen, layout.clock.x + k.left, layout.clock.y + k.top + 4),
+                  pixel_at(widget_layer, layout.clock.x + k.left, layout.clock.y + k.top + 4));
     }
 };
 
-TEST_F(Clock, CentresShortTextsAndDashesOverlongOnes) {
-    draw_clock(59 * 60 + 59);
-    expect_clock_shows("59:59", 0);
-    draw_clock(0);
-    expect_clock_shows("0:00", w / 2);  // half a cell right
+TEST_F(Clock, DigitsSitCentredInsideTheBoxAndOverlongTimesShowDashes) {
+    const int box_w = layout.clock.w, box_h = layout.clock.h;
+    EXPECT_GE(box_w, 80);
+    EXPECT_GE(box_h, 28);
+    for (int seconds : {59 * 60 + 59, 0, 5999, 61, 300}) {
+        draw_clock(seconds);
+        char text[16];
+        std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+        expect_centred_in_box(text);
+        EXPECT_TRUE(ink().blue);
+        EXPECT_TRUE(ink().red) << "the colon";
+    }
     draw_clock(6000);
-    expect_clock_shows("----", w / 2);
-    draw_clock(5999);
-    expect_clock_shows("99:59", 0);
-    draw_clock(61);
-    expect_clock_shows("1:01", w / 2);
+    expect_centred_in_box("----");
+    EXPECT_FALSE(ink().blue);
+    EXPECT_TRUE(ink().red);
 }
 
 TEST_F(Clock, RepeatedValueDrawsNothingEvenInANewGame) {
@@ -375,12 +416,12 @@ TEST_F(Clock, RepeatedValueDrawsNothingEvenInANewGame) {
     draw_clock(125);
     EXPECT_EQ(pixel_at(widget_layer, layout.clock.x, layout.clock.y), int_grey);
 
-    draw(GAME_SINGLE);  // a new game: the box is 80 x 28 again and stays so
+    draw(GAME_SINGLE);  // a new game: the box keeps its size
+    const SDL_Rect box = layout.clock;
     draw_clock(125);
-    EXPECT_EQ(layout.clock.w, 80);
-    EXPECT_EQ(layout.clock.h, 28);
+    expect_rect(layout.clock, box.x, box.y, box.w, box.h, "unchanged");
     draw_clock(124);
-    expect_clock_shows("2:04", w / 2);
+    expect_centred_in_box("2:04");
 }
 
 // ---- next piece ----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "display/readable_text.h"
 #include "display/input.h"
 #include "menu/radio.h"
 #include "support.h"
@@ -77,10 +78,11 @@ TEST_F(Radio, ItemAndAreaSizesFollowTheWidestAndTallestLabel) {
         tallest = std::max(tallest, h);
     }
     radio_group g = make_group(labels);
-    EXPECT_EQ(g.wr[0].item_w, widest + 9);
-    EXPECT_EQ(g.wr[0].item_h, tallest + 10);
-    EXPECT_EQ(g.wr[0].area.w, widest + 9 + 8);
-    EXPECT_EQ(g.wr[0].area.h, 3 * (tallest + 10) + 8);
+    EXPECT_EQ(g.wr[0].item_w, widest + 9 + 2 * RADIO_LABEL_PAD_X);
+    EXPECT_EQ(g.wr[0].item_h, tallest + 10 + 2 * RADIO_LABEL_PAD_Y);
+    EXPECT_GE(RADIO_LABEL_PAD_X, 4) << "labels keep clear of the frames";
+    EXPECT_EQ(g.wr[0].area.w, g.wr[0].item_w + 8);
+    EXPECT_EQ(g.wr[0].area.h, 3 * g.wr[0].item_h + 8);
 
     // Long lists are as tall as twelve items; setting up again re-renders the labels.
     radio_group tall = make_group(numbered(20));
@@ -227,7 +229,7 @@ TEST_F(Radio, DrawsFramesInsidesAndTextThenClears) {
     EXPECT_EQ(pixel_at(widget_layer, bx + 2, row_y(0) + 2), int_solid_black);
     EXPECT_EQ(pixel_at(widget_layer, wr.x + 1, wr.y + wr.area.h - 2), int_grey);
 
-    // The selected item's text is drawn in white, the others' in purple.
+    // The selected item's text is drawn in white, the others' in purple made readable.
     auto has_colour = [&](int k, Uint8 r, Uint8 gr, Uint8 b) {
         for (int y = row_y(k) + 5; y < row_y(k) + h - 5; ++y)
             for (int x = bx + 5; x < bx + wr.item_w - 5; ++x) {
@@ -238,7 +240,8 @@ TEST_F(Radio, DrawsFramesInsidesAndTextThenClears) {
         return false;
     };
     EXPECT_TRUE(has_colour(7, 255, 255, 255));
-    EXPECT_TRUE(has_colour(0, 128, 64, 128));
+    const SDL_Color label = readable_on_black(SDL_Color{128, 64, 128, 0});
+    EXPECT_TRUE(has_colour(0, label.r, label.g, label.b));
     EXPECT_FALSE(has_colour(0, 255, 255, 255));
 
     draw_radio(&wr, 0);

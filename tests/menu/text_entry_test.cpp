@@ -114,8 +114,8 @@ TEST_F(TextEntry, TextStaysDrawnAndTheCursorBlinks) {
     std::vector<ScriptedEvent> early = {{10, typing("a")[0]}, {10, typing("b")[0]}, {100, RETURN}};
     script_input(early);
     EXPECT_EQ(input_string(screen, X, Y, 0), "ab");
-    EXPECT_TRUE(has_colour_in(widget_layer, text_rect, 0, 0, 255));
-    EXPECT_TRUE(has_colour_in(screen, cursor_rect, 128, 64, 128));
+    EXPECT_TRUE(has_colour_in(widget_layer, text_rect, color_blue.r, color_blue.g, color_blue.b));
+    EXPECT_TRUE(has_colour_in(screen, cursor_rect, color_purple.r, color_purple.g, color_purple.b));
     EXPECT_EQ(pixel_at(widget_layer, X + w - 1, Y), int_black);  // flame shows through
     stop_script();
 
@@ -124,8 +124,8 @@ TEST_F(TextEntry, TextStaysDrawnAndTheCursorBlinks) {
     std::vector<ScriptedEvent> late = {{10, typing("a")[0]}, {10, typing("b")[0]}, {500, RETURN}};
     script_input(late);
     EXPECT_EQ(input_string(screen, X, Y, 1), "ab");
-    EXPECT_TRUE(has_colour_in(screen, text_rect, 0, 0, 255));
-    EXPECT_FALSE(has_colour_in(screen, cursor_rect, 128, 64, 128));
+    EXPECT_TRUE(has_colour_in(screen, text_rect, color_blue.r, color_blue.g, color_blue.b));
+    EXPECT_FALSE(has_colour_in(screen, cursor_rect, color_purple.r, color_purple.g, color_purple.b));
     EXPECT_EQ(pixel_at(widget_layer, X + w - 1, Y), int_solid_black);  // opaque field
 }
 
@@ -144,8 +144,8 @@ TEST_F(TextEntry, NumberPromptReadsTheLeadingNumberWithinItsRange) {
     // The prompt stays: the label ends at the centre column, where the typing begins.
     int w = 0, h = 0;
     TTF_SizeUTF8(font, "Number:", &w, &h);
-    EXPECT_TRUE(has_colour_in(widget_layer, make_rect(SCREEN_W / 2 - w, SCREEN_H / 2, w, h), 128,
-                              64, 128));
+    EXPECT_TRUE(has_colour_in(widget_layer, make_rect(SCREEN_W / 2 - w, SCREEN_H / 2, w, h),
+                              color_purple.r, color_purple.g, color_purple.b));
 }
 
 // Deleting erases the old text, so no trace of a removed character stays on screen.

@@ -1,9 +1,16 @@
 // The screens before a network game: the wait for a caller ends when the player gives up
-// (q, or the window's close); the client's calls to a server that is not there.
+// (q, or the window's close), the listening socket goes with it, and waiting sleeps most
+// of the time; the client's calls to a server that is not there.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include "core/clock.h"
+#include "core/options.h"
 #include "display/display.h"
 #include "display/input.h"
+#include "net/network.h"
 #include "netplay/connecting.h"
 #include "support.h"
 
@@ -46,4 +53,57 @@ TEST(Connecting, TheClientCallsFiveTimesASecondApartThenFails) {
     FakeClock::uninstall();
     EXPECT_GE(waited, 4000u);
     EXPECT_LT(waited, 5000u);
+}
+
+namespace {
+
+uint32_t slept, passes;
+
+// Fake time stands still while the flame runs; the wait's naps are counted and the
+// player gives up with q after a few of them.
+void counting_delay(uint32_t ms) {
+    slept += ms;
+    if (++passes == 5) {
+        SDL_Event q = key_press(SDLK_q);
+        SDL_PushEvent(&q);
+    }
+}
+
+bool can_listen_on(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);  // as the game does
+    const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                    listen(fd, 1) == 0;
+    close(fd);
+    return ok;
+}
+
+}  // namespace
+
+TEST(Connecting, GivingUpClosesTheListeningSocketAndTheWaitSleeps) {
+    init_test_display(32);
+    set_default_options();
+    Options.flame = 1;
+    reset_input();
+    const int port = free_loopback_port();
+    slept = passes = 0;
+    set_clock_hooks({[] { return 1000u; }, counting_delay, nullptr});
+    testing::internal::CaptureStdout();
+    int fd = -1;
+    const ConnectOutcome outcome = await_client(port, &fd);
+    testing::internal::GetCapturedStdout();
+    reset_clock_hooks();
+    ASSERT_EQ(outcome, ConnectOutcome::GaveUp);
+    // Every pass of the wait slept a good part of a frame, flame or no flame.
+    EXPECT_GE(slept, passes * 30) << passes << " passes";
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Client_Connect("127.0.0.1", port), -1) << "nobody listens any more";
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(can_listen_on(port)) << "the port is free for another server";
 }

@@ -353,6 +353,8 @@ TEST_F(NetworkGame, FinishingInThePassThePeersResultArrivesStillSendsOurs) {
 
 // A broken or departed peer: logged, the game goes on alone until Start, then the next
 // transfer fails with a network error and the series ends.
+std::vector<std::string> notices;
+
 TEST_F(NetworkGame, APeerThatLeavesOrBreaksTheProtocolEndsTheSeries) {
     struct Case {
         const char* name;
@@ -384,16 +386,23 @@ TEST_F(NetworkGame, APeerThatLeavesOrBreaksTheProtocolEndsTheSeries) {
             garbage_before = garbage_cells(grids[0]);
             c.misbehave(peer, *seen(true).first_board());
         }});
-        after(&t0, 500, [&] {
+        // The game ends at once and says why; the lone board does not play on.
+        notices.clear();
+        after(&t0, 100, [&] {
             EXPECT_EQ(std::vector<uint8_t>(grids[1].contents, grids[1].contents + CELLS), board_before);
             EXPECT_EQ(garbage_cells(grids[0]), garbage_before) << "nothing after the bad board";
-            push_button(BUTTON_START, true);  // the lone game is abandoned
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0], "The other player has left.");
+            push_button(BUTTON_A, true);  // acknowledges it
         });
-        after(&t0, 501, [&] { push_button(BUTTON_A, true); });  // acknowledges the network error
+        set_notice_observer([](const char* m, int) { notices.push_back(m ? m : ""); });
         EXPECT_EQ(play(true), 3);
+        set_notice_observer(nullptr);
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         EXPECT_NE(log.find("WARNING: Other player has left?"), std::string::npos);
         EXPECT_TRUE(peer.steps.empty());
+        EXPECT_EQ(notices.size(), 1u) << "the series ended with that notice";
+        EXPECT_LT(FakeClock::now - t0, 1000u);
     }
 }
 

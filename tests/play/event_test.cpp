@@ -733,13 +733,14 @@ TEST_F(EventLoop, NetworkGameEndsWhenBothResultsAreKnown) {
     EXPECT_EQ(peer.results, std::vector<int>{RESULT_LOST});
     for (Grid& g : grids) release_grid(&g);
 
-    // A peer that has gone is logged once; the game goes on locally.
+    // A peer that has gone is logged once and ends the game at once, with no result.
     prepare(GAME_NETWORK, 1, 1);
     ScriptedPeer gone;
     gone.on_receive = [](PeerEvents&) { return false; };
-    at(500, BUTTON_START, true);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(run_net(&gone, 120), -1);
+    const uint32_t began = FakeClock::now;
+    EXPECT_EQ(run_net(&gone, 120), LOOP_PEER_LEFT);
+    EXPECT_LT(FakeClock::now - began, 100u);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("WARNING: Other player has left?"),
               std::string::npos);
     EXPECT_EQ(gone.receives, 1);

@@ -27,7 +27,10 @@ TEST(HighScores, DefaultsAndTheirFile) {
     EXPECT_EQ(expected.size(), 34u);
     for (int i = 0; i < 10; ++i) expected += "0000|Never|No one yet...\n";
     EXPECT_EQ(text, expected);
-    EXPECT_TRUE(is_high_score(t, 0));
+    // A score of nothing enters no table, even one of nothing but zeros.
+    EXPECT_FALSE(is_high_score(t, 0));
+    EXPECT_EQ(high_score_rank(t, 0), -1);
+    EXPECT_TRUE(is_high_score(t, 1));
     EXPECT_FALSE(is_high_score(t, -1));
 }
 

@@ -45,9 +45,10 @@ std::vector<Uint8> render(int buffers) {
     return out;
 }
 
+// Channels still playing on; one fading out has been stopped.
 int channels_in_use() {
     int n = 0;
-    for (const mixer_channel& ch : mixer_channels().sample) n += ch.in_use != 0;
+    for (const mixer_channel& ch : mixer_channels().sample) n += ch.in_use != 0 && ch.fade == 0;
     return n;
 }
 
@@ -154,6 +155,31 @@ TEST_F(Mixer, SoundsOfOneStyleFileShareTheirTag) {
 
     play_sound_unless_already_playing(&a.style, SOUND_CLOCK, 0);
     EXPECT_EQ(channels_in_use(), 2);
+}
+
+TEST_F(Mixer, AStoppedSoundFadesOutInsteadOfClicking) {
+    TestStyle t("Test", "sounds/Test.Sound", {5000, 5000});
+    std::fill(t.data[0].begin(), t.data[0].end(), 228);  // a steady +100
+    play_sound(&t.style, SOUND_THUD, 0);
+    play_sound(&t.style, SOUND_CLEAR1, 100000);  // not heard yet
+    render(1);
+    stop_playing_sound(&t.style, SOUND_THUD);
+    EXPECT_FALSE(current.sample[1].in_use) << "a sound not yet heard just goes";
+    std::vector<Uint8> out = render(1);
+    EXPECT_EQ(out[0], 228) << "no jump to silence";
+    EXPECT_NEAR(out[MIXER_FADE_BYTES / 2], 178, 2);
+    for (unsigned int i = 1; i < MIXER_FADE_BYTES; ++i) ASSERT_LE(out[i], out[i - 1]) << i;
+    EXPECT_EQ(out[MIXER_FADE_BYTES], SILENCE);
+    EXPECT_FALSE(current.sample[0].in_use);
+}
+
+TEST_F(Mixer, FadingOutAllButSomeSoundsKeepsThosePlaying) {
+    TestStyle t("Test", "sounds/Test.Sound", {3000, 3000, 3000, 3000, 3000});
+    for (int k : {SOUND_THUD, SOUND_LEVELUP, SOUND_LEVELDOWN}) play_sound(&t.style, k, 0);
+    fade_out_all_but({SOUND_LEVELUP, SOUND_LEVELDOWN});
+    render(1);
+    EXPECT_EQ(channels_in_use(), 2);
+    EXPECT_FALSE(current.sample[0].in_use);
 }
 
 TEST_F(Mixer, DemonstrationPlaysSoundsOneAfterTheOther) {
