@@ -20,7 +20,7 @@ void show(int p, const char* text, SDL_Color colour, uint32_t now) {
     if (gametype == GAME_DEMO || p < 0 || p > 1) return;
     draw_board_caption(p, text, colour);
     captions[p].shown = true;
-    captions[p].until = now + CAPTION_MS;
+    captions[p].until = now == CAPTION_FROM_NEXT_PASS ? 0 : now + CAPTION_MS;
 }
 
 }  // namespace
@@ -53,7 +53,12 @@ void caption_blanked(int p, uint32_t now) { show(p, "Blanked!", color_red, now);
 void expire_captions(uint32_t now) {
     for (int p = 0; p < 2; ++p) {
         Caption& c = captions[p];
-        if (!c.shown || static_cast<int32_t>(now - c.until) < 0) continue;
+        if (!c.shown) continue;
+        if (c.until == 0) {
+            c.until = now + CAPTION_MS;
+            continue;
+        }
+        if (static_cast<int32_t>(now - c.until) < 0) continue;
         c.shown = false;
         draw_board_name(p);
     }

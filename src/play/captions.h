@@ -5,6 +5,9 @@
 #include <cstdint>
 
 constexpr uint32_t CAPTION_MS = 1000;
+// A caption's `now` that starts its second at the next expire_captions: the settle cycle
+// does not read the clock for it, so a game's reads of the clock stay as they were.
+constexpr uint32_t CAPTION_FROM_NEXT_PASS = 0;
 
 // A new game: no captions, no chains counted.
 void reset_captions();

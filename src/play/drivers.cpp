@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "core/clock.h"
-#include "platform/handheld.h"
 #include "display/display.h"
 #include "core/fastrand.h"
 #include "display/input.h"
@@ -34,12 +33,6 @@ void use_chosen_styles(color_styles* cs, sound_styles* ss) {
     event_cs[0] = event_cs[1] = cs->style[cs->choice];
     event_ss[0] = event_ss[1] = ss->style[ss->choice];
     event_ai[0] = event_ai[1] = nullptr;
-}
-
-// Between two computer games the result stays a moment, so it can be read and its sound
-// heard; the handheld goes straight on.
-void linger_on_result() {
-    if (!handheld_build()) delay_ms(1000);
 }
 
 // Who plays the two boards: names, computer players (null for a person) and kinds.
@@ -262,7 +255,6 @@ void play_AI_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* g
         for (int i = 0; i < 2; i++)
             if (adjust[i] >= RESULT_WON && adjust[i] <= RESULT_LOST) tally[i][adjust[i]]++;
         show_finished_game(cs, grids, levels, tally[0], tally[1], adjust);
-        linger_on_result();
     }
 }
 

@@ -166,10 +166,10 @@ int settle_step(Game& g, int p) {
         int other = 1 - p;
         if (attack.blank) {
             do_blank(g.screen, g.ss, g.grids, other);
-            caption_blanked(other, ticks());
+            caption_blanked(other, CAPTION_FROM_NEXT_PASS);
         }
         if (attack.garbage) {
-            caption_garbage_received(other, ticks());
+            caption_garbage_received(other, CAPTION_FROM_NEXT_PASS);
             add_garbage(&g.grids[other]);
             play_sound(g.ss[other], SOUND_GARBAGE1, 1);
             draw_grid(g.screen, g.cs[other], &g.grids[other], State[other].visible);
@@ -314,10 +314,10 @@ struct LoopPeerEvents : PeerEvents {
     void blank() override {
         if (!State[0].visible && State[0].blank_length >= MAX_PEER_BLANK_MS) return;
         do_blank(g.screen, g.ss, g.grids, 0);
-        caption_blanked(0, ticks());
+        caption_blanked(0, CAPTION_FROM_NEXT_PASS);
     }
     void garbage() override {
-        caption_garbage_received(0, ticks());
+        caption_garbage_received(0, CAPTION_FROM_NEXT_PASS);
         add_garbage(&g.grids[0]);
         play_sound(g.ss[0], SOUND_GARBAGE1, 1);
         draw_grid(g.screen, g.cs[0], &g.grids[0], State[0].visible);

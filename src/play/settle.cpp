@@ -42,7 +42,7 @@ void score_and_attack(const GameSetup& game, int p, Attack* attack) {
     int r = State[p].rows_total;
     Score[p] += r * r * game.levels[p];
     caption_landing_settled(p);
-    if (r > 2) caption_attack_sent(p, ticks());
+    if (r > 2) caption_attack_sent(p, CAPTION_FROM_NEXT_PASS);
     if (game.peer) {
         game.peer->send_score(Score[p]);
         if (r > 4) {
@@ -66,7 +66,7 @@ SettlePhase clear_step(const GameSetup& game, int p) {
     State[p].rows_now = n;
     State[p].rows_total += n;
     play_clear_sounds(game.ss[p], n);
-    caption_rows_cleared(p, n, ticks());
+    caption_rows_cleared(p, n, CAPTION_FROM_NEXT_PASS);
     State[p].settle_interval = 1;
     return SETTLE_GRAVITY;
 }

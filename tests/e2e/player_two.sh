@@ -13,6 +13,7 @@ start_game pair
 place "$pid" 0
 sleep 1; key x; sleep 1; key Return    # welcome, "Play!"
 sleep 1; key Return                    # player 1: Bob
+sleep 1; key Up                        # player 2's chooser opens on a free item: back to Bob
 sleep 1
 shot "$work/chooser.png" 640 480 0 0
 key Return                             # player 2 tries Bob too

@@ -98,7 +98,7 @@ TEST_F(Radio, WideAndInvalidLabelsAreShortenedToFitTheScreen) {
     radio_group g = make_group({std::string(1200, '@'), "\xF4\x90\x80\x80", "", "name\xE2"}, 0, 0);
     const radio& wr = g.wr[0];
     EXPECT_LE(wr.area.w, SCREEN_W);
-    EXPECT_EQ(wr.item_w, RADIO_TEXT_WIDTH + 9);
+    EXPECT_EQ(wr.item_w, RADIO_TEXT_WIDTH + 9 + 2 * RADIO_LABEL_PAD_X);
     EXPECT_EQ(wr.fitted[1], "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(wr.fitted[3], "name\xEF\xBF\xBD");
     draw_radio(&g.wr[0], 1);

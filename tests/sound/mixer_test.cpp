@@ -164,13 +164,13 @@ TEST_F(Mixer, AStoppedSoundFadesOutInsteadOfClicking) {
     play_sound(&t.style, SOUND_CLEAR1, 100000);  // not heard yet
     render(1);
     stop_playing_sound(&t.style, SOUND_THUD);
-    EXPECT_FALSE(current.sample[1].in_use) << "a sound not yet heard just goes";
+    EXPECT_FALSE(mixer_channels().sample[1].in_use) << "a sound not yet heard just goes";
     std::vector<Uint8> out = render(1);
     EXPECT_EQ(out[0], 228) << "no jump to silence";
     EXPECT_NEAR(out[MIXER_FADE_BYTES / 2], 178, 2);
     for (unsigned int i = 1; i < MIXER_FADE_BYTES; ++i) ASSERT_LE(out[i], out[i - 1]) << i;
     EXPECT_EQ(out[MIXER_FADE_BYTES], SILENCE);
-    EXPECT_FALSE(current.sample[0].in_use);
+    EXPECT_FALSE(mixer_channels().sample[0].in_use);
 }
 
 TEST_F(Mixer, FadingOutAllButSomeSoundsKeepsThosePlaying) {
@@ -179,7 +179,7 @@ TEST_F(Mixer, FadingOutAllButSomeSoundsKeepsThosePlaying) {
     fade_out_all_but({SOUND_LEVELUP, SOUND_LEVELDOWN});
     render(1);
     EXPECT_EQ(channels_in_use(), 2);
-    EXPECT_FALSE(current.sample[0].in_use);
+    EXPECT_FALSE(mixer_channels().sample[0].in_use);
 }
 
 TEST_F(Mixer, DemonstrationPlaysSoundsOneAfterTheOther) {
