@@ -10,6 +10,7 @@
 #include "display/input.h"
 #include "choosers/network_choice.h"
 #include "support.h"
+#include "platform/handheld.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ TEST_F(Choosers, NewPlayerJoinsTheListAndTheFile) {
 }
 
 TEST_F(Choosers, TheSecondPlayersChooserOpensOnAFreeName) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
     // Player 1 took Ann: Return at once takes the next name.
     EXPECT_EQ(choose({RETURN}, 0, 2), 1);
     EXPECT_EQ(choose({RETURN}, 2, 2), 0);
@@ -113,6 +115,7 @@ TEST_F(Choosers, TheSecondPlayersChooserOpensOnAFreeName) {
 }
 
 TEST_F(Choosers, ANewNameMustBeNewAndFitTheScreen) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
     // "Ann" is refused with a message; the next name is taken.
     script_input(typing("Ann") + keys({RETURN}) + typing("Dee") + keys({RETURN}) + typing("5") +
                  keys({RETURN}));

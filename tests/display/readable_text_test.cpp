@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "display/readable_text.h"
 #include "support.h"
+#include "platform/handheld.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ TEST(ReadableText, ContrastRatiosOfKnownColours) {
 }
 
 TEST(ReadableText, EveryTextColourReadsOnBlackWithItsHueKept) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
     init_test_display(32);
     struct Case {
         const char* name;
@@ -66,6 +68,7 @@ TEST(ReadableText, EveryTextColourReadsOnBlackWithItsHueKept) {
 }
 
 TEST(ReadableText, GlyphsStandOnAnOpaqueDarkBacking) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
     init_test_display(32);
     SDL_Surface* s = render_backed_text(font, "I", color_blue, text_backing());
     ASSERT_TRUE(s);

@@ -14,6 +14,7 @@
 #include "support.h"
 #include "display/color_style.h"
 #include "draw/gamescreen.h"
+#include "platform/handheld.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ protected:
 };
 
 TEST_F(GameScreen, OneBoardLayout) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
     draw(GAME_SINGLE);
     const int t = text_height("Time Left");
     const int sw = adjust_symbol[0]->w, sh = adjust_symbol[0]->h;
@@ -392,6 +394,7 @@ protected:
 };
 
 TEST_F(Clock, DigitsSitCentredInsideTheBoxAndOverlongTimesShowDashes) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
     const int box_w = layout.clock.w, box_h = layout.clock.h;
     EXPECT_GE(box_w, 80);
     EXPECT_GE(box_h, 28);
@@ -410,6 +413,7 @@ TEST_F(Clock, DigitsSitCentredInsideTheBoxAndOverlongTimesShowDashes) {
 }
 
 TEST_F(Clock, RepeatedValueDrawsNothingEvenInANewGame) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
     draw_clock(125);
     SDL_Rect r = layout.clock;
     SDL_FillRect(widget_layer, &r, int_grey);

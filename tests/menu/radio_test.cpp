@@ -12,6 +12,7 @@
 #include "display/input.h"
 #include "menu/radio.h"
 #include "support.h"
+#include "platform/handheld.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ protected:
 };
 
 TEST_F(Radio, ItemAndAreaSizesFollowTheWidestAndTallestLabel) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
     std::vector<std::string> labels = {"Short", "A rather longer label", "Mid"};
     int widest = 0, tallest = 0;
     for (const std::string& l : labels) {

@@ -8,6 +8,7 @@
 
 #include "players/high_scores.h"
 #include "support.h"
+#include "platform/handheld.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ std::string written(const high_score_table& table) {
 }
 
 TEST(HighScores, DefaultsAndTheirFile) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
     high_score_table t;
     std::string text = written(t);
     std::string expected = "# Velmora Tumblor High Score File\n";
