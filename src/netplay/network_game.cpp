@@ -53,15 +53,13 @@ struct Series {
     piece_styles* ps;
     sound_styles* ss;
     Grid* grids;
-    int levels[2];
-    int h1[3] = {-1, -1, -1};
-    int h2[3] = {-1, -1, -1};
-    int slot = 0;
-    int adjust[2] = {RESULT_NONE, RESULT_NONE};
+    LevelSeries record;
+    const char* names[2];  // ours, and theirs made printable
     color_style* their_style = nullptr;
 
     void draw_screen(bool with_scores) {
-        draw_background(screen, block_width(cs), grids, levels, h1, h2, event_name);
+        draw_background(screen, block_width(cs), grids, record.levels, record.h1, record.h2,
+                        names);
         if (!with_scores) return;
         draw_score(screen, 0);
         draw_score(screen, 1);
@@ -81,15 +79,14 @@ struct Series {
 
     enum class GameEnd { Played, WindowClosed, PeerLeft };
     GameEnd play_one_game(uint32_t seed) {
-        new_boards_from_seed(grids, levels, seed);
+        new_boards_from_seed(grids, record.levels, seed);
         draw_screen(false);
         int clock = GAME_CLOCK_SECONDS;
-        event_cs[0] = cs->style[cs->choice];
-        event_cs[1] = their_style;
-        event_ss[0] = event_ss[1] = ss->style[ss->choice];
-        event_ai[0] = event_ai[1] = nullptr;
         SocketPeer peer(conn, static_cast<size_t>(grids[1].w * grids[1].h));
-        GameSetup game = chosen_game(ps, grids, levels, adjust);
+        GameSetup game = chosen_game(cs, ps, ss, grids, record.levels, record.adjust);
+        game.cs[1] = their_style;
+        game.name[0] = names[0];
+        game.name[1] = names[1];
         game.kind[0] = KIND_PERSON;
         game.kind[1] = KIND_NETWORK;
         game.time_left = &clock;
@@ -160,13 +157,11 @@ struct Series {
             }
             if (!exchange_scores()) return tell_network_error(conn.error());
             draw_screen(true);
-            show_outcomes(adjust, 2);
+            show_outcomes(record.adjust, 2);
             delay_ms(1000);
-            h1[slot] = adjust[0];
-            h2[slot] = adjust[1];
-            slot = level_adjust(h1, h2, levels, slot);
+            record.file_results();
             log_line("play_NETWORK", "game over: results %d and %d, levels %d and %d\n",
-                     adjust[0], adjust[1], levels[0], levels[1]);
+                     record.adjust[0], record.adjust[1], record.levels[0], record.levels[1]);
             switch (synchronise()) {
                 case Sync::Failed: return tell_network_error(conn.error());
                 case Sync::WrongMarker:
@@ -175,7 +170,7 @@ struct Series {
                 case Sync::Agreed: break;
             }
             draw_screen(true);
-            show_outcomes(adjust, 2);
+            show_outcomes(record.adjust, 2);
             int decision = decide();
             if (decision < 0) return tell_network_error(conn.error());
             clear_screen_to_flame();
@@ -207,14 +202,12 @@ int play_network_series(int fd, bool server, color_styles* cs, piece_styles* ps,
         tell_network_error(agreed.message);
         return p->level;
     }
-    std::string their_name = printable_name(theirs.name);
-    Series series{conn, server, cs, ps, ss, grids, {p->level, theirs.level}};
+    const std::string their_name = printable_name(theirs.name);
+    Series series{conn, server, cs, ps, ss, grids, LevelSeries{{p->level, theirs.level}},
+                  {p->name.c_str(), their_name.c_str()}};
     series.their_style = cs->style[peer_style_index(theirs.style_index, cs)];
-    event_name[0] = p->name.c_str();
-    event_name[1] = their_name.c_str();
     series.run();
-    event_name[0] = event_name[1] = nullptr;  // their name goes out of scope
-    return series.levels[0];
+    return series.record.levels[0];
 }
 
 int play_NETWORK(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p,

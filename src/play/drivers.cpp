@@ -12,11 +12,6 @@
 #include "display/color_style.h"
 #include "draw/gamescreen.h"
 
-const char* event_name[2];
-color_style* event_cs[2];
-sound_style* event_ss[2];
-AI_Player* event_ai[2];
-
 namespace {
 
 constexpr int BOARD_W = 10;
@@ -29,12 +24,6 @@ void new_board(Grid* g, int level) {
     g->board = keep;
 }
 
-void use_chosen_styles(color_styles* cs, sound_styles* ss) {
-    event_cs[0] = event_cs[1] = cs->style[cs->choice];
-    event_ss[0] = event_ss[1] = ss->style[ss->choice];
-    event_ai[0] = event_ai[1] = nullptr;
-}
-
 // Who plays the two boards: names, computer players (null for a person) and kinds.
 struct Sides {
     const char* name[2];
@@ -42,233 +31,92 @@ struct Sides {
     int kind[2];
 };
 
-// Fresh boards from a seed taken from the clock, the screen drawn with both players'
-// records (histories or tallies), then one untimed game on a two-minute clock with the
-// chosen styles; a computer on the second board takes a colour style drawn at random.
-// Returns the loop's answer (-1 when abandoned).
-int play_two_boards(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
-                    const Sides& sides, int* levels, int* record1, int* record2, int* adjust) {
-    const uint32_t seed = static_cast<uint32_t>(wall_seconds());
-    new_boards_from_seed(grids, levels, seed);
-    event_name[0] = sides.name[0];
-    event_name[1] = sides.name[1];
-    draw_background(screen, block_width(cs), grids, levels, record1, record2, event_name);
-    int clock = 120;
-    use_chosen_styles(cs, ss);
-    if (sides.ai[1]) event_cs[1] = cs->style[FastRandom(static_cast<uint16_t>(cs->num_style))];
-    event_ai[0] = sides.ai[0];
-    event_ai[1] = sides.ai[1];
-    GameSetup game = chosen_game(ps, grids, levels, adjust);
-    game.time_left = &clock;
-    game.seed = seed;
-    game.kind[0] = sides.kind[0];
-    game.kind[1] = sides.kind[1];
-    return event_loop(game);
-}
+// The styles and boards a driver plays its games with, and who plays them.
+struct Table {
+    color_styles* cs;
+    piece_styles* ps;
+    sound_styles* ss;
+    Grid* grids;
+    Sides sides;
 
-void show_screen_and_scores(color_styles* cs, Grid* grids, int* levels, int* record1,
-                            int* record2) {
-    draw_background(screen, block_width(cs), grids, levels, record1, record2, event_name);
-    draw_score(screen, 0);
-    draw_score(screen, 1);
-}
+    // The boards framed with the levels and both players' records (histories, tallies,
+    // or none for the second board of a solo game).
+    void draw(const int* levels, const int* record1, const int* record2) const {
+        draw_background(screen, block_width(cs), grids, levels, record1, record2, sides.name);
+    }
 
-// The screen after a two-board game, each board saying how it went.
-void show_finished_game(color_styles* cs, Grid* grids, int* levels, int* record1, int* record2,
-                        const int* adjust) {
-    show_screen_and_scores(cs, grids, levels, record1, record2);
-    show_outcomes(adjust, 2);
-}
+    // The screen after a two-board game, each board saying how it went.
+    void show_finished_game(const int* levels, const int* record1, const int* record2,
+                            const int* adjust) const {
+        draw(levels, record1, record2);
+        draw_score(screen, 0);
+        draw_score(screen, 1);
+        show_outcomes(adjust, 2);
+    }
 
-// The levels and result histories of a series of two-board games with a person in it.
-struct LevelSeries {
-    int levels[2];
-    int h1[3] = {-1, -1, -1};
-    int h2[3] = {-1, -1, -1};
-    int slot = 0;
-    int adjust[2] = {RESULT_NONE, RESULT_NONE};
+    GameSetup game(const int* levels, int* adjust) const {
+        GameSetup game = chosen_game(cs, ps, ss, grids, levels, adjust);
+        for (int i = 0; i < 2; i++) {
+            game.ai[i] = sides.ai[i];
+            game.kind[i] = sides.kind[i];
+            game.name[i] = sides.name[i];
+        }
+        return game;
+    }
 
-    // Files the last game's results (none after an abandoned game), moves the levels,
-    // shows them with both scores and asks whether to go on. True: the player quits.
-    bool file_results_and_ask(color_styles* cs, Grid* grids) {
-        h1[slot] = adjust[0];
-        h2[slot] = adjust[1];
-        slot = level_adjust(h1, h2, levels, slot);
-        show_finished_game(cs, grids, levels, h1, h2, adjust);
+    // Fresh boards from a seed taken from the clock, the screen drawn with both players'
+    // records, then one untimed game on a two-minute clock with the chosen styles; a
+    // computer on the second board takes a colour style drawn at random. Returns the
+    // loop's answer (-1 when abandoned).
+    int play_two_boards(int* levels, const int* record1, const int* record2,
+                        int* adjust) const {
+        const uint32_t seed = static_cast<uint32_t>(wall_seconds());
+        new_boards_from_seed(grids, levels, seed);
+        draw(levels, record1, record2);
+        int clock = 120;
+        GameSetup g = game(levels, adjust);
+        if (sides.ai[1]) g.cs[1] = cs->style[FastRandom(static_cast<uint16_t>(cs->num_style))];
+        g.time_left = &clock;
+        g.seed = seed;
+        return event_loop(g);
+    }
+
+    // Sets up and plays one solo board, files its result in history[slot] and shows it;
+    // returns the loop's answer (-1 when abandoned, and nothing filed).
+    int play_solo_board(int level, int* clock, int* history, int slot, int* adjust) const {
+        int levels[2] = {level, level};
+        new_board(&grids[0], level);
+        draw(levels, history, nullptr);
+        GameSetup g = game(levels, adjust);
+        g.time_left = clock;
+        g.timed = 1;
+        g.seed = static_cast<uint32_t>(wall_seconds());
+        int r = event_loop(g);
+        if (r == -1) return r;
+        history[slot] = adjust[0];
+        draw(levels, history, nullptr);
+        draw_score(screen, 0);
+        show_outcomes(adjust, 1);
+        return r;
+    }
+
+    // After each game of a series with a person in it: files the results, moves the
+    // levels, shows them with both scores and asks whether to go on. True: the player
+    // quits.
+    bool file_results_and_ask(LevelSeries& series) const {
+        series.file_results();
+        show_finished_game(series.levels, series.h1, series.h2, series.adjust);
         return give_notice(nullptr, 1) == 1;
     }
 };
 
-// Sets up and plays one solo board, then shows its result; returns the loop's answer
-// (-1 when abandoned).
-int play_solo_board(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
-                    person* p, int level, int* clock, int* history, int slot, int* adjust) {
-    int levels[2] = {level, level};
-    new_board(&grids[0], level);
-    event_name[0] = p->name.c_str();
-    draw_background(screen, block_width(cs), grids, levels, history, nullptr, event_name);
-    use_chosen_styles(cs, ss);
-    GameSetup game = chosen_game(ps, grids, levels, adjust);
-    game.time_left = clock;
-    game.timed = 1;
-    game.seed = static_cast<uint32_t>(wall_seconds());
-    game.kind[0] = KIND_PERSON;
-    int r = event_loop(game);
-    if (r == -1) return r;
-    history[slot] = adjust[0];
-    draw_background(screen, block_width(cs), grids, levels, history, nullptr, event_name);
-    draw_score(screen, 0);
-    show_outcomes(adjust, 1);
-    return r;
+Table solo_table(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
+                 const person* p) {
+    return {cs, ps, ss, grids, {{p->name.c_str(), nullptr}, {nullptr, nullptr},
+                                {KIND_PERSON, KIND_NONE}}};
 }
 
-}  // namespace
-
-GameSetup chosen_game(const piece_styles* ps, Grid* grids, const int* levels, int* adjust) {
-    GameSetup game;
-    game.screen = screen;
-    game.ps = ps->style[ps->choice];
-    for (int i = 0; i < 2; i++) {
-        game.cs[i] = event_cs[i];
-        game.ss[i] = event_ss[i];
-        game.ai[i] = event_ai[i];
-    }
-    game.grids = grids;
-    game.levels = levels;
-    game.adjust = adjust;
-    return game;
-}
-
-void show_outcomes(const int* adjust, int boards) {
-    for (int i = 0; i < boards; ++i) draw_outcome(i, adjust[i]);
-}
-
-int block_width(const color_styles* cs) { return cs->style[0]->tile_w; }
-
-void new_boards_from_seed(Grid* grids, const int* levels, uint32_t seed) {
-    SeedRandom(seed);
-    new_board(&grids[0], levels[0]);
-    SeedRandom(seed);
-    new_board(&grids[1], levels[1]);
-    SeedRandom(seed);
-}
-
-int play_SINGLE(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p) {
-    int adjust[2] = {RESULT_NONE, RESULT_NONE};
-    int level = p->level;
-    SeedRandom(0);
-    Score[0] = 0;
-    for (;;) {
-        int clock = 300;
-        int history[3] = {-1, -1, -1};
-        for (int i = 0; i <= 2 && clock > 0; i++) {
-            if (play_solo_board(cs, ps, ss, grids, p, level, &clock, history, i, adjust) == -1)
-                return level;
-            char message[64] = "";
-            if (i == 2) {
-                if (std::all_of(history, history + 3, [](int r) { return r == RESULT_WON; }))
-                    std::snprintf(message, sizeof message, "Up to level %d!", ++level);
-                else if (std::all_of(history, history + 3, [](int r) { return r == RESULT_LOST; }))
-                    std::snprintf(message, sizeof message, "Down to level %d!", --level);
-            }
-            if (give_notice(message, 1)) return level;
-        }
-    }
-}
-
-int play_MARATHON(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
-                  person* p) {
-    int adjust[2] = {RESULT_NONE, RESULT_NONE};
-    int level = p->level;
-    SeedRandom(0);
-    Score[0] = 0;
-    int history[3] = {-1, -1, -1};
-    for (;;) {
-        int clock = 300;
-        if (play_solo_board(cs, ps, ss, grids, p, level, &clock, history, 0, adjust) == -1)
-            return level;
-        if (adjust[0] != RESULT_WON) {
-            give_notice("Game Over!", 0);
-            return level;
-        }
-        history[0] = -1;
-        char message[64];
-        std::snprintf(message, sizeof message, "Up to Level %d!", ++level);
-        if (give_notice(message, 1)) return level;
-    }
-}
-
-void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
-                      person* p1, person* p2) {
-    const Sides sides = {{p1->name.c_str(), p2->name.c_str()}, {nullptr, nullptr},
-                         {KIND_PERSON, KIND_PERSON}};
-    LevelSeries series{{p1->level, p2->level}};
-    for (;;) {
-        int r = play_two_boards(cs, ps, ss, grids, sides, series.levels, series.h1, series.h2,
-                                series.adjust);
-        if (quit_requested()) return;
-        if (r != -1) {
-            draw_background(screen, block_width(cs), grids, series.levels, series.h1, series.h2,
-                            event_name);
-            show_outcomes(series.adjust, 2);
-            delay_ms(1000);
-        }
-        const bool quit = series.file_results_and_ask(cs, grids);
-        p1->level = series.levels[0];
-        p2->level = series.levels[1];
-        if (quit) return;
-    }
-}
-
-int play_SINGLE_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
-                      person* p, AI_Player* computer) {
-    const Sides sides = {{p->name.c_str(), computer->name}, {nullptr, computer},
-                         {KIND_PERSON, KIND_COMPUTER}};
-    LevelSeries series{{p->level, p->level}};
-    for (;;) {
-        // The computer starts every game at the person's level: only the person's moves.
-        series.levels[1] = series.levels[0];
-        int r = play_two_boards(cs, ps, ss, grids, sides, series.levels, series.h1, series.h2,
-                                series.adjust);
-        if (quit_requested()) return series.levels[0];
-        if (r != -1) {
-            show_finished_game(cs, grids, series.levels, series.h1, series.h2, series.adjust);
-            delay_ms(1000);
-        }
-        if (series.file_results_and_ask(cs, grids)) return series.levels[0];
-    }
-}
-
-void play_AI_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
-                   AI_Player* first, AI_Player* second) {
-    const Sides sides = {{first->name, second->name}, {first, second},
-                         {KIND_COMPUTER, KIND_COMPUTER}};
-    int adjust[2] = {RESULT_NONE, RESULT_NONE};
-    // Each player's games won, neutral and lost, in the order of the results' values.
-    int tally[2][3] = {{0, 0, 0}, {0, 0, 0}};
-    for (;;) {
-        // Drawn before the boards' seeding, so the level varies from game to game.
-        const int level = Options.double_difficulty ? FastRandom(8) + 1 : FastRandom(16) + 2;
-        int levels[2] = {level, level};
-        int r = play_two_boards(cs, ps, ss, grids, sides, levels, tally[0], tally[1], adjust);
-        if (r == -1 || quit_requested()) return;
-        for (int i = 0; i < 2; i++)
-            if (adjust[i] >= RESULT_WON && adjust[i] <= RESULT_LOST) tally[i][adjust[i]]++;
-        show_finished_game(cs, grids, levels, tally[0], tally[1], adjust);
-    }
-}
-
-void restore_choices(piece_styles* ps, color_styles* cs, sound_styles* ss) {
-    if (Options.color_style >= 0 && Options.color_style < cs->num_style)
-        cs->choice = Options.color_style;
-    if (Options.piece_style >= 0 && Options.piece_style < ps->num_style)
-        ps->choice = Options.piece_style;
-    if (Options.sound_style >= 0 && Options.sound_style < ss->num_style)
-        ss->choice = Options.sound_style;
-    gametype = (Options.game_style >= 0 && Options.game_style <= 5) ? Options.game_style
-                                                                      : GAME_SINGLE;
-}
-
+// Folds the latest results into the two histories; returns the next slot to fill.
 int level_adjust(int* h1, int* h2, int* levels, int slot) {
     int w1 = 0, l1 = 0, w2 = 0, l2 = 0;
     for (int i = 0; i <= slot; i++) {
@@ -305,4 +153,152 @@ int level_adjust(int* h1, int* h2, int* levels, int slot) {
     rewrite(h1, w1, l1);
     rewrite(h2, w2, l2);
     return n;
+}
+
+}  // namespace
+
+void LevelSeries::file_results() {
+    h1[slot] = adjust[0];
+    h2[slot] = adjust[1];
+    slot = level_adjust(h1, h2, levels, slot);
+}
+
+GameSetup chosen_game(const color_styles* cs, const piece_styles* ps, const sound_styles* ss,
+                      Grid* grids, const int* levels, int* adjust) {
+    GameSetup game;
+    game.screen = screen;
+    game.ps = ps->style[ps->choice];
+    game.cs[0] = game.cs[1] = cs->style[cs->choice];
+    game.ss[0] = game.ss[1] = ss->style[ss->choice];
+    game.grids = grids;
+    game.levels = levels;
+    game.adjust = adjust;
+    return game;
+}
+
+void show_outcomes(const int* adjust, int boards) {
+    for (int i = 0; i < boards; ++i) draw_outcome(i, adjust[i]);
+}
+
+int block_width(const color_styles* cs) { return cs->style[0]->tile_w; }
+
+void new_boards_from_seed(Grid* grids, const int* levels, uint32_t seed) {
+    SeedRandom(seed);
+    new_board(&grids[0], levels[0]);
+    SeedRandom(seed);
+    new_board(&grids[1], levels[1]);
+    SeedRandom(seed);
+}
+
+int play_SINGLE(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p) {
+    const Table table = solo_table(cs, ps, ss, grids, p);
+    int adjust[2] = {RESULT_NONE, RESULT_NONE};
+    int level = p->level;
+    SeedRandom(0);
+    Score[0] = 0;
+    for (;;) {
+        int clock = 300;
+        int history[3] = {-1, -1, -1};
+        for (int i = 0; i <= 2 && clock > 0; i++) {
+            if (table.play_solo_board(level, &clock, history, i, adjust) == -1) return level;
+            char message[64] = "";
+            if (i == 2) {
+                if (std::all_of(history, history + 3, [](int r) { return r == RESULT_WON; }))
+                    std::snprintf(message, sizeof message, "Up to level %d!", ++level);
+                else if (std::all_of(history, history + 3, [](int r) { return r == RESULT_LOST; }))
+                    std::snprintf(message, sizeof message, "Down to level %d!", --level);
+            }
+            if (give_notice(message, 1)) return level;
+        }
+    }
+}
+
+int play_MARATHON(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
+                  person* p) {
+    const Table table = solo_table(cs, ps, ss, grids, p);
+    int adjust[2] = {RESULT_NONE, RESULT_NONE};
+    int level = p->level;
+    SeedRandom(0);
+    Score[0] = 0;
+    int history[3] = {-1, -1, -1};
+    for (;;) {
+        int clock = 300;
+        if (table.play_solo_board(level, &clock, history, 0, adjust) == -1) return level;
+        if (adjust[0] != RESULT_WON) {
+            give_notice("Game Over!", 0);
+            return level;
+        }
+        history[0] = -1;
+        char message[64];
+        std::snprintf(message, sizeof message, "Up to Level %d!", ++level);
+        if (give_notice(message, 1)) return level;
+    }
+}
+
+void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
+                      person* p1, person* p2) {
+    const Table table = {cs, ps, ss, grids, {{p1->name.c_str(), p2->name.c_str()},
+                                             {nullptr, nullptr}, {KIND_PERSON, KIND_PERSON}}};
+    LevelSeries series{{p1->level, p2->level}};
+    for (;;) {
+        int r = table.play_two_boards(series.levels, series.h1, series.h2, series.adjust);
+        if (quit_requested()) return;
+        if (r != -1) {
+            table.draw(series.levels, series.h1, series.h2);
+            show_outcomes(series.adjust, 2);
+            delay_ms(1000);
+        }
+        const bool quit = table.file_results_and_ask(series);
+        p1->level = series.levels[0];
+        p2->level = series.levels[1];
+        if (quit) return;
+    }
+}
+
+int play_SINGLE_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
+                      person* p, AI_Player* computer) {
+    const Table table = {cs, ps, ss, grids, {{p->name.c_str(), computer->name},
+                                             {nullptr, computer}, {KIND_PERSON, KIND_COMPUTER}}};
+    LevelSeries series{{p->level, p->level}};
+    for (;;) {
+        // The computer starts every game at the person's level: only the person's moves.
+        series.levels[1] = series.levels[0];
+        int r = table.play_two_boards(series.levels, series.h1, series.h2, series.adjust);
+        if (quit_requested()) return series.levels[0];
+        if (r != -1) {
+            table.show_finished_game(series.levels, series.h1, series.h2, series.adjust);
+            delay_ms(1000);
+        }
+        if (table.file_results_and_ask(series)) return series.levels[0];
+    }
+}
+
+void play_AI_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
+                   AI_Player* first, AI_Player* second) {
+    const Table table = {cs, ps, ss, grids, {{first->name, second->name}, {first, second},
+                                             {KIND_COMPUTER, KIND_COMPUTER}}};
+    int adjust[2] = {RESULT_NONE, RESULT_NONE};
+    // Each player's games won, neutral and lost, in the order of the results' values.
+    int tally[2][3] = {{0, 0, 0}, {0, 0, 0}};
+    for (;;) {
+        // Drawn before the boards' seeding, so the level varies from game to game.
+        const int level = Options.double_difficulty ? FastRandom(8) + 1 : FastRandom(16) + 2;
+        int levels[2] = {level, level};
+        int r = table.play_two_boards(levels, tally[0], tally[1], adjust);
+        if (r == -1 || quit_requested()) return;
+        for (int i = 0; i < 2; i++)
+            if (adjust[i] >= RESULT_WON && adjust[i] <= RESULT_LOST) tally[i][adjust[i]]++;
+        table.show_finished_game(levels, tally[0], tally[1], adjust);
+    }
+}
+
+void restore_choices(piece_styles* ps, color_styles* cs, sound_styles* ss) {
+    if (Options.color_style >= 0 && Options.color_style < cs->num_style)
+        cs->choice = Options.color_style;
+    if (Options.piece_style >= 0 && Options.piece_style < ps->num_style)
+        ps->choice = Options.piece_style;
+    if (Options.sound_style >= 0 && Options.sound_style < ss->num_style)
+        ss->choice = Options.sound_style;
+    gametype = (Options.game_style >= 0 && Options.game_style <= 5) ? Options.game_style
+                                                                      : GAME_SINGLE;
 }

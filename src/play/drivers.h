@@ -10,11 +10,6 @@
 #include "display/color_style.h"
 #include "play/play.h"
 
-extern const char* event_name[2];
-extern color_style* event_cs[2];
-extern sound_style* event_ss[2];
-extern AI_Player* event_ai[2];
-
 int play_SINGLE(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p);
 int play_MARATHON(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
                   person* p);
@@ -28,9 +23,23 @@ int play_SINGLE_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid
 void play_AI_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
                    AI_Player* first, AI_Player* second);
 
-// A game on these boards with the styles and computer players chosen for it (event_cs,
-// event_ss, event_ai); the caller adds the clock, the seed and who plays.
-GameSetup chosen_game(const piece_styles* ps, Grid* grids, const int* levels, int* adjust);
+// A game on these boards with the chosen styles on both; the caller adds who plays, the
+// clock and the seed.
+GameSetup chosen_game(const color_styles* cs, const piece_styles* ps, const sound_styles* ss,
+                      Grid* grids, const int* levels, int* adjust);
+
+// The levels and result histories of a series of two-board games with a person in it:
+// three games' results, once the two players' cancel out, move a level.
+struct LevelSeries {
+    int levels[2];
+    int h1[3] = {-1, -1, -1};  // player 1's results since the levels last moved
+    int h2[3] = {-1, -1, -1};  // player 2's
+    int slot = 0;              // where the next game's results go
+    int adjust[2] = {RESULT_NONE, RESULT_NONE};  // the last game's results
+
+    // Files the last game's results (none after an abandoned game) and moves the levels.
+    void file_results();
+};
 
 // Each of the first `boards` boards says in words how its game went (results as the
 // play loop gives them; none for an abandoned game).
@@ -44,6 +53,3 @@ void new_boards_from_seed(Grid* grids, const int* levels, uint32_t seed);
 // Takes the remembered style choices and game type from the preferences where they are
 // still valid; otherwise the loaders' own choices stay and the game type is 0.
 void restore_choices(piece_styles* ps, color_styles* cs, sound_styles* ss);
-
-// Folds the latest results into the two histories; returns the next slot to fill.
-int level_adjust(int* h1, int* h2, int* levels, int slot);

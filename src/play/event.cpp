@@ -488,6 +488,7 @@ void release_computer_states(Game& g) {
     }
 }
 
+game_start_observer game_start_hook = nullptr;
 game_end_observer game_end_hook = nullptr;
 // What still plays goes quiet as a game starts; on the desktop the last game's outcome
 // plays out rather than being cut off.
@@ -564,6 +565,7 @@ int event_loop(const GameSetup& setup) {
     }
     if (g.peer) draw_score(g.screen, 1);
     g.P = 0;
+    if (game_start_hook) game_start_hook(setup);
 
     int r;
     do {
@@ -576,3 +578,4 @@ int event_loop(const GameSetup& setup) {
 }
 
 void set_game_end_observer(game_end_observer observer) { game_end_hook = observer; }
+void set_game_start_observer(game_start_observer observer) { game_start_hook = observer; }

@@ -116,6 +116,7 @@ struct GameSetup {
     sound_style* ss[2] = {};                  // each player's sound style
     int kind[2] = {KIND_NONE, KIND_NONE};     // who plays each board (KIND_*)
     AI_Player* ai[2] = {};                    // each computer player; null for the others
+    const char* name[2] = {};                 // each player's name, as drawn by the board
     Grid* grids = nullptr;                    // the two boards
     const int* levels = nullptr;              // each player's level
     int* time_left = nullptr;                 // seconds on the clock; what is left at the end
@@ -166,6 +167,9 @@ int event_loop(const GameSetup& game);
 // and both results; the scores are in Score. Null by default.
 typedef void (*game_end_observer)(const Grid* grids, int num_boards, const int* adjust);
 void set_game_end_observer(game_end_observer observer);
+// Told of every game's set-up as the game starts. Null by default.
+typedef void (*game_start_observer)(const GameSetup& game);
+void set_game_start_observer(game_start_observer observer);
 
 // ---- pause and blanking ----------------------------------------------------------
 extern Grid distract_grid[2];

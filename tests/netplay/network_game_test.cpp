@@ -120,6 +120,9 @@ void push_button(int code, bool pressed) {
     SDL_PushEvent(&ev);
 }
 
+// The set-up the play loop was given for the game it started last.
+GameSetup started_game;
+
 class NetworkGame : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -166,8 +169,11 @@ protected:
         set_quit_requested(false);
         gametype = GAME_NETWORK;
         Score[0] = Score[1] = 0;
+        started_game = GameSetup{};
+        set_game_start_observer([](const GameSetup& game) { started_game = game; });
     }
     void TearDown() override {
+        set_game_start_observer(nullptr);
         FakeClock::uninstall();
         peer.hang_up();
         active_peer = nullptr;
@@ -237,8 +243,8 @@ TEST_F(NetworkGame, ServerPlaysOneGameAgainstTheClient) {
         EXPECT_EQ(s.seed, static_cast<int32_t>(FakeClock::wall));
         // Same seed and level: the same garbage on both boards.
         EXPECT_EQ(*s.first_board(), std::vector<uint8_t>(grids[1].contents, grids[1].contents + CELLS));
-        EXPECT_EQ(event_cs[1], colors.style[colors.choice]);
-        EXPECT_STREQ(event_name[1], "Bo?b") << "a name stays on one line";
+        EXPECT_EQ(started_game.cs[1], colors.style[colors.choice]);
+        EXPECT_STREQ(started_game.name[1], "Bo?b") << "a name stays on one line";
         garbage_before = garbage_cells(grids[0]);
         their_board = *s.first_board();
         their_board[0] = 2;
@@ -296,7 +302,7 @@ TEST_F(NetworkGame, ClientGivesUpFirstAndFollowsTheServersDecision) {
     uint32_t t0 = 0;
     peer.steps.push_back({[&] { return started(false); }, [&] {
         t0 = FakeClock::now;
-        EXPECT_EQ(event_cs[1], colors.style[0]);
+        EXPECT_EQ(started_game.cs[1], colors.style[0]);
         push_button(BUTTON_START, true);
     }});
     peer.steps.push_back({[&] { return seen(false).result >= 0; }, [&] {
@@ -533,7 +539,7 @@ TEST_F(NetworkGame, APeersWideNameAndHugeLevelArePlayedSafely) {
     peer_introduces(INT32_MAX, 0, wide);
     peer.send_int(777);  // the seed
     peer.steps.push_back({[&] { return started(false); }, [&] {
-        EXPECT_EQ(event_name[1], wide);
+        EXPECT_EQ(started_game.name[1], wide);
         push_button(8, true);
     }});
     peer.steps.push_back({[&] { return seen(false).result >= 0; }, [&] {

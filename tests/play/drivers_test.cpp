@@ -9,7 +9,7 @@
 #include "display/color_style.h"
 #include "draw/gamescreen.h"
 
-TEST(LevelAdjust, Examples) {
+TEST(LevelSeries, ResultsMoveTheLevels) {
     struct Game {
         int r1, r2;
     };
@@ -31,19 +31,17 @@ TEST(LevelAdjust, Examples) {
         {{{-1, -1}}, {-1, -1, -1}, {-1, -1, -1}, 0, 5, 5},  // abandoned: nobody moves
     };
     for (const Case& c : cases) {
-        int h1[3] = {-1, -1, -1}, h2[3] = {-1, -1, -1};
-        int levels[2] = {5, 5};
-        int slot = 0;
+        LevelSeries series{{5, 5}};
         for (const Game& g : c.games) {
-            h1[slot] = g.r1;
-            h2[slot] = g.r2;
-            slot = level_adjust(h1, h2, levels, slot);
+            series.adjust[0] = g.r1;
+            series.adjust[1] = g.r2;
+            series.file_results();
         }
-        EXPECT_EQ(std::vector<int>(h1, h1 + 3), c.h1);
-        EXPECT_EQ(std::vector<int>(h2, h2 + 3), c.h2);
-        EXPECT_EQ(slot, c.slot);
-        EXPECT_EQ(levels[0], c.level1);
-        EXPECT_EQ(levels[1], c.level2);
+        EXPECT_EQ(std::vector<int>(series.h1, series.h1 + 3), c.h1);
+        EXPECT_EQ(std::vector<int>(series.h2, series.h2 + 3), c.h2);
+        EXPECT_EQ(series.slot, c.slot);
+        EXPECT_EQ(series.levels[0], c.level1);
+        EXPECT_EQ(series.levels[1], c.level2);
     }
 }
 
@@ -205,9 +203,9 @@ TEST_F(Drivers, ComputerStartsEveryGameAtThePersonsLevel) {
     EXPECT_EQ(player.level, 2) << "the caller stores the level";
     const int at2 = fall_delay_for_level(2), at3 = fall_delay_for_level(3);
     EXPECT_EQ(delays, (FallDelays{{at2, at2}, {at3, at3}}));
-    EXPECT_STREQ(event_name[1], "Idle");
-    EXPECT_EQ(event_ai[0], nullptr);
-    EXPECT_EQ(event_ai[1], &computer);
+    EXPECT_STREQ(started_game.name[1], "Idle");
+    EXPECT_EQ(started_game.ai[0], nullptr);
+    EXPECT_EQ(started_game.ai[1], &computer);
     EXPECT_EQ(notices, std::vector<Notice>(4, Notice{"(none)", 1}));
 }
 
@@ -250,7 +248,7 @@ TEST_F(Drivers, ComputerGamesAreTalliedAndStayAtLevelEightOnDoubleDifficulty) {
     const std::vector<Uint32> drawn = tallies();
     int expected1[3] = {5, 2, 1}, expected2[3] = {2, 6, 0};
     draw_background(screen, block_width(&colors), grids, levels, expected1, expected2,
-                    event_name);
+                    started_game.name);
     EXPECT_TRUE(drawn == tallies()) << "the tallies drawn are not 5-2-1 and 2-6-0";
 }
 
@@ -285,8 +283,8 @@ TEST_F(Drivers, TheComputersBoardTakesTheRandomColourStyle) {
     play_SINGLE_VS_AI(&colors, &pieces, &sounds, grids, &player, &computer);
     FakeClock::wall = wall;
     set_quit_requested(false);
-    EXPECT_EQ(event_cs[0], colors.style[colors.choice]);
-    EXPECT_EQ(event_cs[1], colors.style[drawn]);
+    EXPECT_EQ(started_game.cs[0], colors.style[colors.choice]);
+    EXPECT_EQ(started_game.cs[1], colors.style[drawn]);
 }
 
 TEST(RestoreChoices, OnlyValidRememberedValuesAreTaken) {

@@ -70,6 +70,9 @@ struct Notice {
 };
 inline std::vector<Notice> notices;
 
+// The set-up the play loop was given for the game it started last.
+inline GameSetup started_game;
+
 class EventLoop : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { load_installed_styles(&pieces, &colors, &sounds); }
@@ -101,9 +104,12 @@ protected:
             notices.push_back({message ? message : "(none)", offer_quit});
         });
         Score[0] = Score[1] = 0;
+        started_game = GameSetup{};
+        set_game_start_observer([](const GameSetup& game) { started_game = game; });
     }
 
     void TearDown() override {
+        set_game_start_observer(nullptr);
         set_sound_observer(nullptr);
         set_notice_observer(nullptr);
         FakeClock::uninstall();
