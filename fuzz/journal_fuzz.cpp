@@ -51,9 +51,13 @@ void play_back(const std::vector<uint8_t>& stream) {
     bool answer = false;
     for (int i = 0; i < kReads && reader.pending(&answer); ++i) {
     }
+    // Receives and sends in turn, so every kind of peer record is reached.
     uint8_t chunk[64];
-    size_t count = 0;
-    for (int i = 0; i < kReads && reader.peer(chunk, sizeof chunk, &count); ++i) {
+    StreamReader::PeerAnswer answer;
+    for (int i = 0; i < kReads; ++i) {
+        bool read = i % 3 ? reader.peer_receive(chunk, sizeof chunk, &answer)
+                          : reader.peer_send(&answer);
+        if (!read) break;
     }
     (void)reader.finished();
 }

@@ -202,8 +202,15 @@ void play_network() {
     if (who < 0) return;
     std::optional<std::string> host = network_choice(screen);
     if (quit_requested()) return;
-    person* p = &identities.p[who];
-    p->level = play_NETWORK(&colors, &pieces, &sounds, grids, p, host ? host->c_str() : nullptr);
+    RunSetup run;
+    if (!connect_to_peer(host ? host->c_str() : nullptr, NETWORK_PORT, &run.peer_fd)) {
+        clear_screen_to_flame();
+        return;
+    }
+    run.game_type = GAME_NETWORK;
+    run.people[0] = &identities.p[who];
+    run.network_role = host ? NETWORK_CALLED : NETWORK_LISTENED;
+    run_recorded(run);
     clear_screen_to_flame();
 }
 

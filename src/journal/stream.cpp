@@ -7,8 +7,13 @@ namespace {
 enum : uint8_t { REC_CLOCK = 1, REC_WALL = 2, REC_EVENT = 3, REC_PENDING = 4, REC_PEER = 5,
                  REC_END = 6 };
 
-// No single record holds more than this many received bytes.
+// What a peer record holds after its count of uneventful calls.
+enum : uint8_t { PEER_BYTES = 0, PEER_RECEIVE_FAILED = 1, PEER_SEND_FAILED = 2,
+                 PEER_QUIET_ONLY = 3 };
+
+// No single record holds more than this many received bytes, nor a longer reason.
 constexpr uint64_t MAX_PEER_CHUNK = 1u << 20;
+constexpr uint64_t MAX_PEER_WHY = 1024;
 
 // Reads one record at r's position; false when it is malformed. `kind` gets its tag.
 bool skip_record(ByteReader& r, uint8_t* kind) {
@@ -28,9 +33,21 @@ bool skip_record(ByteReader& r, uint8_t* kind) {
             break;
         case REC_PENDING: r.varint(); break;
         case REC_PEER: {
-            uint64_t n = r.count(MAX_PEER_CHUNK);
-            if (n == 0) return false;
-            r.take(n);
+            uint64_t quiet = r.varint();
+            switch (r.byte()) {
+                case PEER_BYTES: {
+                    uint64_t n = r.count(MAX_PEER_CHUNK);
+                    if (n == 0) return false;
+                    r.take(n);
+                    break;
+                }
+                case PEER_RECEIVE_FAILED:
+                case PEER_SEND_FAILED: r.string(MAX_PEER_WHY); break;
+                case PEER_QUIET_ONLY:
+                    if (quiet == 0) return false;  // says nothing
+                    break;
+                default: return false;
+            }
             break;
         }
         case REC_END:
@@ -98,10 +115,17 @@ void StreamWriter::pending(bool answer) {
     no_answers_ = 0;
 }
 
+void StreamWriter::start_peer_record(uint8_t what) {
+    out_.push_back(REC_PEER);
+    put_varint(out_, peer_quiet_);
+    out_.push_back(what);
+    peer_quiet_ = 0;
+}
+
 void StreamWriter::peer(const uint8_t* bytes, size_t count) {
     while (count > 0) {
         size_t n = count < MAX_PEER_CHUNK ? count : MAX_PEER_CHUNK;
-        out_.push_back(REC_PEER);
+        start_peer_record(PEER_BYTES);
         put_varint(out_, n);
         out_.insert(out_.end(), bytes, bytes + n);
         bytes += n;
@@ -109,8 +133,14 @@ void StreamWriter::peer(const uint8_t* bytes, size_t count) {
     }
 }
 
+void StreamWriter::peer_failed(bool sending, const std::string& why) {
+    start_peer_record(sending ? PEER_SEND_FAILED : PEER_RECEIVE_FAILED);
+    put_string(out_, why.substr(0, MAX_PEER_WHY));
+}
+
 std::vector<uint8_t> StreamWriter::finish() {
     flush_clock_run();
+    if (peer_quiet_ > 0) start_peer_record(PEER_QUIET_ONLY);
     out_.push_back(REC_END);
     put_varint(out_, empty_polls_);
     put_varint(out_, no_answers_);
@@ -231,25 +261,77 @@ bool StreamReader::pending(bool* answer) {
     return true;
 }
 
-bool StreamReader::peer(uint8_t* bytes, size_t max, size_t* count) {
-    if (!next_of_kind(peer_, REC_PEER)) return false;
+// The record at the peer cursor is loaded when a call first reaches it: its count of
+// uneventful calls goes into `left`, its outcome into peer_what_.
+bool StreamReader::next_peer_call(uint8_t* what) {
+    if (!peer_.loaded) {
+        if (!next_of_kind(peer_, REC_PEER)) return false;
+        ByteReader r(bytes_.data() + peer_.at + 1, bytes_.size() - peer_.at - 1);
+        peer_.left = r.varint();
+        peer_what_ = r.byte();
+        peer_.loaded = true;
+    }
+    if (peer_.left > 0) {
+        if (--peer_.left == 0 && peer_what_ == PEER_QUIET_ONLY) consume_peer_record();
+        *what = PEER_QUIET_ONLY;
+        return true;
+    }
+    *what = peer_what_;
+    return true;
+}
+
+// A reader over the loaded peer record's contents, past its count and outcome.
+ByteReader StreamReader::peer_contents() const {
     ByteReader r(bytes_.data() + peer_.at + 1, bytes_.size() - peer_.at - 1);
+    r.varint();
+    r.byte();
+    return r;
+}
+
+void StreamReader::consume_peer_record() {
+    open_record(bytes_, &peer_.at);
+    peer_.loaded = false;
+    peer_offset_ = 0;
+}
+
+bool StreamReader::peer_receive(uint8_t* bytes, size_t max, PeerAnswer* answer) {
+    uint8_t what;
+    if (!next_peer_call(&what)) return false;
+    *answer = PeerAnswer();
+    if (what == PEER_QUIET_ONLY) return true;
+    if (what == PEER_SEND_FAILED) return false;  // recorded as a send
+    ByteReader r = peer_contents();
+    if (what == PEER_RECEIVE_FAILED) {
+        answer->failed = true;
+        answer->why = r.string(MAX_PEER_WHY);
+        consume_peer_record();
+        return true;
+    }
     uint64_t n = r.varint();
     const uint8_t* p = r.take(n);
     size_t give = static_cast<size_t>(n) - peer_offset_;
     if (give > max) give = max;
     for (size_t i = 0; i < give; i++) bytes[i] = p[peer_offset_ + i];
     peer_offset_ += give;
-    if (peer_offset_ == n) {
-        open_record(bytes_, &peer_.at);
-        peer_offset_ = 0;
-    }
-    *count = give;
+    if (peer_offset_ == n) consume_peer_record();
+    answer->count = give;
+    return true;
+}
+
+bool StreamReader::peer_send(PeerAnswer* answer) {
+    uint8_t what;
+    if (!next_peer_call(&what)) return false;
+    *answer = PeerAnswer();
+    if (what == PEER_QUIET_ONLY) return true;
+    if (what != PEER_SEND_FAILED || peer_offset_ != 0) return false;  // recorded as a receive
+    answer->failed = true;
+    answer->why = peer_contents().string(MAX_PEER_WHY);
+    consume_peer_record();
     return true;
 }
 
 bool StreamReader::finished() const {
-    if (clock_.left || poll_.loaded || pending_.loaded || peer_offset_ || polls_after_ ||
+    if (clock_.left || poll_.loaded || pending_.loaded || peer_.loaded || polls_after_ ||
         no_answers_after_)
         return false;
     Cursor c = clock_, w = wall_, e = poll_, p = pending_, q = peer_;

@@ -1,15 +1,20 @@
 // The input records of a journal, in the order the run consumed them: clock reads
 // (run-length coded: a value and how many reads returned it), wall-clock reads (seeds),
 // raw input events with the number of empty polls before each, the answers of "is an
-// event waiting?" that were yes with the number of no answers before each, and the
-// bytes received from a network peer.
+// event waiting?" that were yes with the number of no answers before each, and what
+// the connection to a network peer did: the bytes received, or the receive or send that
+// failed, each with the number of uneventful calls before it (nothing waiting to be
+// received, a send that went through).
 //
 // Each kind is its own sequence: playback keeps a cursor per kind, so a run that asks
 // for one more clock read or one more event than was recorded is noticed at once.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+class ByteReader;
 
 // A raw input event: the event type and up to three fields (keyboard: key, modifiers,
 // character; joystick button: device and button; focus: gain and state).
@@ -32,19 +37,26 @@ public:
     // One poll of the input: `event` is null when nothing was waiting.
     void poll(const InputRecord* event);
     void pending(bool answer);
+    // The connection's calls: nothing to receive, or a send that went through.
+    void peer_quiet() { ++peer_quiet_; }
+    // Bytes received from the peer (count > 0).
     void peer(const uint8_t* bytes, size_t count);
+    // A receive (the connection ended) or a send that failed, and the reason given.
+    void peer_failed(bool sending, const std::string& why);
     // The records, closed by the end record. The writer is empty afterwards.
     std::vector<uint8_t> finish();
 
 private:
     void start_clock_run(uint32_t value);
     void flush_clock_run();
+    void start_peer_record(uint8_t what);
     std::vector<uint8_t> out_;
     uint32_t run_value_ = 0;
     uint64_t run_count_ = 0;
     uint32_t last_clock_ = 0;
     uint64_t empty_polls_ = 0;
     uint64_t no_answers_ = 0;
+    uint64_t peer_quiet_ = 0;
 };
 
 // Checks that `bytes` is a well-formed sequence of records closed by the end record.
@@ -60,8 +72,16 @@ public:
     // `*got` false: an empty poll.
     bool poll(InputRecord* event, bool* got);
     bool pending(bool* answer);
-    // The next received chunk, at most `max` bytes of it (the rest comes next time).
-    bool peer(uint8_t* bytes, size_t max, size_t* count);
+    // What the connection's next receive gave: bytes (at most `max` of the recorded chunk;
+    // the rest comes next time), nothing (`count` 0), or the end (`failed`, with `why`).
+    struct PeerAnswer {
+        size_t count = 0;
+        bool failed = false;
+        std::string why;
+    };
+    bool peer_receive(uint8_t* bytes, size_t max, PeerAnswer* answer);
+    // What the connection's next send did: went through, or `failed` with `why`.
+    bool peer_send(PeerAnswer* answer);
     // True when every record of every kind has been consumed.
     bool finished() const;
 
@@ -73,9 +93,15 @@ private:
     };
     bool next_of_kind(Cursor& c, uint8_t kind) const;
     bool take_counted(Cursor& c, uint8_t kind, uint64_t* after, bool* hit);
+    // Steps the peer cursor by one call; `*what` gets the record's outcome when this call
+    // is the recorded one, else PEER_QUIET.
+    bool next_peer_call(uint8_t* what);
+    ByteReader peer_contents() const;
+    void consume_peer_record();
     const std::vector<uint8_t>& bytes_;
     Cursor clock_, wall_, poll_, pending_, peer_;
     uint32_t clock_value_ = 0;
     uint64_t polls_after_ = 0, no_answers_after_ = 0;
-    size_t peer_offset_ = 0;
+    uint8_t peer_what_ = 0;
+    size_t peer_offset_ = 0;  // bytes of the loaded record already received
 };

@@ -1,15 +1,14 @@
 #include "net/connection.h"
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "core/clock.h"
+#include "net/socket_io.h"
 #include "net/wire.h"
 
 namespace {
@@ -18,16 +17,11 @@ namespace {
 // passes; a flooding peer is still read over several of them.
 constexpr size_t RECEIVE_LIMIT_PER_CALL = 1024 * 1024;
 constexpr size_t READ_CHUNK = 4096;
-const char* const kPeerClosed = "the other player closed the connection";
-
-bool readable_now(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, 0) > 0;
-}
 
 }  // namespace
 
 PeerConnection::PeerConnection(int fd, int send_timeout_ms) : fd_(fd) {
+    if (fd_ < 0) return;
     timeval tv{send_timeout_ms / 1000, (send_timeout_ms % 1000) * 1000};
     setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
@@ -35,8 +29,8 @@ PeerConnection::PeerConnection(int fd, int send_timeout_ms) : fd_(fd) {
 PeerConnection::~PeerConnection() { close(); }
 
 void PeerConnection::close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    if (open_ && fd_ >= 0) ::close(fd_);
+    open_ = false;
 }
 
 void PeerConnection::fail(const std::string& why) {
@@ -45,24 +39,11 @@ void PeerConnection::fail(const std::string& why) {
 }
 
 bool PeerConnection::send_bytes(const void* data, size_t length) {
-    const char* p = static_cast<const char*>(data);
-    while (length > 0) {
-        if (fd_ < 0) return false;
-        // MSG_NOSIGNAL: a peer that has gone is an error here, not a SIGPIPE.
-        ssize_t n = ::send(fd_, p, length, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            fail("the other player stopped reading");
-            return false;
-        }
-        if (n <= 0) {
-            fail(errno == EPIPE || errno == ECONNRESET ? kPeerClosed : std::strerror(errno));
-            return false;
-        }
-        p += n;
-        length -= static_cast<size_t>(n);
-    }
-    return true;
+    if (!open_) return false;
+    std::string why;
+    if (current_socket_io().send(fd_, static_cast<const uint8_t*>(data), length, &why)) return true;
+    fail(why);
+    return false;
 }
 
 bool PeerConnection::send_int32(int32_t value) {
@@ -72,27 +53,25 @@ bool PeerConnection::send_int32(int32_t value) {
 }
 
 bool PeerConnection::read_available(size_t limit) {
+    const SocketIo io = current_socket_io();
     size_t taken = 0;
-    while (fd_ >= 0 && taken < limit && readable_now(fd_)) {
+    while (open_ && taken < limit) {
         uint8_t chunk[READ_CHUNK];
-        ssize_t n = ::recv(fd_, chunk, std::min(sizeof chunk, limit - taken), MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-        if (n == 0) {
-            fail(kPeerClosed);
-            return false;
-        }
+        std::string why;
+        long n = io.receive(fd_, chunk, std::min(sizeof chunk, limit - taken), &why);
+        if (n == 0) break;
         if (n < 0) {
-            fail(errno == ECONNRESET ? kPeerClosed : std::strerror(errno));
+            fail(why);
             return false;
         }
         in_.insert(in_.end(), chunk, chunk + n);
         taken += static_cast<size_t>(n);
     }
-    return fd_ >= 0;
+    return open_;
 }
 
 bool PeerConnection::receive_pending() {
-    if (fd_ < 0) return false;
+    if (!open_) return false;
     return read_available(RECEIVE_LIMIT_PER_CALL);
 }
 

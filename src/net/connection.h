@@ -16,13 +16,14 @@ constexpr uint32_t EXCHANGE_TIMEOUT_MS = 15000;
 
 class PeerConnection {
 public:
-    // Takes ownership of a connected socket.
+    // Takes ownership of a connected socket. With fd -1 there is no socket: whatever
+    // replaced the socket's functions (net/socket_io.h) serves the connection.
     explicit PeerConnection(int fd, int send_timeout_ms = SEND_TIMEOUT_MS);
     ~PeerConnection();
     PeerConnection(const PeerConnection&) = delete;
     PeerConnection& operator=(const PeerConnection&) = delete;
 
-    bool is_open() const { return fd_ >= 0; }
+    bool is_open() const { return open_; }
     void close();
 
     // Writes every byte, or fails when the peer takes nothing for SEND_TIMEOUT_MS.
@@ -57,6 +58,7 @@ private:
     void fail(const std::string& why);
 
     int fd_;
+    bool open_ = true;
     std::vector<uint8_t> in_;
     size_t start_ = 0;  // bytes of in_ already consumed; moved out once they are the most
     std::string error_;

@@ -9,8 +9,12 @@
 #include "net/wire.h"
 #include "display/color_style.h"
 
-// Waits for a caller when host is null, else connects to host; then plays until the
-// server's player stops. Returns the local player's level after the series.
+// Waits for a caller when host is null, else connects to host; a failure is told to the
+// player. True with *fd the connected socket.
+bool connect_to_peer(const char* host, int port, int* fd);
+
+// connect_to_peer, then the series until the server's player stops. Returns the local
+// player's level after the series.
 int play_NETWORK(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p,
                  const char* host, int port = NETWORK_PORT);
 

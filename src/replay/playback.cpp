@@ -13,6 +13,7 @@
 #include "core/options.h"
 #include "display/input.h"
 #include "journal/stream.h"
+#include "net/socket_io.h"
 #include "play/play.h"
 #include "replay/event_record.h"
 #include "replay/game_options.h"
@@ -193,6 +194,29 @@ bool journal_pending() {
     return unwinding() || answer;
 }
 
+// The peer's side of the connection, as recorded. Once the run has gone its own way the
+// connection ends, which unwinds a network series.
+long journal_receive(int, uint8_t* into, size_t max, std::string* why) {
+    StreamReader::PeerAnswer answer;
+    if (!unwinding() && !active->reader.peer_receive(into, max, &answer)) leave_track();
+    if (unwinding()) {
+        *why = "the recorded run ends here";
+        return -1;
+    }
+    if (answer.failed) {
+        *why = answer.why;
+        return -1;
+    }
+    return static_cast<long>(answer.count);
+}
+
+bool journal_send(int, const uint8_t*, size_t, std::string* why) {
+    StreamReader::PeerAnswer answer;
+    if (!unwinding() && !active->reader.peer_send(&answer)) leave_track();
+    if (answer.failed) *why = answer.why;
+    return !answer.failed;
+}
+
 void journal_game_end(const Grid* grids, int num_boards, const int* adjust) {
     active->games.push_back(outcome_of(grids, num_boards, adjust));
 }
@@ -277,6 +301,10 @@ struct RecordedRun {
 const char* setup_refusal(const Journal& j, const PlaybackWorld& world, RecordedRun* out) {
     const JournalHeader& h = j.header;
     if (!is_journaled_game_type(h.game_type)) return "it records no game type played back here";
+    if (h.game_type == GAME_NETWORK &&
+        ((h.network_role != NETWORK_LISTENED && h.network_role != NETWORK_CALLED) ||
+         !h.players[0].computer.empty()))
+        return "its network series is damaged";
     OptionsRecord probe = Options;
     if (!apply_recorded_options(h.options, &probe)) return "its settings are damaged";
     if (h.color_styles.empty() || h.color_choice < 0 ||
@@ -317,6 +345,7 @@ const char* setup_refusal(const Journal& j, const PlaybackWorld& world, Recorded
     run.cs = &out->cs;
     run.ss = &out->ss;
     run.grids = world.grids;
+    run.network_role = h.network_role;
     for (int i = 0; i < 2; i++) {
         const JournalPlayer& p = h.players[i];
         if (!p.computer.empty()) {
@@ -369,8 +398,10 @@ PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackM
     active = &playback;
     const ClockHooks clock = current_clock_hooks();
     const InputSource input = current_input_source();
+    const SocketIo socket = current_socket_io();
     set_clock_hooks({journal_ticks, no_delay, journal_wall_seconds});
     set_input_source({journal_poll, journal_pending});
+    set_socket_io({journal_receive, journal_send});
     set_game_end_observer(journal_game_end);
 
     run_driver(recorded.run);
@@ -378,6 +409,7 @@ PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackM
 
     set_game_end_observer(nullptr);
     set_input_source(input);
+    set_socket_io(socket);
     set_clock_hooks(clock);
     active = nullptr;
     Options = saved_options;

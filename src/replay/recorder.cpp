@@ -16,6 +16,7 @@
 #include "core/safe_file.h"
 #include "display/input.h"
 #include "journal/stream.h"
+#include "net/socket_io.h"
 #include "platform/player_files.h"
 #include "play/play.h"
 #include "replay/event_record.h"
@@ -37,6 +38,7 @@ struct Recording {
     std::vector<GameOutcome> games;
     ClockHooks clock;
     InputSource input;
+    SocketIo socket;
     JournalHeader header;
 };
 Recording* active = nullptr;
@@ -68,6 +70,28 @@ bool recorded_pending() {
     bool answer = active->input.pending();
     active->writer.pending(answer);
     return answer;
+}
+
+long recorded_receive(int fd, uint8_t* into, size_t max, std::string* why) {
+    long n = active->socket.receive(fd, into, max, why);
+    if (n > 0) {
+        active->writer.peer(into, static_cast<size_t>(n));
+    } else if (n == 0) {
+        active->writer.peer_quiet();
+    } else {
+        active->writer.peer_failed(false, *why);
+    }
+    return n;
+}
+
+bool recorded_send(int fd, const uint8_t* data, size_t length, std::string* why) {
+    bool sent = active->socket.send(fd, data, length, why);
+    if (sent) {
+        active->writer.peer_quiet();
+    } else {
+        active->writer.peer_failed(true, *why);
+    }
+    return sent;
 }
 
 void recorded_game_end(const Grid* grids, int num_boards, const int* adjust) {
@@ -141,6 +165,7 @@ JournalHeader header_for(const RunSetup& run) {
             p.delay_factor = run.computers[i]->delay_factor;
         }
     }
+    h.network_role = run.network_role;
     h.random_state = GetRandSeed();
     return h;
 }
@@ -151,6 +176,8 @@ void start_recording(const JournalHeader& header) {
     active->header = header;
     active->clock = current_clock_hooks();
     active->input = current_input_source();
+    active->socket = current_socket_io();
+    set_socket_io({recorded_receive, recorded_send});
     set_clock_hooks({recorded_ticks, active->clock.delay, recorded_wall_seconds});
     set_input_source({recorded_poll, recorded_pending});
     set_game_end_observer(recorded_game_end);
@@ -160,6 +187,7 @@ Journal finish_recording() {
     OBRIX_ASSERT(active);
     set_clock_hooks(active->clock);
     set_input_source(active->input);
+    set_socket_io(active->socket);
     set_game_end_observer(nullptr);
     Journal j;
     j.header = std::move(active->header);

@@ -16,7 +16,14 @@ struct RunSetup {
     color_styles* cs = nullptr;
     sound_styles* ss = nullptr;
     Grid* grids = nullptr;
+    // Network series: which side this is, and the connected socket (-1 when a journal
+    // serves the connection).
+    int network_role = 0;
+    int peer_fd = -1;
 };
+
+// network_role of the side that listened for the other and of the one that called.
+enum { NETWORK_LISTENED = 1, NETWORK_CALLED = 2 };
 
 // Plays the run with the driver of its game type; the people's levels are left as the
 // driver moved them. Returns the level a marathon reached (0 for other game types).

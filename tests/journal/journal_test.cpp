@@ -26,8 +26,15 @@ Journal sample_journal() {
     w.poll(&key);
     w.pending(false);
     w.pending(true);
+    // The connection: nothing waiting, three bytes, a send that went through, a send and
+    // a receive that failed, then one more quiet call.
+    w.peer_quiet();
     const uint8_t bytes[] = {1, 2, 3};
     w.peer(bytes, 3);
+    w.peer_quiet();
+    w.peer_failed(true, "stopped reading");
+    w.peer_failed(false, "closed");
+    w.peer_quiet();
     w.poll(nullptr);
     w.pending(false);
     j.stream = w.finish();
@@ -103,14 +110,56 @@ TEST(Journal, InputComesBackInTheOrderOfEachKind) {
     EXPECT_FALSE(r.pending(&answer));
     EXPECT_FALSE(r.finished()) << "peer bytes still unread";
     uint8_t buf[2];
-    size_t n;
-    ASSERT_TRUE(r.peer(buf, 2, &n));
-    EXPECT_EQ(n, 2u);
-    ASSERT_TRUE(r.peer(buf, 2, &n));
-    ASSERT_EQ(n, 1u);
+    StreamReader::PeerAnswer a;
+    ASSERT_TRUE(r.peer_receive(buf, 2, &a));
+    EXPECT_EQ(a.count, 0u) << "nothing was waiting";
+    EXPECT_FALSE(a.failed);
+    ASSERT_TRUE(r.peer_receive(buf, 2, &a));
+    EXPECT_EQ(a.count, 2u);
+    ASSERT_TRUE(r.peer_receive(buf, 2, &a));
+    ASSERT_EQ(a.count, 1u) << "the rest of the chunk";
     EXPECT_EQ(buf[0], 3);
-    EXPECT_FALSE(r.peer(buf, 2, &n));
+    ASSERT_TRUE(r.peer_send(&a));
+    EXPECT_FALSE(a.failed);
+    ASSERT_TRUE(r.peer_send(&a));
+    EXPECT_TRUE(a.failed);
+    EXPECT_EQ(a.why, "stopped reading");
+    ASSERT_TRUE(r.peer_receive(buf, 2, &a));
+    EXPECT_TRUE(a.failed);
+    EXPECT_EQ(a.why, "closed");
+    EXPECT_FALSE(r.finished()) << "one quiet call still due";
+    ASSERT_TRUE(r.peer_send(&a));
+    EXPECT_FALSE(a.failed);
+    EXPECT_FALSE(r.peer_send(&a)) << "one call more than was recorded";
     EXPECT_TRUE(r.finished());
+}
+
+// A run that sends where the journal received, or the other way round, has gone its own
+// way: the reader says so instead of answering.
+TEST(Journal, APeerCallOfTheOtherKindIsNoticed) {
+    const uint8_t byte = 7;
+    struct Case {
+        const char* recorded;
+        void (*record)(StreamWriter&, const uint8_t&);
+        bool sending;
+    } cases[] = {
+        {"bytes received", [](StreamWriter& w, const uint8_t& b) { w.peer(&b, 1); }, true},
+        {"a failed receive", [](StreamWriter& w, const uint8_t&) { w.peer_failed(false, "x"); },
+         true},
+        {"a failed send", [](StreamWriter& w, const uint8_t&) { w.peer_failed(true, "x"); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recorded);
+        StreamWriter w;
+        c.record(w, byte);
+        const std::vector<uint8_t> stream = w.finish();
+        ASSERT_TRUE(stream_well_formed(stream));
+        StreamReader r(stream);
+        StreamReader::PeerAnswer a;
+        uint8_t buf[4];
+        EXPECT_FALSE(c.sending ? r.peer_send(&a) : r.peer_receive(buf, sizeof buf, &a));
+    }
 }
 
 TEST(Journal, ALongRunOfOneClockValueIsOneRecord) {

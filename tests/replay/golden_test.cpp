@@ -29,7 +29,7 @@ std::vector<std::string> golden_files() {
 
 TEST_F(GoldenJournals, EveryRecordedGameComesOutTheSame) {
     const std::vector<std::string> files = golden_files();
-    ASSERT_GE(files.size(), 8u) << "golden journals missing from " << OBRIX_GOLDEN_DIR;
+    ASSERT_GE(files.size(), 10u) << "golden journals missing from " << OBRIX_GOLDEN_DIR;
     for (const std::string& path : files) {
         SCOPED_TRACE(path);
         Journal j = load(path);

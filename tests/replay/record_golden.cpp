@@ -3,6 +3,8 @@
 // and notices answered as a person would. Run by scripts/rerecord-golden.sh when a rule
 // changes on purpose; says which recorded games came out differently.
 #include <SDL/SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -17,6 +19,7 @@
 #include "core/options.h"
 #include "display/display.h"
 #include "display/input.h"
+#include "netplay/network_game.h"
 #include "play/play.h"
 #include "replay/recorder.h"
 #include "replay/run.h"
@@ -83,10 +86,15 @@ void steer(Bot& b) {
     b.next_key = fake_now + b.pace_ms;
 }
 
+// A network game's two instances meet in real time: each of their sleeps lasts this
+// fraction of the fake time it stands for, so a peer's waits stay in step with the other.
+uint32_t real_sleep_divisor = 0;  // 0: no real sleep
+
 // Every sleep of the run: time passes, the scripted people act, due keys arrive. The
 // bots' own thinking reads the fake clock directly, so the journal never sees it.
 void fake_delay(uint32_t ms) {
     fake_now += ms;
+    if (real_sleep_divisor) SDL_Delay(ms / real_sleep_divisor);
     ClockHooks recording = current_clock_hooks();
     set_clock_hooks({[]() { return fake_now; }, nullptr, nullptr});
     if (notice_waiting) {
@@ -132,7 +140,8 @@ AI_Player* computer_named(World& w, const char* name) {
     return nullptr;
 }
 
-Journal record(World& w, const Golden& golden) {
+// The fake clock, the scripted people and notices of a golden run, and the boards they watch.
+void prepare(World& w, const Golden& golden) {
     set_default_options();
     Options.flame = 0;
     Options.sound_wanted = 0;
@@ -155,7 +164,22 @@ Journal record(World& w, const Golden& golden) {
     boards = w.grids;
     gametype = golden.game_type;
     Score[0] = Score[1] = 0;
+    bots.clear();
+}
 
+Journal record_run(RunSetup& run) {
+    start_recording(header_for(run));
+    run_driver(run);
+    Journal j = finish_recording();
+    for (Bot& b : bots)
+        if (b.brain->release) b.brain->release(b.state);
+    set_notice_observer(nullptr);
+    reset_clock_hooks();
+    return j;
+}
+
+Journal record(World& w, const Golden& golden) {
+    prepare(w, golden);
     person people[2] = {{"Ada", golden.levels[0]}, {"Bo", golden.levels[1]}};
     RunSetup run;
     run.game_type = golden.game_type;
@@ -163,7 +187,6 @@ Journal record(World& w, const Golden& golden) {
     run.cs = &w.colors;
     run.ss = &w.sounds;
     run.grids = w.grids;
-    bots.clear();
     int persons = 0;
     for (int i = 0; i < 2; i++) persons += golden.computers[i] < 0 && golden.levels[i] > 0;
     for (int i = 0; i < 2; i++) {
@@ -180,14 +203,65 @@ Journal record(World& w, const Golden& golden) {
         }
     }
     SeedRandom(golden.random_state);
-    start_recording(header_for(run));
-    run_driver(run);
-    Journal j = finish_recording();
-    for (Bot& b : bots)
-        if (b.brain->release) b.brain->release(b.state);
-    set_notice_observer(nullptr);
-    reset_clock_hooks();
-    return j;
+    return record_run(run);
+}
+
+bool write_journal(const std::string& path, const Journal& j) {
+    const std::vector<uint8_t> bytes = encode_journal(j);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f && std::fclose(f) != 0) written = false;
+    if (!written) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return written;
+}
+
+// One side of a network game, in a child process: the server listens on the game's port,
+// the client calls it; each scripted person plays its board until the game ends, and the
+// server's person stops after it. The journal goes to `path`; the exit status says
+// whether it was written.
+[[noreturn]] void record_network_side(World& w, const Golden& golden, bool server,
+                                      const std::string& path) {
+    prepare(w, golden);
+    real_sleep_divisor = 4;
+    person me{server ? "Ada" : "Bo", golden.levels[server ? 0 : 1]};
+    Bot b;
+    b.brain = computer_named(w, "Velm");
+    bots.push_back(b);
+    SeedRandom(golden.random_state + (server ? 0 : 1));
+    RunSetup run;
+    run.game_type = GAME_NETWORK;
+    run.people[0] = &me;
+    run.ps = &w.pieces;
+    run.cs = &w.colors;
+    run.ss = &w.sounds;
+    run.grids = w.grids;
+    run.network_role = server ? NETWORK_LISTENED : NETWORK_CALLED;
+    if (!connect_to_peer(server ? nullptr : "127.0.0.1", NETWORK_PORT, &run.peer_fd)) _exit(1);
+    bool written = write_journal(path, record_run(run));
+    std::fflush(stdout);
+    _exit(written ? 0 : 1);
+}
+
+// Both sides of a network game, recorded by two processes over loopback; false when
+// either could not be recorded.
+bool record_network_game(World& w, const Golden& golden, const std::string (&paths)[2]) {
+    pid_t pids[2];
+    for (int side = 0; side < 2; side++) {
+        std::fflush(stdout);
+        pids[side] = fork();
+        if (pids[side] < 0) return false;
+        if (pids[side] == 0) {
+            if (side == 1) SDL_Delay(200);  // the server listens first
+            record_network_side(w, golden, side == 0, paths[side]);
+        }
+    }
+    bool recorded = true;
+    for (pid_t pid : pids) {
+        int status = 0;
+        recorded = waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+                   WEXITSTATUS(status) == 0 && recorded;
+    }
+    return recorded;
 }
 
 std::string describe(const GameOutcome& g) {
@@ -197,14 +271,19 @@ std::string describe(const GameOutcome& g) {
     return text;
 }
 
-// Compares with the journal already there; true when a game came out differently.
-bool report_changes(const std::string& path, const Journal& now) {
+bool read_journal(const std::string& path, Journal* j) {
     std::vector<unsigned char> bytes;
     OpenFault fault;
-    Journal before;
     std::string why;
-    if (!read_whole_file(path.c_str(), static_cast<long>(MAX_JOURNAL_FILE_BYTES), &bytes, &fault) ||
-        !parse_journal(bytes.data(), bytes.size(), &before, &why)) {
+    return read_whole_file(path.c_str(), static_cast<long>(MAX_JOURNAL_FILE_BYTES), &bytes,
+                           &fault) &&
+           parse_journal(bytes.data(), bytes.size(), j, &why);
+}
+
+// Compares with the journal already there; true when a game came out differently.
+bool report_changes(const std::string& path, const Journal& now) {
+    Journal before;
+    if (!read_journal(path, &before)) {
         std::printf("%s: new\n", path.c_str());
         return true;
     }
@@ -253,15 +332,28 @@ int main(int argc, char** argv) {
         Journal j = record(w, g);
         std::string path = folder + "/" + g.file + ".journal";
         changed += report_changes(path, j);
-        std::vector<uint8_t> bytes = encode_journal(j);
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        if (!write_journal(path, j)) return 1;
+    }
+    // Both sides of a network game: the peers meet in real time, so these come out
+    // differently each time they are recorded.
+    const Golden network = {"network", 4, {5, 5}, {-1, -1}, {true}, 19, 0};
+    const std::string sides[2] = {folder + "/network-server.journal",
+                                  folder + "/network-client.journal"};
+    const std::string fresh[2] = {sides[0] + ".new", sides[1] + ".new"};
+    if (!record_network_game(w, network, fresh)) {
+        std::fprintf(stderr, "cannot record the network game (run inside unshare -n)\n");
+        return 1;
+    }
+    for (int side = 0; side < 2; side++) {
+        Journal j;
+        if (!read_journal(fresh[side], &j)) {
+            std::fprintf(stderr, "cannot read %s\n", fresh[side].c_str());
             return 1;
         }
-        std::fclose(f);
+        changed += report_changes(sides[side], j);
+        std::rename(fresh[side].c_str(), sides[side].c_str());
     }
-    std::printf("%d of %zu golden journals changed\n", changed, runs.size());
+    std::printf("%d of %zu golden journals changed\n", changed, runs.size() + 2);
     release_ai_players(w.computers);
     release_installed_styles(&w.pieces, &w.colors, &w.sounds);
     for (Grid& g : w.grids) release_grid(&g);
