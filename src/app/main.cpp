@@ -283,6 +283,7 @@ void release_styles_and_boards() {
     release_sound_styles(&sounds);
     release_ai_players(computer_players);
     for (Grid& g : grids) release_grid(&g);
+    release_distraction_pictures();
 }
 
 // Closes the audio device and the fonts; the style choices go back into the preferences.

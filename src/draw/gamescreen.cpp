@@ -15,9 +15,9 @@
 #include "draw/piece_draw.h"
 #include "draw/gamescreen.h"
 
-SDL_Surface* adjust_symbol[3] = {nullptr, nullptr, nullptr};
-
 namespace {
+
+SDL_Surface* adjust_symbols[3] = {nullptr, nullptr, nullptr};  // up, medium, down
 
 bool two_boards() {
     return gametype == GAME_SINGLE_VS_AI || gametype == GAME_TWO_PLAYERS ||
@@ -147,7 +147,7 @@ void draw_clock_box(SDL_Surface* s) {
 void show_mark(SDL_Surface* s, const SDL_Rect& slot, int mark) {
     fill_rect(widget_layer, slot, int_black);
     fill_rect(s, slot, int_black);
-    if (mark >= 0 && mark < 3) blit(adjust_symbol[mark], nullptr, widget_layer, slot);
+    if (mark >= 0 && mark < 3) blit(adjust_symbols[mark], nullptr, widget_layer, slot);
 }
 
 void draw_adjust_symbols(SDL_Surface* s, const int* my_adj, const int* their_adj) {
@@ -156,13 +156,13 @@ void draw_adjust_symbols(SDL_Surface* s, const int* my_adj, const int* their_adj
     const SDL_Rect border = layout.board_border[0];
     char text[80];
     for (int k = 0; k < 3; ++k) {
-        const int sw = adjust_symbol[k]->w, sh = adjust_symbol[k]->h;
+        const int sw = adjust_symbols[k]->w, sh = adjust_symbols[k]->h;
         const int y = cb.y + cb.h + k * sh;
         SDL_Rect* slot = layout.adjust_slot[0];
         if (gametype == GAME_AI_VS_AI) {
             // One shared column: player 1's tally left of each symbol, player 2's right.
             slot[k] = make_rect((W - sw) / 2, y, sw, sh);
-            blit(adjust_symbol[k], nullptr, widget_layer, slot[k]);
+            blit(adjust_symbols[k], nullptr, widget_layer, slot[k]);
             std::snprintf(text, sizeof text, "%d", my_adj[k]);
             draw_string(text, color_red, slot[k].x - 10, slot[k].y, DS_RIGHT | DS_ERASE);
             std::snprintf(text, sizeof text, "%d", their_adj[k]);
@@ -206,7 +206,7 @@ void load_adjust_symbols() {
     static const char* const files[3] = {"graphics/Level-Up.bmp", "graphics/Level-Medium.bmp",
                                          "graphics/Level-Down.bmp"};
     for (int i = 0; i < 3; ++i) {
-        switch (load_display_image(screen, files[i], &adjust_symbol[i])) {
+        switch (load_display_image(screen, files[i], &adjust_symbols[i])) {
             case ImageFault::none:
                 break;
             case ImageFault::cannot_load:
@@ -214,10 +214,10 @@ void load_adjust_symbols() {
             case ImageFault::cannot_convert:
                 Panic(__func__, __FILE__, "Can not convert [%s] to hardware format", files[i]);
         }
-        SDL_SetColorKey(adjust_symbol[i], SDL_SRCCOLORKEY, SDL_MapRGB(screen->format, 0, 0, 0));
+        SDL_SetColorKey(adjust_symbols[i], SDL_SRCCOLORKEY, SDL_MapRGB(screen->format, 0, 0, 0));
     }
-    OBRIX_ASSERT(adjust_symbol[0]->h == adjust_symbol[1]->h);
-    OBRIX_ASSERT(adjust_symbol[1]->h == adjust_symbol[2]->h);
+    OBRIX_ASSERT(adjust_symbols[0]->h == adjust_symbols[1]->h);
+    OBRIX_ASSERT(adjust_symbols[1]->h == adjust_symbols[2]->h);
 }
 
 void draw_background(SDL_Surface* s, int blockWidth, Grid* g, const int* level,
@@ -231,7 +231,7 @@ void draw_background(SDL_Surface* s, int blockWidth, Grid* g, const int* level,
     const int gw = g[0].w * b, gh = g[0].h * b;
 
     layout = Layout{};
-    if (!adjust_symbol[0]) load_adjust_symbols();
+    if (!adjust_symbols[0]) load_adjust_symbols();
 
     int boards = 1;
     if (two_boards()) {
@@ -391,4 +391,10 @@ void draw_pause(int paused) {
             fill_rect(widget_layer, r, int_solid_black);
         }
     }
+}
+
+SDL_Surface* adjust_symbol(int result) {
+    OBRIX_ASSERT(result >= 0 && result < 3);
+    if (!adjust_symbols[0]) load_adjust_symbols();
+    return adjust_symbols[result];
 }

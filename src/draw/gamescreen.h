@@ -7,9 +7,10 @@
 #include "display/color_style.h"
 #include "display/display.h"
 
-extern SDL_Surface* adjust_symbol[3];  // up, medium, down
-
 void load_adjust_symbols();
+// The symbol of a result in the histories (RESULT_WON: up, RESULT_NEUTRAL: medium,
+// RESULT_LOST: down), loaded on first use.
+SDL_Surface* adjust_symbol(int result);
 void draw_background(SDL_Surface* screen, int blockWidth, Grid* g, const int* level,
                      const int* my_adj, const int* their_adj, const char* const* names);
 int draw_score(SDL_Surface* screen, int player);

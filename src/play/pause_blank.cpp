@@ -8,7 +8,9 @@
 #include "display/color_style.h"
 #include "draw/gamescreen.h"
 
-Grid distract_grid[2];
+namespace {
+Grid distract_grid[2];  // each player's random picture
+}  // namespace
 
 void do_pause(int paused, uint32_t now, uint32_t* pause_start, uint32_t* end_time) {
     draw_pause(paused);
@@ -100,4 +102,10 @@ void blank_progress(SDL_Surface* screen, color_style* const* cs, Grid* grids, in
     int r = std::clamp(d.h - m - 1, 0, d.h - 1);
     for (int x = 0; x < d.w; x++) d.changed[cell_index(d, x, r)] = 1;
     draw_grid(screen, cs[p], &d, 1);
+}
+
+const Grid& distraction_picture(int p) { return distract_grid[p]; }
+
+void release_distraction_pictures() {
+    for (Grid& g : distract_grid) release_grid(&g);
 }

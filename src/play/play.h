@@ -172,13 +172,14 @@ typedef void (*game_start_observer)(const GameSetup& game);
 void set_game_start_observer(game_start_observer observer);
 
 // ---- pause and blanking ----------------------------------------------------------
-extern Grid distract_grid[2];
-
 void do_pause(int paused, uint32_t now, uint32_t* pause_start, uint32_t* end_time);
 void do_blank(SDL_Surface* screen, sound_style* const* ss, Grid* grids, int victim);
 // Fills the random pictures shown while a player is blanked (one per simulated player).
 void setup_distraction(const Grid* grids, color_style* const* cs, uint32_t seed,
                        int num_player);
+// Player p's random picture as last filled.
+const Grid& distraction_picture(int p);
+void release_distraction_pictures();
 // Ends player p's blanking when due, or paints the next row of its random picture.
 void blank_progress(SDL_Surface* screen, color_style* const* cs, Grid* grids, int p,
                     uint32_t now, int paused);

@@ -113,7 +113,7 @@ TEST_F(GameScreen, OneBoardLayout) {
     if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
     draw(GAME_SINGLE);
     const int t = text_height("Time Left");
-    const int sw = adjust_symbol[0]->w, sh = adjust_symbol[0]->h;
+    const int sw = adjust_symbol(0)->w, sh = adjust_symbol(0)->h;
     expect_rect(layout.board[0], 240, 80, 160, 320, "board");
     expect_rect(layout.board_border[0], 238, 78, 164, 324, "board border");
     expect_rect(g[0].board, 240, 80, 160, 320, "grid board");
@@ -136,9 +136,9 @@ TEST_F(GameScreen, OneBoardLayout) {
         EXPECT_TRUE(is_zero(*r));
 
     // Marks: up, empty, down.
-    EXPECT_TRUE(slot_shows(layout.adjust_slot[0][0], adjust_symbol[0]));
+    EXPECT_TRUE(slot_shows(layout.adjust_slot[0][0], adjust_symbol(0)));
     EXPECT_TRUE(slot_empty(layout.adjust_slot[0][1]));
-    EXPECT_TRUE(slot_shows(layout.adjust_slot[0][2], adjust_symbol[2]));
+    EXPECT_TRUE(slot_shows(layout.adjust_slot[0][2], adjust_symbol(2)));
 
     // The clock's caption at a tenth of the width and a fifth of the height, down to the
     // clock's frame.
@@ -154,7 +154,7 @@ TEST_F(GameScreen, OneBoardLayout) {
 TEST_F(GameScreen, TwoBoardLayout) {
     draw(GAME_TWO_PLAYERS);
     const int t = text_height("Next Piece");
-    const int sw = adjust_symbol[0]->w, sh = adjust_symbol[0]->h;
+    const int sw = adjust_symbol(0)->w, sh = adjust_symbol(0)->h;
     expect_rect(layout.board[0], 78, 80, 160, 320, "board 0");
     expect_rect(layout.board[1], 402, 80, 160, 320, "board 1");
     expect_rect(g[0].board, 78, 80, 160, 320, "grid 0");
@@ -172,10 +172,10 @@ TEST_F(GameScreen, TwoBoardLayout) {
     expect_rect(layout.next_box[1], 320, y, 80, 80, "next 1");
     expect_rect(layout.pause_box, 238, y - 2 + 84 + 28 + 2, 164, 28, "pause box");
 
-    EXPECT_TRUE(slot_shows(layout.adjust_slot[0][0], adjust_symbol[0]));
+    EXPECT_TRUE(slot_shows(layout.adjust_slot[0][0], adjust_symbol(0)));
     EXPECT_TRUE(slot_empty(layout.adjust_slot[0][1]));
     EXPECT_TRUE(slot_empty(layout.adjust_slot[1][0]));
-    EXPECT_TRUE(slot_shows(layout.adjust_slot[1][1], adjust_symbol[1]));
+    EXPECT_TRUE(slot_shows(layout.adjust_slot[1][1], adjust_symbol(1)));
     // "Time Left" stands on the line of the frames' tops.
     EXPECT_TRUE(any_ink(widget_layer, 280, 78 - t, 360, 78, int_black));
 }
@@ -184,11 +184,11 @@ TEST_F(GameScreen, ComputerAgainstComputerSharesOneColumnWithTallies) {
     my_adj[0] = 4;
     their_adj[0] = 5;
     draw(GAME_AI_VS_AI);
-    const int sw = adjust_symbol[0]->w, sh = adjust_symbol[0]->h;
+    const int sw = adjust_symbol(0)->w, sh = adjust_symbol(0)->h;
     for (int k = 0; k < 3; ++k) {
         const SDL_Rect& s = layout.adjust_slot[0][k];
         expect_rect(s, (640 - sw) / 2, 80 + layout.clock.h + k * sh, sw, sh, "shared slot");
-        EXPECT_TRUE(slot_shows(s, adjust_symbol[k]));
+        EXPECT_TRUE(slot_shows(s, adjust_symbol(k)));
         EXPECT_TRUE(is_zero(layout.adjust_slot[1][k]));
         EXPECT_TRUE(any_ink(widget_layer, s.x - 40, s.y, s.x - 10, s.y + sh, int_black));
         EXPECT_FALSE(any_ink(widget_layer, s.x - 9, s.y, s.x, s.y + sh, int_black));
@@ -495,8 +495,8 @@ void save_symbol(const std::string& dir, const char* name, int h) {
 
 TEST(AdjustSymbols, LoadedWithABlackColourKey) {
     init_test_display(32);
-    if (!adjust_symbol[0]) load_adjust_symbols();
-    for (SDL_Surface* s : adjust_symbol) {
+    for (int k = 0; k < 3; k++) {
+        SDL_Surface* s = adjust_symbol(k);
         EXPECT_TRUE(s->flags & SDL_SRCCOLORKEY);
         EXPECT_EQ(s->format->colorkey, SDL_MapRGB(screen->format, 0, 0, 0));
         EXPECT_EQ(s->format->BitsPerPixel, screen->format->BitsPerPixel);
@@ -517,7 +517,7 @@ TEST(AdjustSymbolsDeathTest, MissingFileOrUnequalHeightsAreFatal) {
     save_symbol(uneven, "Level-Down.bmp", 12);
     EXPECT_EXIT((stdout_to_stderr(), (void)chdir(uneven.c_str()), load_adjust_symbols()),
                 testing::ExitedWithCode(1),
-                "Failed assertion \"adjust_symbol\\[1\\]->h == adjust_symbol\\[2\\]->h\"");
+                "Failed assertion \"adjust_symbols\\[1\\]->h == adjust_symbols\\[2\\]->h\"");
 }
 
 }  // namespace

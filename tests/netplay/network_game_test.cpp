@@ -137,7 +137,7 @@ protected:
         release_piece_styles(&pieces);
         release_color_styles(&colors);
         release_sound_styles(&sounds);
-        for (Grid& g : distract_grid) release_grid(&g);
+        release_distraction_pictures();
     }
 
     void SetUp() override {

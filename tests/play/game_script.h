@@ -79,7 +79,7 @@ protected:
 
     static void TearDownTestSuite() {
         release_installed_styles(&pieces, &colors, &sounds);
-        for (Grid& g : distract_grid) release_grid(&g);
+        release_distraction_pictures();
     }
 
     void SetUp() override {

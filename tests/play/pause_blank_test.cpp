@@ -43,7 +43,7 @@ protected:
         for (SDL_Surface* s : style.color) SDL_FreeSurface(s);
         release_edges();
         for (Grid& g : grids) release_grid(&g);
-        for (Grid& g : distract_grid) release_grid(&g);
+        release_distraction_pictures();
         FakeClock::uninstall();
     }
 
@@ -170,7 +170,8 @@ TEST_F(PauseBlank, DistractionPicturesComeFromTheGameSeed) {
     FastRandom(7);
     setup_distraction(grids, cs, 99, 2);
     for (int i = 0; i < 2; i++)
-        EXPECT_EQ(std::vector<uint8_t>(distract_grid[i].contents, distract_grid[i].contents + 200),
+        EXPECT_EQ(std::vector<uint8_t>(distraction_picture(i).contents,
+                                       distraction_picture(i).contents + 200),
                   expected[i])
             << "picture " << i + 1;
 }
