@@ -4,6 +4,7 @@
 #include "core/fastrand.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "core/style_list.h"
 #include "board/piece.h"
 #include "board/style_file.h"
 
@@ -117,25 +118,14 @@ std::string piece_style_text(const piece_style& ps) {
 }
 
 piece_styles load_piece_styles() {
-    std::vector<std::string> names = list_style_files(".Piece");
     piece_styles retval;
-    for (const std::string& name : names) {
-        // A rejected file has said why; the others still make a usable list.
-        piece_style* style = load_piece_style(("styles/" + name).c_str());
-        if (!style) continue;
-        if (style->name.find("Default") != std::string::npos) retval.choice = retval.num_style;
-        retval.style.push_back(style);
-        ++retval.num_style;
-    }
+    load_style_list(&retval, "styles/", list_style_files(".Piece"), load_piece_style);
     if (retval.num_style == 0) Panic(__func__, __FILE__, "No piece styles [styles/*.Piece] found.\n");
     return retval;
 }
 
 void release_piece_styles(piece_styles* list) {
-    for (piece_style* style : list->style) delete style;
-    list->style.clear();
-    list->num_style = 0;
-    list->choice = 0;
+    release_style_list(list, [](piece_style* style) { delete style; });
 }
 
 play_piece generate_piece(const piece_style& ps, int num_color, uint32_t seed) {

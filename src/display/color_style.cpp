@@ -4,6 +4,7 @@
 #include "core/decimal.h"
 #include "display/display_image.h"
 #include "core/log.h"
+#include "core/style_list.h"
 #include "board/piece.h"
 #include "board/style_file.h"
 #include "display/color_style.h"
@@ -188,25 +189,15 @@ void load_edges() {
 color_styles load_color_styles(SDL_Surface* screen) {
     load_edges();
     load_special();
-    std::vector<std::string> names = list_style_files(".Color");
     color_styles retval;
-    for (const std::string& name : names) {
-        // A rejected file has said why; the others still make a usable list.
-        color_style* style = load_color_style(screen, ("styles/" + name).c_str());
-        if (!style) continue;
-        if (style->name.find("Default") != std::string::npos) retval.choice = retval.num_style;
-        retval.style.push_back(style);
-        ++retval.num_style;
-    }
+    load_style_list(&retval, "styles/", list_style_files(".Color"),
+                    [screen](const char* path) { return load_color_style(screen, path); });
     if (retval.num_style == 0) Panic(__func__, __FILE__, "No piece styles [styles/*.Color] found.\n");
     return retval;
 }
 
 void release_color_styles(color_styles* list) {
-    for (color_style* style : list->style) StyleDeleter()(style);
-    list->style.clear();
-    list->num_style = 0;
-    list->choice = 0;
+    release_style_list(list, StyleDeleter());
     // The fixed images came with the list.
     for (SDL_Surface*& tile : special_style.color) SDL_FreeSurface(tile);
     special_style.color.clear();

@@ -10,6 +10,7 @@
 
 #include "core/bounded_file.h"
 #include "core/log.h"
+#include "core/style_list.h"
 #include "sound/mixer.h"
 #include "sound/sound.h"
 
@@ -127,13 +128,8 @@ sound_styles load_sound_styles(int sound_wanted) {
     }
     sound_styles result;
     wav_cache wavs;  // one copy of each WAV, however many styles name it
-    for (const std::string& name : names) {
-        sound_style* style = load_sound_style(("sounds/" + name).c_str(), &wavs);
-        if (!style) continue;  // reported by the loader; the list holds only usable styles
-        if (style->name.find("Default") != std::string::npos)
-            result.choice = static_cast<int>(result.style.size());
-        result.style.push_back(style);
-    }
+    load_style_list(&result, "sounds/", names,
+                    [&wavs](const char* path) { return load_sound_style(path, &wavs); });
     result.style.push_back(no_sound_style());
     result.num_style = static_cast<int>(result.style.size());
     start_mixer();
@@ -142,8 +138,5 @@ sound_styles load_sound_styles(int sound_wanted) {
 
 void release_sound_styles(sound_styles* list) {
     stop_all_playing();  // no channel may go on reading a freed sound
-    for (sound_style* style : list->style) delete style;
-    list->style.clear();
-    list->num_style = 0;
-    list->choice = 0;
+    release_style_list(list, [](sound_style* style) { delete style; });
 }
