@@ -8,7 +8,7 @@
 #include "display/display.h"
 #include "display/input.h"
 #include "menu/text_entry.h"
-#include "players/text_lines.h"
+#include "core/decimal.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ void new_player(SDL_Surface* screen, identity_list* list) {
     draw_string("Starting level (2-10):", color_blue, cx, cy, DS_RIGHT | DS_ERASE | DS_UPDATE);
     const std::string answer = input_string(screen, cx, cy, 0);
     if (quit_requested()) return;
-    const int level = leading_number(answer, LOWEST_START_LEVEL, HIGHEST_START_LEVEL);
+    const int level = leading_number(answer.c_str(), LOWEST_START_LEVEL, HIGHEST_START_LEVEL);
 
     // The list grows in memory as well, so the new player can play even when the file
     // cannot be written.

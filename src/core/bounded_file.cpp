@@ -41,6 +41,23 @@ int open_regular(const char* path, long max_bytes, OpenFault* fault) {
     return fd;
 }
 
+// The one line reader: bytes come from `get` until it gives EOF.
+template <typename Get>
+BoundedFile::Line read_line_by(Get get, std::string& line, std::size_t buffer_size) {
+    // Measured by what was read, so a NUL byte is one more character of the line.
+    const std::size_t keep = buffer_size > 2 ? buffer_size - 2 : 0;
+    line.clear();
+    bool fits = true;
+    for (int c = get(); c != EOF; c = get()) {
+        if (c == '\n') return fits ? BoundedFile::Line::complete : BoundedFile::Line::too_long;
+        if (line.size() < keep)
+            line.push_back(static_cast<char>(c));
+        else
+            fits = false;
+    }
+    return BoundedFile::Line::end;
+}
+
 }  // namespace
 
 std::FILE* open_regular_file(const char* path, long max_bytes, OpenFault* fault) {
@@ -74,17 +91,11 @@ void BoundedFile::unget(int c) {
 }
 
 BoundedFile::Line BoundedFile::read_line(std::string& line, std::size_t buffer_size) {
-    const std::size_t keep = buffer_size > 2 ? buffer_size - 2 : 0;
-    line.clear();
-    bool fits = true;
-    for (int c = get(); c != EOF; c = get()) {
-        if (c == '\n') return fits ? Line::complete : Line::too_long;
-        if (line.size() < keep)
-            line.push_back(static_cast<char>(c));
-        else
-            fits = false;
-    }
-    return Line::end;
+    return read_line_by([this] { return get(); }, line, buffer_size);
+}
+
+BoundedFile::Line read_line(std::FILE* in, std::string& line, std::size_t buffer_size) {
+    return read_line_by([in] { return std::fgetc(in); }, line, buffer_size);
 }
 
 bool read_whole_file(const char* path, long max_bytes, std::vector<unsigned char>* bytes,

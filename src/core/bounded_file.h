@@ -45,6 +45,10 @@ private:
     long remaining_ = 0;
 };
 
+// BoundedFile::read_line for a file opened with open_regular_file, whose records bound
+// themselves.
+BoundedFile::Line read_line(std::FILE* in, std::string& line, std::size_t buffer_size);
+
 // The whole of a regular file of at most `max_bytes`; false with `fault` set otherwise.
 bool read_whole_file(const char* path, long max_bytes, std::vector<unsigned char>* bytes,
                      OpenFault* fault);

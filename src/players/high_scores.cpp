@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "core/bounded_file.h"
+#include "core/decimal.h"
 #include "platform/handheld.h"
 #include "core/log.h"
 #include "core/safe_file.h"
@@ -14,7 +15,8 @@ const char* const HIGH_SCORE_FILE = "Obrix.Scores";
 
 namespace {
 
-constexpr std::size_t LINE_LIMIT = 2048;
+// A line keeps its first 2047 bytes.
+constexpr std::size_t LINE_BUFFER = 2049;
 constexpr long HIGH_SCORE_FILE_LIMIT = 64L << 10;  // ten lines and a header
 const char* const HEADER = "# Velmora Tumblor High Score File\n";
 
@@ -23,10 +25,10 @@ const char* const HEADER = "# Velmora Tumblor High Score File\n";
 void read_high_scores(std::FILE* in, high_score_table* table) {
     std::string line;
     int i = 0;
-    while (i < HIGH_SCORE_ROWS && read_record_line(in, &line, LINE_LIMIT)) {
+    while (i < HIGH_SCORE_ROWS && read_line(in, line, LINE_BUFFER) != BoundedFile::Line::end) {
         if (line.empty() || line[0] == '#') continue;
         high_score& e = table->entry[i++];
-        e.score = leading_number(line, INT_MIN, INT_MAX);
+        e.score = leading_number(line.c_str(), INT_MIN, INT_MAX);
         std::size_t first = line.find('|');
         std::size_t second = first == std::string::npos ? first : line.find('|', first + 1);
         if (second == std::string::npos) return;

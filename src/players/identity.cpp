@@ -1,6 +1,7 @@
 #include "players/identity.h"
 
 #include "core/bounded_file.h"
+#include "core/decimal.h"
 #include "core/log.h"
 #include "core/safe_file.h"
 #include "platform/player_files.h"
@@ -10,7 +11,8 @@ const char* const IDENTITY_FILE = "Obrix.Players";
 
 namespace {
 
-constexpr std::size_t LINE_LIMIT = 2048;
+// A line keeps its first 2047 bytes.
+constexpr std::size_t LINE_BUFFER = 2049;
 // Thousands of players; a bigger file is not ours.
 constexpr long IDENTITY_FILE_LIMIT = 4L << 20;
 
@@ -24,7 +26,7 @@ const char* const HEADER =
 // unreadable but still kept, under a name that says so.
 person parse_identity(const std::string& line) {
     person who;
-    who.level = leading_number(line, -IDENTITY_LEVEL_LIMIT, IDENTITY_LEVEL_LIMIT);
+    who.level = leading_number(line.c_str(), -IDENTITY_LEVEL_LIMIT, IDENTITY_LEVEL_LIMIT);
     std::size_t space = line.find(' ');
     who.name = space == std::string::npos ? "-garbled-" : line.substr(space + 1);
     return who;
@@ -35,7 +37,7 @@ person parse_identity(const std::string& line) {
 identity_list read_identities(std::FILE* in) {
     identity_list list;
     std::string line;
-    while (read_record_line(in, &line, LINE_LIMIT)) {
+    while (read_line(in, line, LINE_BUFFER) != BoundedFile::Line::end) {
         if (line.empty() || line[0] == '#') continue;
         if (list.num_person() < MAX_IDENTITIES)
             list.p.push_back(parse_identity(line));

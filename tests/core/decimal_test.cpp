@@ -36,3 +36,26 @@ TEST(Decimal, ReadsLikeScanfButRefusesWhatDoesNotFitAnInt) {
         }
     }
 }
+
+// The players' files: a number that is missing reads as 0, one out of range (an int's
+// too) is brought to the nearest end of the range.
+TEST(Decimal, LeadingNumbersAreClampedIntoTheirRange) {
+    struct Case {
+        const char* text;
+        int lo, hi;
+        int value;
+    } cases[] = {
+        {"12 Ann", -999, 999, 12},
+        {" -5|Jan", -999, 999, -5},
+        {"Ann", -999, 999, 0},
+        {"", 1, 5, 1},  // nothing: 0, then clamped
+        {"1000 Ann", -999, 999, 999},
+        {"-1000 Ann", -999, 999, -999},
+        {"99999999999999999999 Ann", -999, 999, 999},
+        {"-99999999999999999999 Ann", -999, 999, -999},
+        {"2147483648|x", INT_MIN, INT_MAX, INT_MAX},
+        {"-2147483649|x", INT_MIN, INT_MAX, INT_MIN},
+        {"4294967298|x", INT_MIN, INT_MAX, INT_MAX},  // not wrapped to 2
+    };
+    for (const Case& c : cases) EXPECT_EQ(leading_number(c.text, c.lo, c.hi), c.value) << c.text;
+}
