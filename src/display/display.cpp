@@ -271,10 +271,7 @@ void clear_screen_to_flame() {
 }
 
 int poll_and_flame(SDL_Event* event, InputContext ctx) {
-    while (!poll_input(event, ctx)) {
-        // Without a flame to draw, sleep a little rather than spin a core.
-        if (!obrix_run_flame()) delay_ms(5);
-    }
+    while (!poll_input(event, ctx)) flame_idle();
     return 1;
 }
 

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/clock.h"
 #include "core/fastrand.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "flame/frame_pacer.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ Uint8 colortab[FLAME_MAX_HEAT];  // palette index per heat value
 const Uint8* ctab_in_use = nullptr;
 FlameDrawing glob;
 FlameDrawing* drawing = nullptr;  // the record Xflame set up
+FramePacer pacer;
 
 Uint8 clamp_channel(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
 
@@ -223,4 +226,10 @@ bool obrix_run_flame() {
     XFUpdate(drawing, 0, width, height);
     XFUpdate(drawing, 1, width, height);
     return true;
+}
+
+void flame_idle() {
+    const uint32_t wait = pacer.wait_before_frame(ticks());
+    if (wait == 0 && obrix_run_flame()) return;
+    delay_ms(wait > 0 ? wait : 1000 / FLAME_FRAMES_PER_SECOND);
 }

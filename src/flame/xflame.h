@@ -30,6 +30,10 @@ void obrix_xflame_setup(SDL_Surface* flame_layer, SDL_Surface* widget_layer, SDL
 // Advances and shows one frame. Returns false when nothing was drawn (the flame is off,
 // was never set up, or the layer could not be locked), so waiting loops know to nap.
 bool obrix_run_flame();
+// One idle pass of an input wait: a flame frame when one is due, otherwise a sleep until
+// it is (with the flame off, a sleep of one frame's length). Input is polled between
+// passes, so it waits at most one frame period.
+void flame_idle();
 
 // ---- the steps of a frame, exposed for tests and benchmarks ----------------------------
 

@@ -109,7 +109,7 @@ bool next_press(entry_field* field, int* button) {
     while (!quit_requested()) {
         field->blink_when_due();
         if (!poll_input(&ev, InputContext::TextEntry)) {
-            if (!obrix_run_flame()) delay_ms(5);
+            flame_idle();
             continue;
         }
         if (ev.type == SDL_JOYBUTTONDOWN) {

@@ -10,9 +10,6 @@ namespace {
 
 constexpr int CLIENT_TRIES = 5;
 constexpr uint32_t RETRY_WAIT_MS = 1000;
-// A pass of a wait lasts at least this long: the flame gets a smooth 25 frames a second
-// and the rest of the time is slept.
-constexpr uint32_t WAIT_PASS_MS = 40;
 
 // Looks at the pending input: true when the player asked to give up (q, or the window's
 // close button).
@@ -25,22 +22,13 @@ bool wants_to_give_up() {
     return quit_requested();
 }
 
-// Between polls the flame burns one frame and we sleep the rest of the pass, so waiting
-// costs no more than any other screen.
-void idle_briefly() {
-    const uint32_t start = ticks();
-    obrix_run_flame();
-    const uint32_t spent = ticks() - start;
-    if (spent < WAIT_PASS_MS) delay_ms(WAIT_PASS_MS - spent);
-}
-
 ConnectOutcome wait_for_caller(int port, int* fd) {
     for (;;) {
         *fd = Server_AwaitConnection(port);
         if (*fd >= 0) return ConnectOutcome::Connected;
         if (error_msg) return ConnectOutcome::Failed;
         if (wants_to_give_up()) return ConnectOutcome::GaveUp;
-        idle_briefly();
+        flame_idle();
     }
 }
 
@@ -67,7 +55,7 @@ ConnectOutcome call_server(const char* host, int port, int* fd) {
         uint32_t start = ticks();
         while (ticks() - start < RETRY_WAIT_MS) {
             if (wants_to_give_up()) return ConnectOutcome::GaveUp;
-            idle_briefly();
+            flame_idle();
         }
     }
 }

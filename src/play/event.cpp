@@ -474,7 +474,7 @@ int one_pass(Game& g) {
         r = talk_to_peer(g);
         if (r != LOOP_GOES_ON) return r;
     }
-    if (g.paused) obrix_run_flame();
+    if (g.paused) flame_idle();
     pace(g);
     return LOOP_GOES_ON;
 }

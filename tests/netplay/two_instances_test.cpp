@@ -42,8 +42,9 @@ void scripted_delay(uint32_t ms) {
             pressed = true;
         }
     }
-    // Notices wait in 5 ms naps; the game itself never sleeps that long.
-    if (is_server && State[0].done && ms == 5) {
+    // A notice sleeps until the flame's next frame (up to 17 ms); the game itself never
+    // sleeps 4 ms or more, and the pause after the scores is a whole second.
+    if (is_server && State[0].done && ms >= 4 && ms < 1000) {
         push_button(BUTTON_START, true);
         pressed = true;
     }
