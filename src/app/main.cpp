@@ -25,13 +25,13 @@
 #include "netplay/network_game.h"
 #include "core/options.h"
 #include "platform/launcher.h"
-#include "platform/video_mode.h"
 #include "board/piece.h"
 #include "sound/sound.h"
 #include "flame/xflame.h"
 #include "display/color_style.h"
 #include "replay/playback.h"
 #include "replay/recorder.h"
+#include "window/window.h"
 
 #ifndef OBRIX_VERSION
 #define OBRIX_VERSION "1.0.7"
@@ -72,7 +72,7 @@ void init_libraries() {
 }
 
 void open_display() {
-    screen = SDL_SetVideoMode(SCREEN_W, SCREEN_H, Options.bpp, video_mode_flags(Options.full_screen));
+    screen = open_window(Options.bpp, Options.full_screen == 1, window_scale);
     if (!screen) Panic("main", __FILE__, "Could not set 640x480 video mode");
     log_line("main", "Video Mode: %d x %d @ %d bpp\n", screen->w, screen->h,
              screen->format->BitsPerPixel);

@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 OptionsRecord Options;
 int32_t Score[2];
 int32_t gametype;
+int32_t window_scale = 0;
 
 namespace {
 
@@ -192,6 +194,7 @@ void usage() {
         "\t-q --quiet\t\tNo sound effects.\n"
         "\t-w --window\t\tWindowed display (default).\n"
         "\t-f --fullscreen\t\tFull-screen display.\n"
+        "\t-x=N --scale=N\t\tShow the window N times larger (1 to 4).\n"
         "\t-d=X --depth=X\t\tSet color detph (bpp) to X.\n"
         "\t-r=X --repeat=X\t\tSet the keyboard repeat delay to X.\n"
         "\t\t\t\t(1 = Slow Repeat, 16 = Fast Repeat)\n"
@@ -231,6 +234,8 @@ void parse_options(int argc, char** argv) {
         } else if (starts_with(arg, "-r=") || starts_with(arg, "--repeat=")) {
             value_after_equals(arg, &Options.key_repeat);
             Options.key_repeat = clamp_key_repeat(Options.key_repeat);
+        } else if (starts_with(arg, "-x=") || starts_with(arg, "--scale=")) {
+            if (value_after_equals(arg, &window_scale)) window_scale = std::clamp(window_scale, 1, 4);
         } else {
             log_line(__func__, "option not understood: [%s]\n", arg);
             usage();

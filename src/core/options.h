@@ -22,6 +22,9 @@ struct OptionsRecord {
 extern OptionsRecord Options;
 extern int32_t Score[2];
 extern int32_t gametype;
+// The window's enlargement from the command line (-x=N): 1 to 4, or 0 for the largest
+// that fits the desktop. A choice for one run, never saved.
+extern int32_t window_scale;
 
 // Game types (values of gametype).
 enum {

@@ -11,6 +11,7 @@
 #include "display/readable_text.h"
 #include "platform/handheld.h"
 #include "flame/xflame.h"
+#include "window/window.h"
 
 SDL_Surface* screen = nullptr;
 SDL_Surface* widget_layer = nullptr;
@@ -137,7 +138,7 @@ void checked_blit(SDL_Surface* src, SDL_Rect* srect, SDL_Surface* dst, SDL_Rect*
 void checked_update(SDL_Rect* r) {
     OBRIX_ASSERT(r);
     clip_to_screen(r);
-    SDL_UpdateRects(screen, 1, r);
+    update_picture_rects(screen, 1, r);
 }
 
 int draw_string(const char* text, SDL_Color colour, int x, int y, unsigned flags) {

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "display/held_keys.h"
 #include "platform/joystick.h"
+#include "window/window.h"
 
 namespace {
 
@@ -137,11 +138,27 @@ int button_for(const SDL_keysym& k, bool pressed, InputContext ctx) {
     return NO_BUTTON;
 }
 
+// A click lands where the pointer is on the picture, at any enlargement; a click on the
+// black round a full-screen picture is no event.
+void to_picture_point(SDL_Event* ev) {
+    int x = ev->button.x, y = ev->button.y;
+    if (!display_to_picture(&x, &y)) {
+        ev->type = SDL_NOEVENT;
+        return;
+    }
+    ev->button.x = static_cast<Uint16>(x);
+    ev->button.y = static_cast<Uint16>(y);
+}
+
 }  // namespace
 
 void translate_input(SDL_Event* ev, InputContext ctx) {
     if (ev->type == SDL_QUIT) {
         quit_seen = true;
+        return;
+    }
+    if (ev->type == SDL_MOUSEBUTTONDOWN || ev->type == SDL_MOUSEBUTTONUP) {
+        to_picture_point(ev);
         return;
     }
     // Keys released while another window has the keyboard send no release here.

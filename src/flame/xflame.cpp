@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "core/options.h"
 #include "flame/frame_pacer.h"
+#include "window/window.h"
 
 namespace {
 
@@ -203,7 +204,6 @@ void XFUpdate(FlameDrawing* g, int first_row, int width, int height) {
         dst = g->rects[i];
         SDL_BlitSurface(g->widgets, &src, g->screen, &dst);
     }
-    SDL_UpdateRects(g->screen, g->num_rects, g->rects);
 }
 
 void obrix_xflame_setup(SDL_Surface* flame_layer, SDL_Surface* widget_layer, SDL_Surface* screen) {
@@ -225,6 +225,9 @@ bool obrix_run_flame() {
     if (!XFDrawFlame(drawing, flame2.get(), width, ws, height, ctab_in_use)) return false;
     XFUpdate(drawing, 0, width, height);
     XFUpdate(drawing, 1, width, height);
+    // One update for the frame's rows: far cheaper for the display than a request per row.
+    SDL_Rect rows = {0, 0, static_cast<Uint16>(2 * width), static_cast<Uint16>(2 * height - 1)};
+    update_picture_rects(drawing->screen, 1, &rows);
     return true;
 }
 

@@ -59,6 +59,6 @@ void XFCapFlameEdges(int* flame, int width, int ws, int height);
 bool XFDrawFlame(FlameDrawing* g, const int* flame2, int width, int ws, int height,
                  const Uint8* ctab);
 // Recomposes every second screen row from first_row on, (0, y, 2*width, 1) for y below
-// 2*height - 1, and sends them to the display in one update.
+// 2*height - 1, and lists them in g->rects; the frame sends them to the display.
 void XFUpdate(FlameDrawing* g, int first_row, int width, int height);
 

@@ -1,5 +1,6 @@
 // What choosing an item of each group of the game menu does.
 #include "display/display.h"
+#include "window/window.h"
 #include "gamemenu/gamemenu.h"
 #include "core/log.h"
 #include "core/options.h"

@@ -1,5 +1,6 @@
 // The input filter through which the menu drives its demonstration games.
 #include "display/display.h"
+#include "window/window.h"
 #include "gamemenu/gamemenu.h"
 #include "display/input.h"
 #include "core/options.h"

@@ -215,6 +215,20 @@ TEST(CommandLine, OptionsApplyInOrder) {
     EXPECT_EQ(Options.flame, 1);
 }
 
+TEST(CommandLine, ScaleIsAWholeFactorFromOneToFour) {
+    const struct {
+        const char* arg;
+        int scale;
+    } cases[] = {{"-x=2", 2}, {"--scale=3", 3}, {"-x=9", 4}, {"-x=0", 1}, {"-x=-2", 1},
+                 {"--scale=two", 0}};
+    for (const auto& c : cases) {
+        window_scale = 0;
+        parse({c.arg});
+        EXPECT_EQ(window_scale, c.scale) << c.arg;
+    }
+    window_scale = 0;
+}
+
 namespace {
 const char* const kHelp =
     "\n"
@@ -227,6 +241,7 @@ const char* const kHelp =
     "\t-q --quiet\t\tNo sound effects.\n"
     "\t-w --window\t\tWindowed display (default).\n"
     "\t-f --fullscreen\t\tFull-screen display.\n"
+    "\t-x=N --scale=N\t\tShow the window N times larger (1 to 4).\n"
     "\t-d=X --depth=X\t\tSet color detph (bpp) to X.\n"
     "\t-r=X --repeat=X\t\tSet the keyboard repeat delay to X.\n"
     "\t\t\t\t(1 = Slow Repeat, 16 = Fast Repeat)\n"
@@ -261,7 +276,7 @@ TEST(CommandLine, LongOptionsOfTheHelpTextAreAccepted) {
         std::string word = help.substr(at, help.find_first_of(" \t\n", at) - at);
         if (word != "--") spelt.push_back(word);  // not the title's dash
     }
-    ASSERT_EQ(spelt.size(), 12u);
+    ASSERT_EQ(spelt.size(), 13u);
     for (const std::string& option : spelt) {
         if (option == "--replay" || option == "--verify") continue;  // they need a file
         std::string out;

@@ -1,0 +1,75 @@
+#include "window/scale.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+template <class Pixel>
+void widen_row(const Uint8* in, Uint8* out, int w, int factor) {
+    const Pixel* from = reinterpret_cast<const Pixel*>(in);
+    Pixel* to = reinterpret_cast<Pixel*>(out);
+    for (int x = 0; x < w; ++x) {
+        const Pixel p = from[x];
+        for (int k = 0; k < factor; ++k) *to++ = p;
+    }
+}
+
+// 24-bit pixels have no integer type: copy their three bytes.
+void widen_row_bytes(const Uint8* in, Uint8* out, int w, int factor, int bytes) {
+    for (int x = 0; x < w; ++x, in += bytes)
+        for (int k = 0; k < factor; ++k, out += bytes) std::memcpy(out, in, bytes);
+}
+
+}  // namespace
+
+int whole_factor_fitting(int w, int h, int room_w, int room_h) {
+    if (w <= 0 || h <= 0) return 1;
+    return std::max(1, std::min(room_w / w, room_h / h));
+}
+
+int automatic_window_scale(int desktop_w, int desktop_h) {
+    // Room for a title bar and a panel or two.
+    constexpr int kFrameRoom = 80;
+    if (desktop_w <= 0 || desktop_h <= 0) return 1;
+    return std::min(MAX_WINDOW_SCALE, whole_factor_fitting(PICTURE_W, PICTURE_H,
+                                                           desktop_w - kFrameRoom,
+                                                           desktop_h - kFrameRoom));
+}
+
+PictureLayout layout_picture(int desktop_w, int desktop_h, bool full_screen, int window_scale) {
+    PictureLayout l;
+    if (full_screen && desktop_w > 0 && desktop_h > 0) {
+        l.display_w = desktop_w;
+        l.display_h = desktop_h;
+        l.factor = whole_factor_fitting(PICTURE_W, PICTURE_H, desktop_w, desktop_h);
+    } else {
+        l.factor = full_screen ? 1 : std::max(window_scale, 1);
+        l.display_w = PICTURE_W * l.factor;
+        l.display_h = PICTURE_H * l.factor;
+    }
+    l.origin_x = (l.display_w - PICTURE_W * l.factor) / 2;
+    l.origin_y = (l.display_h - PICTURE_H * l.factor) / 2;
+    return l;
+}
+
+void scale_rect(const SDL_Surface* src, SDL_Rect r, SDL_Surface* dst, int factor, int origin_x,
+                int origin_y) {
+    const int bytes = src->format->BytesPerPixel;
+    const int row_bytes = r.w * factor * bytes;
+    const Uint8* in = static_cast<const Uint8*>(src->pixels) + r.y * src->pitch + r.x * bytes;
+    Uint8* out = static_cast<Uint8*>(dst->pixels) + (origin_y + r.y * factor) * dst->pitch +
+                 (origin_x + r.x * factor) * bytes;
+    for (int y = 0; y < r.h; ++y, in += src->pitch) {
+        switch (bytes) {
+            case 4: widen_row<Uint32>(in, out, r.w, factor); break;
+            case 2: widen_row<Uint16>(in, out, r.w, factor); break;
+            case 1: widen_row<Uint8>(in, out, r.w, factor); break;
+            default: widen_row_bytes(in, out, r.w, factor, bytes); break;
+        }
+        // The other rows of the block are copies of the first.
+        Uint8* first = out;
+        out += dst->pitch;
+        for (int k = 1; k < factor; ++k, out += dst->pitch) std::memcpy(out, first, row_bytes);
+    }
+}
