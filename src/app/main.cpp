@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,7 @@
 #include "sound/sound.h"
 #include "flame/xflame.h"
 #include "display/color_style.h"
+#include "platform/player_files.h"
 #include "replay/playback.h"
 #include "replay/recorder.h"
 #include "window/window.h"
@@ -86,12 +88,23 @@ void open_display() {
     setup_layers(screen);
 }
 
+// An installed game runs from the folder that holds both the program and its data,
+// whatever the installation's prefix; the handheld's is fixed.
+std::string game_directory() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && std::filesystem::is_regular_file(program.parent_path() / kFontPath, error))
+        return program.parent_path().string();
+    return kGameDirectory;
+}
+
 void enter_game_directory() {
-    if (chdir(kGameDirectory) != 0) {
-        log_line("main", "WARNING: cannot change directory to [%s]\n", kGameDirectory);
+    const std::string folder = game_directory();
+    if (chdir(folder.c_str()) != 0) {
+        log_line("main", "WARNING: cannot change directory to [%s]\n", folder.c_str());
         log_line("main", "WARNING: playing in current directory instead\n");
     } else {
-        log_line("main", "Changing directory to [%s]\n", kGameDirectory);
+        log_line("main", "Changing directory to [%s]\n", folder.c_str());
     }
 }
 
@@ -351,6 +364,7 @@ int main(int argc, char** argv) {
     init_libraries();
     open_display();
     enter_game_directory();
+    choose_player_folder();
     open_fonts();
     Score[0] = Score[1] = 0;
     SDL_EnableUNICODE(1);

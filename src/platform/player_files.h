@@ -1,7 +1,15 @@
-// Where the players' files ("Obrix.Players", "Obrix.Scores") are kept.
+// Where the players' files ("Obrix.Players", "Obrix.Scores") are kept. On a desktop:
+// $XDG_DATA_HOME/obrix/ (by default ~/.local/share/obrix/), so an installed game works for
+// every user and a rebuilt or deleted build folder loses nobody's levels or scores; the
+// first time, the game directory's copies are taken over. The handheld keeps them in the
+// game directory (the working directory after start-up), which is also where they are
+// until a folder has been chosen.
 #pragma once
 #include <string>
 
-// The path of the players' file `name`. Both builds keep these files in the game
-// directory, the working directory after start-up.
+// Chooses the folder, making it and taking over the game directory's files the first
+// time, and says where it is. Call once, from the game directory. A folder that cannot
+// be made leaves the files in the game directory.
+void choose_player_folder();
+// The path of the players' file `name`.
 std::string player_file_path(const char* name);

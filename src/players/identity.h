@@ -1,5 +1,5 @@
 // Player identities: a name and the level the player starts the next game at, kept in
-// the identity file "Obrix.Players" in the game directory.
+// the identity file "Obrix.Players" in the players' folder (platform/player_files.h).
 #pragma once
 #include <cstdio>
 #include <string>

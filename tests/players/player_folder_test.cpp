@@ -1,0 +1,89 @@
+// The players' folder: the first run takes over the game directory's files, later runs
+// keep their own, the default lies under ~/.local/share, and a folder that cannot be made
+// leaves the files in the game directory.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "players/identity.h"
+#include "platform/player_files.h"
+#include "support.h"
+
+namespace {
+
+const char* const kBob =
+    "# Velmora Tumblor Identity File\n#\n# Format:\n#[level] [name] (no space before level, "
+    "one space after)\n7 Bob\n";
+
+class PlayerFolder : public ::testing::Test {
+protected:
+    void TearDown() override {
+        unsetenv("XDG_DATA_HOME");
+        if (home_) setenv("HOME", home_->c_str(), 1);
+    }
+    void SetUp() override {
+        if (const char* h = std::getenv("HOME")) home_ = std::make_unique<std::string>(h);
+    }
+    std::unique_ptr<std::string> home_;
+    InTempDir game_;
+    TempDir data_;
+};
+
+TEST_F(PlayerFolder, FirstRunTakesOverTheGameDirectorysFilesLaterRunsKeepTheirOwn) {
+    write_text_file("Obrix.Players", kBob);
+    setenv("XDG_DATA_HOME", data_.path().c_str(), 1);
+    testing::internal::CaptureStdout();
+    choose_player_folder();
+    const std::string said = testing::internal::GetCapturedStdout();
+    const std::string folder = data_.file("obrix");
+    EXPECT_NE(said.find("kept in [" + folder + "]"), std::string::npos) << said;
+    EXPECT_EQ(player_file_path("Obrix.Players"), folder + "/Obrix.Players");
+    EXPECT_EQ(read_text_file(folder + "/Obrix.Players"), kBob);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/Obrix.Scores")) << "nothing to take over";
+
+    testing::internal::CaptureStdout();
+    identity_list list = load_identity_file();
+    ASSERT_EQ(list.num_person(), 1);
+    list.p[0].level = 9;
+    EXPECT_TRUE(save_identity_file(list));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(read_text_file("Obrix.Players"), kBob) << "the game directory's copy is left";
+
+    // The next run finds the folder's own file and takes nothing over.
+    testing::internal::CaptureStdout();
+    choose_player_folder();
+    const std::string again = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(again.find("copied"), std::string::npos) << again;
+    testing::internal::CaptureStdout();
+    list = load_identity_file();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(list.num_person(), 1);
+    EXPECT_EQ(list.p[0].level, 9);
+}
+
+TEST_F(PlayerFolder, DefaultIsUnderHomeAndARelativeDataHomeIsIgnored) {
+    setenv("HOME", data_.path().c_str(), 1);
+    for (const char* xdg : {static_cast<const char*>(nullptr), "relative/place"}) {
+        if (xdg) setenv("XDG_DATA_HOME", xdg, 1);
+        testing::internal::CaptureStdout();
+        choose_player_folder();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(player_file_path("Obrix.Scores"), data_.file(".local/share/obrix/Obrix.Scores"));
+    }
+    EXPECT_EQ(std::filesystem::status(data_.file(".local/share/obrix")).permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+}
+
+TEST_F(PlayerFolder, AFolderThatCannotBeMadeLeavesTheFilesInTheGameDirectory) {
+    const std::string blocker = write_text_file(data_.file("not-a-folder"), "x");
+    setenv("XDG_DATA_HOME", blocker.c_str(), 1);
+    testing::internal::CaptureStdout();
+    choose_player_folder();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("stay in the game directory"), std::string::npos) << said;
+    EXPECT_EQ(player_file_path("Obrix.Players"), "Obrix.Players");
+}
+
+}  // namespace
