@@ -6,7 +6,7 @@ uint32_t FramePacer::wait_before_frame(uint32_t now) {
     // The first frame, or a clock that went back (a test's), starts the schedule now.
     if (!started_ || static_cast<int32_t>(next_ms_ - now) > step_ms + 1) {
         started_ = true;
-        next_ms_ = now + step_ms;
+        next_ms_ = now;
         next_part_ = 0;
     }
     const int32_t ahead = static_cast<int32_t>(next_ms_ - now);

@@ -279,7 +279,8 @@ void count_sleep(uint32_t ms) {
     }
 }
 
-// With no flame to draw, waiting sleeps 5 ms per empty poll instead of spinning.
+// With no flame to draw, waiting sleeps up to a frame period per empty poll instead of
+// spinning.
 TEST(PollAndFlame, SleepsWhileNothingIsPendingAndReturnsTheEvent) {
     init_test_display(32);
     Options.flame = 0;
@@ -291,7 +292,8 @@ TEST(PollAndFlame, SleepsWhileNothingIsPendingAndReturnsTheEvent) {
     set_clock_hooks({nullptr, count_sleep, nullptr});
     EXPECT_EQ(poll_and_flame(&e, InputContext::Notice), 1);
     reset_clock_hooks();
-    EXPECT_EQ(slept, 15u);
+    EXPECT_GE(slept, 3u);
+    EXPECT_LE(slept, 3 * 17u);
     EXPECT_EQ(e.type, SDL_JOYBUTTONDOWN);
     EXPECT_EQ(e.jbutton.button, BUTTON_DOWN);
 }
@@ -306,8 +308,8 @@ Uint32 push_button_later(Uint32, void*) {
     return 0;  // once
 }
 
-// A burning flame is the wait's work: no nap may slow its frames.
-TEST(PollAndFlame, NeverSleepsWhileTheFlameBurns) {
+// A burning flame draws its frames and the wait sleeps between them.
+TEST(PollAndFlame, BurnsTheFlameAndSleepsBetweenFrames) {
     init_test_display(32);
     set_default_options();
     obrix_xflame_setup(flame_layer, widget_layer, screen);
@@ -317,13 +319,14 @@ TEST(PollAndFlame, NeverSleepsWhileTheFlameBurns) {
     }
     slept = 0;
     empty_polls_left = -1;
-    set_clock_hooks({nullptr, count_sleep, nullptr});
+    // The wait's clock moves only by its sleeps, so the frames' own cost never counts.
+    set_clock_hooks({[]() { return 1000 + slept; }, count_sleep, nullptr});
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
     SDL_TimerID timer = SDL_AddTimer(50, push_button_later, nullptr);
     EXPECT_EQ(poll_and_flame(&e, InputContext::Notice), 1);
     SDL_RemoveTimer(timer);
     reset_clock_hooks();
-    EXPECT_EQ(slept, 0u);
+    EXPECT_GT(slept, 0u);
     EXPECT_EQ(e.jbutton.button, BUTTON_B);
     EXPECT_NE(pixel_at(flame_layer, 320, 470), 0u);
 }
