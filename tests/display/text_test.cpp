@@ -302,12 +302,6 @@ TEST(PollAndFlame, SleepsWhileNothingIsPendingAndReturnsTheEvent) {
 
 namespace {
 
-Uint32 push_button_later(Uint32, void*) {
-    SDL_Event e = joy_button(BUTTON_B, true);
-    SDL_PushEvent(&e);
-    return 0;  // once
-}
-
 // A burning flame draws its frames and the wait sleeps between them.
 TEST(PollAndFlame, BurnsTheFlameAndSleepsBetweenFrames) {
     init_test_display(32);
@@ -318,17 +312,15 @@ TEST(PollAndFlame, BurnsTheFlameAndSleepsBetweenFrames) {
     while (SDL_PollEvent(&e)) {
     }
     slept = 0;
-    empty_polls_left = -1;
+    empty_polls_left = 1;  // a button comes during the first sleep
     // The wait's clock moves only by its sleeps, so the frames' own cost never counts.
     set_clock_hooks({[]() { return 1000 + slept; }, count_sleep, nullptr});
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
-    SDL_TimerID timer = SDL_AddTimer(50, push_button_later, nullptr);
     EXPECT_EQ(poll_and_flame(&e, InputContext::Notice), 1);
-    SDL_RemoveTimer(timer);
     reset_clock_hooks();
     EXPECT_GT(slept, 0u);
-    EXPECT_EQ(e.jbutton.button, BUTTON_B);
-    EXPECT_NE(pixel_at(flame_layer, 320, 470), 0u);
+    EXPECT_LE(slept, 17u);
+    EXPECT_EQ(e.jbutton.button, BUTTON_DOWN);
+    EXPECT_NE(pixel_at(flame_layer, 320, 470), 0u) << "a frame was drawn before the sleep";
 }
 
 // Texts from outside may be any width and any bytes: each is drawn shortened to the room

@@ -21,7 +21,7 @@ wait_for_log ann "Cannot open Identity File"
 key Return                              # -- New Player --
 type_text "Ann"; key Return
 type_text "4"; key Return
-wait_for_line "$work/ann/Obrix.Players" "4 Ann"
+wait_for_line "$(players_file ann Obrix.Players)" "4 Ann"
 key Return                              # Ann (Level 4)
 sleep 1
 
@@ -59,12 +59,12 @@ sleep 2
 shot "$work/menu.png" 640 480 0 0
 [ -n "$(content_box "$work/menu.png")" ] || fail "no menu after the game"
 # The identity file is rewritten after the game type, with the level the set returned.
-wait_for_line "$work/ann/Obrix.Players" "3 Ann"
+wait_for_line "$(players_file ann Obrix.Players)" "3 Ann"
 key q
 wait_exit "$pid"
 [ "$status" -eq 0 ] || fail "exit status $status after q"
 rc="$work/ann/home/.obrixrc"
 grep -qx "game_style = 0" "$rc" || fail "the solo game type is not saved as game_style"
 grep -qx "full_screen = 0" "$rc" || fail "the window mode is not saved"
-[ "$(grep -c 'Ann$' "$work/ann/Obrix.Players")" -eq 1 ] || fail "Ann is not listed once"
+[ "$(grep -c 'Ann$' "$(players_file ann Obrix.Players)")" -eq 1 ] || fail "Ann is not listed once"
 echo "first start passed"

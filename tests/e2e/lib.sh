@@ -43,7 +43,8 @@ start_x() {
     export DISPLAY
 }
 
-# A player's world: HOME and a copy of the game directory. new_player <name>
+# A player's world: HOME and a copy of the game directory; the players' files end up in
+# $HOME/.local/share/obrix (see players_file). new_player <name>
 new_player() {
     mkdir -p "$work/$1/home"
     cp -r "$data/graphics" "$data/styles" "$data/sounds" "$work/$1/"
@@ -53,6 +54,7 @@ new_player() {
 start_game() {
     who=$1; shift
     (cd "$work/$who" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy HOME="$work/$who/home" \
+        XDG_DATA_HOME="$work/$who/home/.local/share" \
         exec "$obrix" -w -n -d=24 "$@" >"$work/$who/log" 2>&1) &
     pid=$!
     game_pids="$game_pids $pid"
@@ -108,3 +110,6 @@ wait_exit() {
     done
     wait "$1"; status=$?
 }
+
+# Where a player's world keeps the players' file `name`. players_file <who> <name>
+players_file() { echo "$work/$1/home/.local/share/obrix/$2"; }

@@ -59,6 +59,6 @@ xdotool mousemove 320 240; sleep 0.3; key q
 xdotool mousemove 960 240; sleep 0.3; key q
 wait_exit "$server"; [ "$status" -eq 0 ] || fail "server: exit status $status"
 wait_exit "$client"; [ "$status" -eq 0 ] || fail "client: exit status $status"
-grep -qx "4 Srv" "$work/server/Obrix.Players" || fail "the server's identity file"
-grep -qx "3 Cli" "$work/client/Obrix.Players" || fail "the client's identity file"
+grep -qx "4 Srv" "$(players_file server Obrix.Players)" || fail "the server's identity file"
+grep -qx "3 Cli" "$(players_file client Obrix.Players)" || fail "the client's identity file"
 echo "network game passed"
