@@ -276,8 +276,6 @@ int poll_and_flame(SDL_Event* event, InputContext ctx) {
     return 1;
 }
 
-void toggle_full_screen() { SDL_WM_ToggleFullScreen(screen); }
-
 void toggle_full_screen_with_control() {
     if (SDL_GetModState() & KMOD_CTRL) toggle_full_screen();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/input.h"
+#include "window/window.h"
 
 constexpr int SCREEN_W = 640;
 constexpr int SCREEN_H = 480;
@@ -60,8 +61,7 @@ void set_notice_observer(notice_observer observer);
 void draw_bordered_rect(const SDL_Rect* inner, SDL_Rect* outer, int thick);
 void draw_pre_bordered_rect(const SDL_Rect* outer, int thick);
 void clear_screen_to_flame();
-// Full screen on or off: the one place that switches it.
-void toggle_full_screen();
+// Full screen on or off: toggle_full_screen (window/window.h), the one place that switches it.
 // Button B: full screen on or off, only while a Control key is held.
 void toggle_full_screen_with_control();
 // Waits for the next input event (translated for `ctx`), running the flame meanwhile.
