@@ -6,13 +6,21 @@
 uint32_t ticks();            // milliseconds, SDL_GetTicks() by default
 void delay_ms(uint32_t ms);  // SDL_Delay() by default
 long wall_seconds();         // time(nullptr) by default (seeds, dates)
+// Milliseconds for pacing the flame only. A recorded run journals every ticks() read and
+// its playback answers them from the journal, so the flame's frame clock must not read
+// ticks(): it reads this source, which no recording sees. Nothing a game's outcome
+// depends on may read it.
+uint32_t pace_ticks();
 
 struct ClockHooks {
     uint32_t (*ticks)();
     void (*delay)(uint32_t);
     long (*wall_seconds)();
+    uint32_t (*pace_ticks)() = nullptr;
 };
-// Replaces the clock; a null member keeps the real source for that function.
+// Replaces the clock; a null member keeps the real source for that function, except a
+// null pace_ticks, which follows the ticks given (so a test's fake clock paces the flame
+// too). Recorders that wrap ticks pass the wrapped clock's pace_ticks on explicitly.
 void set_clock_hooks(const ClockHooks& hooks);
 void reset_clock_hooks();
 // The hooks in use, so a recorder can pass reads on to whatever clock is installed.

@@ -232,7 +232,7 @@ bool obrix_run_flame() {
 }
 
 void flame_idle() {
-    const uint32_t wait = pacer.wait_before_frame(ticks());
+    const uint32_t wait = pacer.wait_before_frame(pace_ticks());
     if (wait == 0 && obrix_run_flame()) return;
     delay_ms(wait > 0 ? wait : 1000 / FLAME_FRAMES_PER_SECOND);
 }

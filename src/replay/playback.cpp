@@ -399,7 +399,9 @@ PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackM
     const ClockHooks clock = current_clock_hooks();
     const InputSource input = current_input_source();
     const SocketIo socket = current_socket_io();
-    set_clock_hooks({journal_ticks, no_delay, journal_wall_seconds});
+    // The flame keeps its own unrecorded clock; like every other wait, its sleeps are
+    // skipped (on screen the journal's own pace sets the speed).
+    set_clock_hooks({journal_ticks, no_delay, journal_wall_seconds, clock.pace_ticks});
     set_input_source({journal_poll, journal_pending});
     set_socket_io({journal_receive, journal_send});
     set_game_end_observer(journal_game_end);

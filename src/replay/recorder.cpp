@@ -178,7 +178,9 @@ void start_recording(const JournalHeader& header) {
     active->input = current_input_source();
     active->socket = current_socket_io();
     set_socket_io({recorded_receive, recorded_send});
-    set_clock_hooks({recorded_ticks, active->clock.delay, recorded_wall_seconds});
+    // The flame's pacing reads the clock beneath the recording: it is not part of the run.
+    set_clock_hooks({recorded_ticks, active->clock.delay, recorded_wall_seconds,
+                     active->clock.pace_ticks});
     set_input_source({recorded_poll, recorded_pending});
     set_game_end_observer(recorded_game_end);
 }

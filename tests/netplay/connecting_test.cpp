@@ -10,6 +10,7 @@
 #include "core/options.h"
 #include "display/display.h"
 #include "display/input.h"
+#include "flame/frame_pacer.h"
 #include "net/network.h"
 #include "netplay/connecting.h"
 #include "support.h"
@@ -99,8 +100,8 @@ TEST(Connecting, GivingUpClosesTheListeningSocketAndTheWaitSleeps) {
     testing::internal::GetCapturedStdout();
     reset_clock_hooks();
     ASSERT_EQ(outcome, ConnectOutcome::GaveUp);
-    // Every pass of the wait slept a good part of a frame, flame or no flame.
-    EXPECT_GE(slept, passes * 30) << passes << " passes";
+    // Every nap of the wait lasts until the next flame frame is due: it never spins.
+    EXPECT_GE(slept, passes * (1000 / FLAME_FRAMES_PER_SECOND)) << passes << " passes";
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(Client_Connect("127.0.0.1", port), -1) << "nobody listens any more";

@@ -1,6 +1,7 @@
 // Playback of journals that do not fit this program or were tampered with: refused with
 // a reason, or played to an end and reported as differing, never hanging and never
-// passing a wrong game as recorded. Recording: where journals are kept and how many.
+// passing a wrong game as recorded. Recording: where journals are kept and how many, and
+// that the flame's pacing stays out of them.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
+#include "core/options.h"
+#include "display/display.h"
+#include "flame/xflame.h"
 #include "journal/stream.h"
 #include "playback_fixture.h"
 #include "replay/recorder.h"
@@ -67,6 +72,33 @@ TEST_F(Playback, InputThatDoesNotFitTheRunEndsItAndIsReported) {
     j.header.random_state ^= 0x5555;
     r = quietly(j);
     EXPECT_NE(r.first_difference, 0);
+}
+
+// The flame paces itself on a clock beneath the recording: idle waits add nothing to the
+// journal, yet they are still paced.
+TEST_F(Playback, TheFlamesPacingStaysOutOfTheJournal) {
+    obrix_xflame_setup(flame_layer, widget_layer, screen);
+    Options.flame = 1;
+    FakeClock::install();
+    start_recording(JournalHeader{});
+    for (int i = 0; i < 10; i++) flame_idle();
+    const Journal idle = finish_recording();
+    FakeClock::uninstall();
+    set_default_options();
+    EXPECT_EQ(idle.stream, StreamWriter().finish()) << "the idle waits entered the journal";
+    EXPECT_GE(FakeClock::now, 1000u + 5 * 16) << "the waits were not paced";
+}
+
+uint32_t slept_beneath = 0;
+
+// Headless playback never sleeps, however often the run waits for input.
+TEST_F(Playback, AHeadlessPlaybackNeverSleeps) {
+    set_clock_hooks({nullptr, [](uint32_t ms) { slept_beneath += ms; }, nullptr});
+    // Two people's games with notices between them: waits the flame paces.
+    const PlaybackReport r = quietly(golden("two-players"));
+    reset_clock_hooks();
+    EXPECT_EQ(r.first_difference, 0);
+    EXPECT_EQ(slept_beneath, 0u);
 }
 
 // The child ends at once with the status, as the program does after playback; what it
