@@ -33,6 +33,7 @@
 #include "platform/player_files.h"
 #include "replay/playback.h"
 #include "replay/recorder.h"
+#include "replay/replay_chooser.h"
 #include "window/window.h"
 
 #ifndef OBRIX_VERSION
@@ -277,10 +278,24 @@ void run_game_type(int type) {
     }
 }
 
+// What a playback borrows from the running program.
+PlaybackWorld playback_world() {
+    PlaybackWorld world;
+    world.cs = &colors;
+    world.ss = &sounds;
+    world.computers = computer_players;
+    world.grids = grids;
+    return world;
+}
+
 void main_loop() {
     for (;;) {
         set_key_repeat({kChooserRepeatDelay, kChooserRepeatInterval});
         if (choose_game_type() == GAME_QUIT) return;
+        if (gametype == GAME_REPLAYS) {
+            watch_kept_replays(replays_folder(), playback_world());
+            continue;
+        }
         Options.game_style = gametype;
         Score[0] = Score[1] = 0;
         set_key_repeat({kChooserRepeatDelay, kChooserRepeatInterval});
@@ -340,12 +355,7 @@ std::string absolute_path(const std::string& path) {
 
 // Plays the journal instead of the menu; preferences are left as they were.
 int replay_and_exit(const std::string& file) {
-    PlaybackWorld world;
-    world.cs = &colors;
-    world.ss = &sounds;
-    world.computers = computer_players;
-    world.grids = grids;
-    int status = play_back_file(file.c_str(), world,
+    int status = play_back_file(file.c_str(), playback_world(),
                                 replay_request.verify ? PlaybackMode::verify : PlaybackMode::screen);
     release_resources();
     release_styles_and_boards();

@@ -36,6 +36,7 @@ enum {
     GAME_AI_VS_AI = 5,
     GAME_QUIT = 6,
     GAME_DEMO = 7,
+    GAME_REPLAYS = 8,  // not a game: the menu's way to the kept journals
 };
 
 void set_default_options();

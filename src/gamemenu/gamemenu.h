@@ -23,8 +23,8 @@ enum MenuGroup {
 };
 
 // MainMenu rows: 0 to 4 show the current choice of the group of the same index and open
-// it; then Play! and Quit.
-enum { SpecialOptionsRow = 4, PlayRow = 5, QuitRow = 6, NUM_MAIN_ROWS = 7 };
+// it; then Play!, Replays (the kept games, to watch) and Quit.
+enum { SpecialOptionsRow = 4, PlayRow = 5, ReplaysRow = 6, QuitRow = 7, NUM_MAIN_ROWS = 8 };
 
 // OptionsMenu items.
 enum {
@@ -67,7 +67,7 @@ int OptionsMenu_action(radio* wr);
 int MainMenu_action(radio* wr);
 
 // Runs the menu over its demonstrations until the user chooses Play! (gametype is then
-// the chosen game type) or Quit (gametype 6). Each demonstration is played by one of the
+// the chosen game type), Replays (GAME_REPLAYS) or Quit (GAME_QUIT). Each demonstration is played by one of the
 // `num_player` computer players of the table, picked at random. Returns 0.
 int choose_gametype(piece_styles* ps, color_styles* cs, sound_styles* ss, AI_Player* players,
                     int num_player);

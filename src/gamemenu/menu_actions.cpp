@@ -80,6 +80,9 @@ int MainMenu_action(radio* wr) {
     } else if (row == PlayRow) {
         game_menu.start_playing = 1;
         gametype = game_menu._local_gametype;
+    } else if (row == ReplaysRow) {
+        game_menu.start_playing = 1;
+        gametype = GAME_REPLAYS;
     } else if (row == QuitRow) {
         game_menu.start_playing = 1;
         gametype = GAME_QUIT;

@@ -104,6 +104,7 @@ void build_game_menu(piece_styles* ps, color_styles* cs, sound_styles* ss) {
                        item_text(games, game_menu._local_gametype),
                        "Special Options",
                        "Play!",
+                       "Replays",
                        "Quit"};
     main_menu.selected = PlayRow;
     main_menu.action = MainMenu_action;

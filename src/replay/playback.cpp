@@ -435,24 +435,25 @@ PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackM
     return report;
 }
 
-int play_back_file(const char* path, const PlaybackWorld& world, PlaybackMode mode) {
+bool load_playable_journal(const char* path, const PlaybackWorld& world, Journal* j,
+                           std::string* why) {
     std::vector<unsigned char> bytes;
     OpenFault fault;
     if (!read_whole_file(path, static_cast<long>(MAX_JOURNAL_FILE_BYTES), &bytes, &fault)) {
         report_open_fault(__func__, path, fault, static_cast<long>(MAX_JOURNAL_FILE_BYTES));
-        return 1;
+        *why = "it cannot be read";
+        return false;
     }
+    if (parse_journal(bytes.data(), bytes.size(), j, why)) *why = playback_refusal(*j, world);
+    if (why->empty()) return true;
+    log_line(__func__, "Refused [%s]: %s.\n", path, why->c_str());
+    return false;
+}
+
+int play_back_file(const char* path, const PlaybackWorld& world, PlaybackMode mode) {
     Journal j;
     std::string why;
-    if (!parse_journal(bytes.data(), bytes.size(), &j, &why)) {
-        log_line(__func__, "Refused [%s]: %s.\n", path, why.c_str());
-        return 1;
-    }
-    why = playback_refusal(j, world);
-    if (!why.empty()) {
-        log_line(__func__, "Refused [%s]: %s.\n", path, why.c_str());
-        return 1;
-    }
+    if (!load_playable_journal(path, world, &j, &why)) return 1;
     PlaybackReport report = play_back(j, world, mode);
     if (report.stopped) return 0;
     for (size_t i = 0; i < report.games.size(); i++) {

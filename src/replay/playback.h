@@ -35,6 +35,11 @@ std::string playback_refusal(const Journal& journal, const PlaybackWorld& world)
 // Plays an accepted journal; the program's own settings and hooks come back afterwards.
 PlaybackReport play_back(const Journal& journal, const PlaybackWorld& world, PlaybackMode mode);
 
+// Reads the journal at `path` and checks that it can be played here; false with the
+// reason (logged too) when not.
+bool load_playable_journal(const char* path, const PlaybackWorld& world, Journal* j,
+                           std::string* why);
+
 // Reads, checks and plays the journal at `path`, printing each game's result, score and
 // board checksum. Returns the exit status: 0 when every game matches the journal, 1 when
 // the file is refused or a game differs (the first such game is named).

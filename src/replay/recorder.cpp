@@ -115,21 +115,25 @@ bool is_journal_name(const char* name) {
     return n > k && std::strcmp(name + n - k, kSuffix) == 0 && name[0] != '.';
 }
 
-// Names start with the date and time, so the oldest sort first.
 void remove_old_journals(const std::string& folder) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return;
-    std::vector<std::string> names;
-    while (dirent* e = readdir(dir))
-        if (is_journal_name(e->d_name)) names.push_back(e->d_name);
-    closedir(dir);
-    if (names.size() <= KEPT_JOURNALS) return;
-    std::sort(names.begin(), names.end());
-    for (size_t i = 0; i + KEPT_JOURNALS < names.size(); i++)
+    const std::vector<std::string> names = kept_journals(folder);
+    for (size_t i = KEPT_JOURNALS; i < names.size(); i++)
         std::remove((folder + "/" + names[i]).c_str());
 }
 
 }  // namespace
+
+// Names start with the date and time, so the newest sort last.
+std::vector<std::string> kept_journals(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return names;
+    while (dirent* e = readdir(dir))
+        if (is_journal_name(e->d_name)) names.push_back(e->d_name);
+    closedir(dir);
+    std::sort(names.rbegin(), names.rend());
+    return names;
+}
 
 GameOutcome outcome_of(const Grid* grids, int num_boards, const int* adjust) {
     GameOutcome o;

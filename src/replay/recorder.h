@@ -2,6 +2,7 @@
 // each game's outcome, kept as a journal in the replays folder (the last few only).
 #pragma once
 #include <string>
+#include <vector>
 
 #include "journal/journal.h"
 #include "replay/run.h"
@@ -22,6 +23,9 @@ void start_recording(const JournalHeader& header);
 Journal finish_recording();
 // Games ended so far in the recording under way.
 int recorded_games();
+
+// The journals kept in `folder`, by file name, newest first.
+std::vector<std::string> kept_journals(const std::string& folder);
 
 // Writes the journal into `folder` under a name of date, time and game type, then
 // removes all but the newest KEPT_JOURNALS journals there. Returns the file's path, or

@@ -49,7 +49,7 @@ TEST_F(MenuTest, StartsWithOnlyTheMainMenuShownAndPlaySelected) {
     EXPECT_EQ(group(MainMenu).selected, PlayRow);
 
     const std::vector<std::string> rows = {cs.style[0]->name, ss.style[0]->name, ps.style[0]->name,
-                                           "Solo Normal Game", "Special Options", "Play!", "Quit"};
+                                           "Solo Normal Game", "Special Options", "Play!", "Replays", "Quit"};
     EXPECT_EQ(group(MainMenu).label, rows);
     EXPECT_EQ(group(ColorStyleMenu).num_items(), cs.num_style);
     EXPECT_EQ(group(PieceStyleMenu).num_items(), ps.num_style);
@@ -238,6 +238,15 @@ TEST_F(MenuTest, PlayKeepsThePreviousGameTypeAndQuitEndsTheProgram) {
     EXPECT_EQ(choose(MainMenu, QuitRow), 1);
     EXPECT_EQ(game_menu.start_playing, 1);
     EXPECT_EQ(gametype, GAME_QUIT);
+}
+
+TEST_F(MenuTest, ReplaysLeavesTheMenuForTheKeptGamesAndKeepsTheGameTypeToPlay) {
+    game_menu._local_gametype = GAME_MARATHON;
+    EXPECT_EQ(row(ReplaysRow), "Replays");
+    EXPECT_EQ(choose(MainMenu, ReplaysRow), 1);
+    EXPECT_EQ(game_menu.start_playing, 1);
+    EXPECT_EQ(gametype, GAME_REPLAYS);
+    EXPECT_EQ(game_menu._local_gametype, GAME_MARATHON);
 }
 
 TEST_F(MenuTest, QuitsWithQSwitchesFullScreenWithControlReturnAndIgnoresOtherKeys) {
