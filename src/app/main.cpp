@@ -25,6 +25,7 @@
 #include "choosers/network_choice.h"
 #include "netplay/network_game.h"
 #include "core/options.h"
+#include "platform/joystick.h"
 #include "platform/launcher.h"
 #include "board/piece.h"
 #include "sound/sound.h"
@@ -82,7 +83,7 @@ void open_display() {
     if (screen->format->BitsPerPixel <= 8)
         Panic("main", __FILE__, "You need >256 colors to play obrix");
     SDL_WM_SetCaption("Velmora Tumblor", nullptr);
-    SDL_JoystickOpen(0);
+    open_joysticks();
     SDL_ShowCursor(SDL_DISABLE);
     Network_Init();
     setup_colors(screen);
@@ -128,7 +129,8 @@ void load_styles() {
 
 void discard_events() {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) translate_input(&ev, InputContext::Menu);
+    while (poll_input(&ev, InputContext::Menu)) {
+    }
 }
 
 // The welcome screen stays until the first event that comes 600 ms or more after it

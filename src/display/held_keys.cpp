@@ -8,13 +8,12 @@ struct HeldKey {
     uint32_t next_repeat;
 };
 
-HeldKey keys[SDLK_LAST];
+HeldKey keys[held_pad_direction(kHeldPads, 0)];
 uint32_t first_delay = kShortestRepeatDelay;
 uint32_t interval = 15;
 
-HeldKey* find(SDLKey sym) {
-    int i = static_cast<int>(sym);
-    return i >= 0 && i < SDLK_LAST ? &keys[i] : nullptr;
+HeldKey* find(HeldInput i) {
+    return i >= 0 && i < static_cast<int>(sizeof keys / sizeof keys[0]) ? &keys[i] : nullptr;
 }
 
 bool due(uint32_t deadline, uint32_t now) { return static_cast<int32_t>(deadline - now) <= 0; }
@@ -28,16 +27,16 @@ void reset_held_keys(int delay_ms, int interval_ms) {
     interval = static_cast<uint32_t>(interval_ms > 0 ? interval_ms : 1);
 }
 
-bool press_held_key(SDLKey sym, int repeat_button, uint32_t now) {
-    HeldKey* k = find(sym);
+bool press_held_key(HeldInput input, int repeat_button, uint32_t now) {
+    HeldKey* k = find(input);
     if (!k) return true;
     if (k->held) return false;
     *k = HeldKey{true, repeat_button, now + first_delay};
     return true;
 }
 
-void release_held_key(SDLKey sym) {
-    if (HeldKey* k = find(sym)) k->held = false;
+void release_held_key(HeldInput input) {
+    if (HeldKey* k = find(input)) k->held = false;
 }
 
 void release_all_held_keys() {

@@ -1,8 +1,10 @@
 #include "display/input.h"
 
 #include <cstddef>
+#include <initializer_list>
 
 #include "core/clock.h"
+#include "display/gamepad.h"
 #include "display/held_keys.h"
 #include "platform/joystick.h"
 #include "window/window.h"
@@ -18,8 +20,11 @@ bool sdl_pending() {
 }
 InputSource source = {sdl_poll, sdl_pending};
 
-// Self-made repeats come from this pseudo joystick; the program opens joystick 0 only.
+// Self-made repeats come from this pseudo joystick; the program opens two at most.
 constexpr Uint8 kRepeatDevice = 0xFF;
+
+bool pad_spoke_last = false;
+bool read_pads = joysticks_are_gamepads();
 
 // One line of a context's key table: the key, whether Control must be held or released
 // (or does not matter), and the button the key becomes.
@@ -150,6 +155,97 @@ void to_picture_point(SDL_Event* ev) {
     ev->button.y = static_cast<Uint16>(y);
 }
 
+// ---- gamepads ----------------------------------------------------------------------
+
+// What each pad's hat and left stick hold, and the directions the game has been told of.
+struct PadState {
+    unsigned hat, stick, reported;
+};
+PadState pads[kGamepadCount];
+
+// One event of a pad can change several directions (a hat rolled from left to right):
+// the input layer hands out the first, and these, before it reads the next raw event.
+constexpr int kPendingMax = 2 * kPadDirectionCount;
+SDL_Event pending[kPendingMax];
+int pending_count = 0;
+
+void hand_out(SDL_Event* ev, bool* first, const SDL_Event& out) {
+    if (*first) {
+        *ev = out;
+        *first = false;
+    } else if (pending_count < kPendingMax) {
+        pending[pending_count++] = out;
+    }
+}
+
+bool take_pending(SDL_Event* ev) {
+    if (pending_count == 0) return false;
+    *ev = pending[0];
+    for (int i = 1; i < pending_count; i++) pending[i - 1] = pending[i];
+    --pending_count;
+    return true;
+}
+
+// Tells the game of the directions that came on or went off, releases first; a held
+// move direction repeats in a game as a held move key does.
+void report_directions(SDL_Event* ev, bool* first, int pad, InputContext ctx) {
+    PadState& p = pads[pad];
+    const unsigned now_held = p.hat | p.stick;
+    for (bool pressed : {false, true}) {
+        for (int d = 0; d < kPadDirectionCount; d++) {
+            const PadInput direction = static_cast<PadInput>(d);
+            const unsigned bit = pad_bit(direction);
+            if (((p.reported ^ now_held) & bit) == 0 || ((now_held & bit) != 0) != pressed)
+                continue;
+            p.reported ^= bit;
+            const HeldInput held = held_pad_direction(pad, d);
+            if (!pressed) release_held_key(held);
+            const int button = pad_button(pad, direction, ctx);
+            if (button == NO_BUTTON) continue;
+            if (pressed) pad_spoke_last = true;
+            if (pressed && ctx == InputContext::Game &&
+                !press_held_key(held, is_move_button(button) ? button : NO_BUTTON, ticks()))
+                continue;
+            hand_out(ev, first, button_event(button, pressed, static_cast<Uint8>(pad)));
+        }
+    }
+}
+
+// A pad's raw event in place: the first of the buttons it makes, the others pending; an
+// event that makes none becomes SDL_NOEVENT, which every waiting loop ignores (a pad's
+// unused button must not reach the game as one of the handheld's).
+void translate_pad(SDL_Event* ev, InputContext ctx) {
+    const Uint8 which = ev->type == SDL_JOYHATMOTION ? ev->jhat.which
+                        : ev->type == SDL_JOYAXISMOTION ? ev->jaxis.which
+                                                        : ev->jbutton.which;
+    bool first = true;
+    if (which < kGamepadCount) {
+        PadState& p = pads[which];
+        if (ev->type == SDL_JOYHATMOTION) {
+            if (ev->jhat.hat == 0) p.hat = hat_directions(ev->jhat.value);
+            report_directions(ev, &first, which, ctx);
+        } else if (ev->type == SDL_JOYAXISMOTION) {
+            p.stick = stick_directions(p.stick, ev->jaxis.axis, ev->jaxis.value);
+            report_directions(ev, &first, which, ctx);
+        } else {
+            const bool pressed = ev->type == SDL_JOYBUTTONDOWN;
+            const int input = pad_input_of_button(ev->jbutton.button);
+            const int button =
+                input < 0 ? NO_BUTTON : pad_button(which, static_cast<PadInput>(input), ctx);
+            if (button != NO_BUTTON) {
+                if (pressed) pad_spoke_last = true;
+                hand_out(ev, &first, button_event(button, pressed, which));
+            }
+        }
+    }
+    if (first) *ev = SDL_Event{};  // SDL_NOEVENT
+}
+
+bool is_pad_event(Uint8 type) {
+    return type == SDL_JOYBUTTONDOWN || type == SDL_JOYBUTTONUP || type == SDL_JOYHATMOTION ||
+           type == SDL_JOYAXISMOTION;
+}
+
 }  // namespace
 
 void translate_input(SDL_Event* ev, InputContext ctx) {
@@ -163,24 +259,27 @@ void translate_input(SDL_Event* ev, InputContext ctx) {
     }
     // Keys released while another window has the keyboard send no release here.
     if (ev->type == SDL_ACTIVEEVENT && lost_keyboard(ev->active)) release_all_held_keys();
-    if (ev->type == SDL_JOYBUTTONDOWN || ev->type == SDL_JOYBUTTONUP) {
-        ev->jbutton.button = game_button_for_joystick(ev->jbutton.button);
+    // The handheld's buttons are the game's codes as they are.
+    if (read_pads && is_pad_event(ev->type)) {
+        translate_pad(ev, ctx);
         return;
     }
     if (ev->type != SDL_KEYDOWN && ev->type != SDL_KEYUP) return;
     bool pressed = ev->type == SDL_KEYDOWN;
+    if (pressed) pad_spoke_last = false;
     // Releases are noted whatever the context, so no key stays held by mistake.
-    if (!pressed) release_held_key(ev->key.keysym.sym);
+    if (!pressed) release_held_key(held_key(ev->key.keysym.sym));
     int button = button_for(ev->key.keysym, pressed, ctx);
     if (button == NO_BUTTON) return;
     if (pressed && ctx == InputContext::Game &&
-        !press_held_key(ev->key.keysym.sym, is_move_button(button) ? button : NO_BUTTON,
+        !press_held_key(held_key(ev->key.keysym.sym), is_move_button(button) ? button : NO_BUTTON,
                         ticks()))
         return;  // SDL's repeat of a held key stays a key event
     *ev = button_event(button, pressed, 0);
 }
 
 int poll_input(SDL_Event* ev, InputContext ctx) {
+    if (take_pending(ev)) return 1;
     if (source.poll(ev)) {
         translate_input(ev, ctx);
         return 1;
@@ -198,9 +297,17 @@ void set_input_source(const InputSource& s) {
 }
 void reset_input_source() { source = {sdl_poll, sdl_pending}; }
 InputSource current_input_source() { return source; }
-bool input_pending() { return source.pending(); }
+bool input_pending() { return pending_count > 0 || source.pending(); }
 
-void start_game_keys(int delay_ms, int interval_ms) { reset_held_keys(delay_ms, interval_ms); }
+void start_game_keys(int delay_ms, int interval_ms) {
+    reset_held_keys(delay_ms, interval_ms);
+    for (PadState& p : pads) p = PadState{};
+    pending_count = 0;
+}
+
+bool last_input_from_pad() { return pad_spoke_last; }
+
+void read_joysticks_as_gamepads(bool gamepads) { read_pads = gamepads; }
 
 bool is_key_repeat(const SDL_Event& ev) {
     return ev.type == SDL_JOYBUTTONDOWN && ev.jbutton.which == kRepeatDevice;

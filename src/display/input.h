@@ -1,10 +1,11 @@
 // Turns key presses and releases into the handheld's joystick-button events, by what the
-// program is waiting for. Real joystick buttons become the game's buttons by the platform's
-// reading of them (platform/joystick.h).
+// program is waiting for. On the handheld its joystick buttons are the game's buttons as
+// they are; on a desktop the first two joysticks are gamepads, whose buttons, hat and left
+// stick become the game's buttons by the pad table (display/gamepad.h).
 //
 // During a game a physical key press gives one button press: SDL's automatic repeats
 // stay key events (which the play loop ignores), and a held move key (Left, Right, a, d)
-// makes its own repeats instead, each key on its own timer.
+// or pad direction makes its own repeats instead, each on its own timer.
 #pragma once
 #include <SDL/SDL.h>
 
@@ -16,15 +17,22 @@
 enum class InputContext { Game, Menu, GameMenu, Notice, TextEntry, Connecting };
 
 // Rewrites a keyboard event in place into SDL_JOYBUTTONDOWN/UP when the context's table
-// maps it, and a joystick button into the game's button; other events are left alone.
+// maps it, and a gamepad's event into the first game button it makes (the others wait
+// for poll_input; one that makes none becomes SDL_NOEVENT); other events are left alone.
 // Also records a window-manager quit request.
 void translate_input(SDL_Event* ev, InputContext ctx);
-// SDL_PollEvent followed by translate_input; in a game, when nothing is pending, a due
-// repeat of a held move key. Returns 0 when there is no event.
+// The next button a pad event made, else SDL_PollEvent followed by translate_input; in a
+// game, when nothing is pending, a due repeat of a held move key or pad direction.
+// Returns 0 when there is no event.
 int poll_input(SDL_Event* ev, InputContext ctx);
-// A game starts: no key counts as held, and held move keys repeat first after `delay_ms`
-// (never sooner than kShortestRepeatDelay) and then every `interval_ms`.
+// A game starts: no key or pad direction counts as held, and held move keys repeat first
+// after `delay_ms` (never sooner than kShortestRepeatDelay) and then every `interval_ms`.
 void start_game_keys(int delay_ms, int interval_ms);
+// True when the last press came from a gamepad rather than the keyboard.
+bool last_input_from_pad();
+// Whether joystick events are gamepads or the handheld's buttons; the platform decides
+// (platform/joystick.h), and tests that speak the handheld's button codes choose.
+void read_joysticks_as_gamepads(bool gamepads);
 // True for a button press made by holding a move key rather than by pressing it.
 bool is_key_repeat(const SDL_Event& ev);
 // Where raw events come from: SDL's queue, or a journal that records or replays them.
@@ -37,7 +45,7 @@ struct InputSource {
 void set_input_source(const InputSource& source);
 void reset_input_source();
 InputSource current_input_source();
-// True when an event waits in the source.
+// True when an event waits: a pad's further button, or one in the source.
 bool input_pending();
 // SDL's own keyboard repeat (a held key sends presses again), owned here: chooser and
 // menus between games take a slow one, a game its own, a notice none.

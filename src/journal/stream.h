@@ -17,7 +17,8 @@
 class ByteReader;
 
 // A raw input event: the event type and up to three fields (keyboard: key, modifiers,
-// character; joystick button: device and button; focus: gain and state).
+// character; joystick button: device and button; joystick hat or axis: device, its
+// number and its position; focus: gain and state).
 struct InputRecord {
     uint8_t type = 0;
     uint32_t a = 0, b = 0, c = 0;

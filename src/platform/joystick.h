@@ -1,8 +1,9 @@
-// What a joystick button means to the game.
+// Which joysticks the game reads, and how their buttons are taken.
 #pragma once
-#include <SDL/SDL.h>
 
-// The game's button (display/buttons.h) for a press or release of joystick button
-// `button`. The handheld's buttons are numbered as the game's codes, and every build
-// reads joystick 0 that way.
-Uint8 game_button_for_joystick(Uint8 button);
+// Opens the joysticks the game reads: the handheld's own controls (joystick 0), or on a
+// desktop the first two joysticks as gamepads 1 and 2. Logs what it opened.
+void open_joysticks();
+// True when joystick events are gamepads read through the pad table (display/gamepad.h);
+// false on the handheld, whose button numbers are the game's button codes as they are.
+bool joysticks_are_gamepads();

@@ -15,6 +15,16 @@ InputRecord record_of(const SDL_Event& ev) {
             r.a = ev.jbutton.which;
             r.b = ev.jbutton.button;
             break;
+        case SDL_JOYHATMOTION:
+            r.a = ev.jhat.which;
+            r.b = ev.jhat.hat;
+            r.c = ev.jhat.value;
+            break;
+        case SDL_JOYAXISMOTION:
+            r.a = ev.jaxis.which;
+            r.b = ev.jaxis.axis;
+            r.c = static_cast<Uint16>(ev.jaxis.value);  // kept as its 16 bits
+            break;
         case SDL_ACTIVEEVENT:
             r.a = ev.active.gain;
             r.b = ev.active.state;
@@ -40,6 +50,16 @@ SDL_Event event_of(const InputRecord& r) {
             ev.jbutton.state = r.type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
             ev.jbutton.which = static_cast<Uint8>(r.a);
             ev.jbutton.button = static_cast<Uint8>(r.b);
+            break;
+        case SDL_JOYHATMOTION:
+            ev.jhat.which = static_cast<Uint8>(r.a);
+            ev.jhat.hat = static_cast<Uint8>(r.b);
+            ev.jhat.value = static_cast<Uint8>(r.c);
+            break;
+        case SDL_JOYAXISMOTION:
+            ev.jaxis.which = static_cast<Uint8>(r.a);
+            ev.jaxis.axis = static_cast<Uint8>(r.b);
+            ev.jaxis.value = static_cast<Sint16>(static_cast<Uint16>(r.c));
             break;
         case SDL_ACTIVEEVENT:
             ev.active.gain = static_cast<Uint8>(r.a);

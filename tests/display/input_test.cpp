@@ -89,13 +89,14 @@ TEST(Input, TextEntryCarriesTypedCharacters) {
     EXPECT_EQ(translated(key_event(SDLK_a, false, KMOD_NONE, 'a'), InputContext::TextEntry), NO_BUTTON);
 }
 
-TEST(Input, JoystickAndQuitPassThrough) {
-    SDL_Event ev{};
-    ev.type = SDL_JOYBUTTONDOWN;
-    ev.jbutton.button = BUTTON_A;
-    translate_input(&ev, InputContext::Menu);
-    EXPECT_EQ(ev.type, SDL_JOYBUTTONDOWN);
-    EXPECT_EQ(ev.jbutton.button, BUTTON_A);
+TEST(Input, TheHandheldsButtonsAndQuitPassThrough) {
+    read_joysticks_as_gamepads(false);
+    for (int code : {BUTTON_A, BUTTON_START, BUTTON_STICK_CLICK}) {
+        SDL_Event ev = joy_button(code, true);
+        translate_input(&ev, InputContext::Menu);
+        EXPECT_EQ(ev.type, SDL_JOYBUTTONDOWN);
+        EXPECT_EQ(ev.jbutton.button, code);
+    }
 
     set_quit_requested(false);
     SDL_Event quit{};
@@ -126,6 +127,7 @@ SDL_Event focus_lost() {
 // A button as the expectations below write it: a keyboard-only button by its key.
 std::string label(int button) {
     switch (button) {
+        case BUTTON_UP: return "Up";
         case BUTTON_LEFT: return "Left";
         case BUTTON_RIGHT: return "Right";
         case BUTTON_DOWN: return "Down";
@@ -136,11 +138,11 @@ std::string label(int button) {
     }
 }
 
-// Plays the events at their times through poll_input in a game, polling every
+// Plays the events at their times through poll_input in a game (or `ctx`), polling every
 // millisecond until `end`. Returns what the game saw: "t+b" a press of button b, "t*b" a
 // held key's repeat, "t-b" a release, "t key" a key event left alone.
 std::vector<std::string> play_keys(int repeat_delay, const std::vector<Timed>& events,
-                                   uint32_t end) {
+                                   uint32_t end, InputContext ctx = InputContext::Game) {
     FakeClock::install(1000);
     start_game_keys(repeat_delay, 15);
     std::vector<std::string> seen;
@@ -151,7 +153,7 @@ std::vector<std::string> play_keys(int repeat_delay, const std::vector<Timed>& e
             SDL_PushEvent(&ev);
         }
         SDL_Event ev;
-        while (poll_input(&ev, InputContext::Game)) {
+        while (poll_input(&ev, ctx)) {
             std::string when = std::to_string(t);
             if (ev.type == SDL_JOYBUTTONDOWN)
                 seen.push_back(when + (is_key_repeat(ev) ? "*" : "+") + label(ev.jbutton.button));
@@ -277,4 +279,140 @@ TEST_F(GameKeys, OnlyAGameTracksHeldKeys) {
     SDL_Event ev;
     EXPECT_FALSE(poll_input(&ev, InputContext::Game)) << "Left held in a menu does not repeat";
     FakeClock::uninstall();
+}
+
+// ---- gamepads ------------------------------------------------------------------------
+
+namespace {
+
+class Gamepads : public GameKeys {
+protected:
+    void SetUp() override {
+        GameKeys::SetUp();
+        read_joysticks_as_gamepads(true);
+    }
+    void TearDown() override {
+        read_joysticks_as_gamepads(false);
+        GameKeys::TearDown();
+    }
+};
+
+// A common pad's button numbers.
+constexpr int kSouth = 0, kEast = 1, kBack = 6, kStart = 7, kGuide = 8;
+
+}  // namespace
+
+TEST_F(Gamepads, ButtonsAndDirectionsByPadAndContext) {
+    using C = InputContext;
+    struct Case {
+        C ctx;
+        SDL_Event press;
+        SDL_Event release;
+        const char* button;  // "" when the pad's input has no use there
+    } cases[] = {
+        // In a game the first pad is player 1 (w, a, s, d), the second player 2.
+        {C::Game, pad_hat(0, SDL_HAT_LEFT), pad_hat(0, SDL_HAT_CENTERED), "a"},
+        {C::Game, pad_hat(0, SDL_HAT_RIGHT), pad_hat(0, SDL_HAT_CENTERED), "d"},
+        {C::Game, pad_hat(0, SDL_HAT_DOWN), pad_hat(0, SDL_HAT_CENTERED), "s"},
+        {C::Game, pad_hat(0, SDL_HAT_UP), pad_hat(0, SDL_HAT_CENTERED), "w"},
+        {C::Game, pad_press(0, kSouth, true), pad_press(0, kSouth, false), "w"},
+        {C::Game, pad_hat(1, SDL_HAT_LEFT), pad_hat(1, SDL_HAT_CENTERED), "Left"},
+        {C::Game, pad_hat(1, SDL_HAT_RIGHT), pad_hat(1, SDL_HAT_CENTERED), "Right"},
+        {C::Game, pad_hat(1, SDL_HAT_DOWN), pad_hat(1, SDL_HAT_CENTERED), "Down"},
+        {C::Game, pad_hat(1, SDL_HAT_UP), pad_hat(1, SDL_HAT_CENTERED), "A"},
+        {C::Game, pad_press(1, kSouth, true), pad_press(1, kSouth, false), "A"},
+        {C::Game, pad_press(0, kEast, true), pad_press(0, kEast, false), "B"},
+        {C::Game, pad_press(1, kStart, true), pad_press(1, kStart, false), "Start"},
+        // The handheld's Start is button 8; a pad's 8 (and its other buttons) mean nothing.
+        {C::Game, pad_press(0, kGuide, true), pad_press(0, kGuide, false), ""},
+        {C::Game, pad_press(0, kBack, true), pad_press(0, kBack, false), ""},
+        {C::Game, pad_press(0, BUTTON_A, true), pad_press(0, BUTTON_A, false), ""},
+        {C::Game, pad_press(2, kSouth, true), pad_press(2, kSouth, false), ""},
+        {C::Game, pad_hat(2, SDL_HAT_LEFT), pad_hat(2, SDL_HAT_CENTERED), ""},
+        // Menus: the directions, and both face buttons choose.
+        {C::Menu, pad_hat(0, SDL_HAT_UP), pad_hat(0, SDL_HAT_CENTERED), "Up"},
+        {C::GameMenu, pad_hat(1, SDL_HAT_LEFT), pad_hat(1, SDL_HAT_CENTERED), "Left"},
+        {C::Menu, pad_press(0, kSouth, true), pad_press(0, kSouth, false), "B"},
+        {C::GameMenu, pad_press(1, kEast, true), pad_press(1, kEast, false), "B"},
+        // Notices: south goes on (A), Start quits.
+        {C::Notice, pad_press(0, kSouth, true), pad_press(0, kSouth, false), "A"},
+        {C::Notice, pad_press(1, kStart, true), pad_press(1, kStart, false), "Start"},
+        {C::Notice, pad_hat(0, SDL_HAT_DOWN), pad_hat(0, SDL_HAT_CENTERED), "Down"},
+        {C::Notice, pad_press(0, kGuide, true), pad_press(0, kGuide, false), ""},
+    };
+    for (const Case& c : cases) {
+        Seen want;
+        if (*c.button) want = {std::string("0+") + c.button, std::string("10-") + c.button};
+        EXPECT_EQ(play_keys(62, {{0, c.press}, {10, c.release}}, 20, c.ctx), want)
+            << static_cast<int>(c.ctx) << " " << c.button;
+    }
+}
+
+TEST_F(Gamepads, TheHatAndTheStickHoldDirectionsTogether) {
+    // A hat rolled from left to right, a diagonal, and back to the centre.
+    EXPECT_EQ(play_keys(62, {{0, pad_hat(0, SDL_HAT_LEFT)}, {10, pad_hat(0, SDL_HAT_RIGHT)},
+                             {20, pad_hat(0, SDL_HAT_RIGHTDOWN)}, {30, pad_hat(0, SDL_HAT_UP)},
+                             {40, pad_hat(0, SDL_HAT_CENTERED)}},
+                        50),
+              (Seen{"0+a", "10-a", "10+d", "20+s", "30-d", "30-s", "30+w", "40-w"}));
+    // The stick: its dead zone, a gap between coming on and going off, its other axes.
+    EXPECT_EQ(play_keys(62, {{0, pad_axis(0, 0, 10000)}, {10, pad_axis(0, 0, 20000)},
+                             {20, pad_axis(0, 0, 10000)}, {30, pad_axis(0, 0, 5000)},
+                             {40, pad_axis(0, 0, -32768)}, {50, pad_axis(0, 0, 0)},
+                             {60, pad_axis(0, 1, 32767)}, {70, pad_axis(0, 1, -8000)},
+                             {80, pad_axis(0, 2, -32768)}, {90, pad_axis(0, 3, 32767)},
+                             {100, pad_axis(0, 5, -32768)}},
+                        110),
+              (Seen{"10+d", "30-d", "40+a", "50-a", "60+s", "70-s"}));
+    // Hat and stick both hold left: it goes off when neither does.
+    EXPECT_EQ(play_keys(62, {{0, pad_hat(1, SDL_HAT_LEFT)}, {10, pad_axis(1, 0, -30000)},
+                             {20, pad_hat(1, SDL_HAT_CENTERED)}, {30, pad_axis(1, 0, 0)}},
+                        40),
+              (Seen{"0+Left", "30-Left"}));
+}
+
+TEST_F(Gamepads, AHeldDirectionRepeatsAsAHeldKeyDoes) {
+    // A 100 ms tap is one move; a held direction repeats from 150 ms every 15 ms.
+    EXPECT_EQ(play_keys(62, {{0, pad_hat(0, SDL_HAT_RIGHT)}, {100, pad_hat(0, SDL_HAT_CENTERED)}},
+                        300),
+              (Seen{"0+d", "100-d"}));
+    EXPECT_EQ(play_keys(62, {{0, pad_axis(1, 0, -32000)}, {190, pad_axis(1, 0, 0)}}, 300),
+              (Seen{"0+Left", "150*Left", "165*Left", "180*Left", "190-Left"}));
+    // A pad player holds left while a keyboard player holds Left and taps Up: neither
+    // breaks the other's slide.
+    Seen seen = play_keys(62,
+                          {{0, pad_hat(0, SDL_HAT_LEFT)},
+                           {50, key_event(SDLK_LEFT, true)},
+                           {100, key_event(SDLK_UP, true)},
+                           {162, key_event(SDLK_UP, true)},
+                           {170, key_event(SDLK_UP, false)},
+                           {210, pad_hat(0, SDL_HAT_CENTERED)},
+                           {240, key_event(SDLK_LEFT, false)}},
+                          400);
+    EXPECT_EQ(seen, (Seen{"0+a", "50+Left", "100+A", "150*a", "162 key", "165*a", "170-A",
+                          "180*a", "195*a", "200*Left", "210-a", "215*Left", "230*Left",
+                          "240-Left"}));
+    // Between games a held direction does not repeat.
+    EXPECT_EQ(play_keys(62, {{0, pad_hat(0, SDL_HAT_DOWN)}}, 400, InputContext::Menu),
+              (Seen{"0+Down"}));
+}
+
+TEST_F(Gamepads, TheLastPressSaysWhetherAPadOrTheKeyboardIsInUse) {
+    struct Step {
+        SDL_Event ev;
+        bool pad;
+    } steps[] = {
+        {key_event(SDLK_LEFT, true), false},
+        {pad_press(0, kSouth, true), true},
+        {key_event(SDLK_LEFT, false), true},   // a release is no new press
+        {key_event(SDLK_SPACE, true), false},
+        {pad_axis(1, 0, 3000), false},         // a stick resting in its dead zone
+        {pad_press(1, kGuide, true), false},   // a button the game does not read
+        {pad_hat(1, SDL_HAT_UP), true},
+    };
+    for (const Step& s : steps) {
+        SDL_Event ev = s.ev;
+        translate_input(&ev, InputContext::Notice);
+        EXPECT_EQ(last_input_from_pad(), s.pad) << static_cast<int>(s.ev.type);
+    }
 }

@@ -43,6 +43,9 @@ void init_test_display(int bpp) {
     if (!sfont) sfont = TTF_OpenFont(path, 18);
     if (!lfont) lfont = TTF_OpenFont(path, 36);
     if (!hfont) hfont = TTF_OpenFont(path, 96);
+    // The tests press the game's buttons by the handheld's codes (joy_button); those of
+    // gamepads switch them on for themselves.
+    read_joysticks_as_gamepads(false);
 }
 
 uint32_t FakeClock::now = 1000;
@@ -283,6 +286,29 @@ SDL_Event joy_button(int code, bool pressed) {
     ev.jbutton.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
     ev.jbutton.button = static_cast<Uint8>(code);
     ev.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    return ev;
+}
+
+SDL_Event pad_press(int pad, int number, bool pressed) {
+    SDL_Event ev = joy_button(number, pressed);
+    ev.jbutton.which = static_cast<Uint8>(pad);
+    return ev;
+}
+
+SDL_Event pad_hat(int pad, Uint8 value) {
+    SDL_Event ev{};
+    ev.jhat.type = SDL_JOYHATMOTION;
+    ev.jhat.which = static_cast<Uint8>(pad);
+    ev.jhat.value = value;
+    return ev;
+}
+
+SDL_Event pad_axis(int pad, int axis, Sint16 value) {
+    SDL_Event ev{};
+    ev.jaxis.type = SDL_JOYAXISMOTION;
+    ev.jaxis.which = static_cast<Uint8>(pad);
+    ev.jaxis.axis = static_cast<Uint8>(axis);
+    ev.jaxis.value = value;
     return ev;
 }
 

@@ -89,6 +89,11 @@ std::string write_text_file(const std::string& path, const std::string& text);
 
 // A joystick-button press or release, as the input layer delivers buttons.
 SDL_Event joy_button(int code, bool pressed);
+// A gamepad's raw events: button `number` of joystick `pad`, its hat 0 moved to `value`
+// (SDL_HAT_*), its axis moved to `value`.
+SDL_Event pad_press(int pad, int number, bool pressed);
+SDL_Event pad_hat(int pad, Uint8 value);
+SDL_Event pad_axis(int pad, int axis, Sint16 value);
 // A TCP port on the loopback interface that nothing listens on right now.
 int free_loopback_port();
 std::string read_text_file(const std::string& path);

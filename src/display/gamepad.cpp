@@ -1,0 +1,88 @@
+#include "display/gamepad.h"
+
+#include <cstddef>
+
+namespace {
+
+// Button numbers as Linux numbers a common (XInput-style) pad's buttons: south, east,
+// west, north, the shoulders, back, start, guide, the stick clicks.
+struct PadButtonNumber {
+    Uint8 number;
+    PadInput input;
+};
+constexpr PadButtonNumber kButtonNumbers[] = {
+    {0, PAD_SOUTH},
+    {1, PAD_EAST},
+    {7, PAD_START},
+};
+
+// Each pad input's button by context. In a game the first pad is player 1 (the keyboard's
+// w, a, s, d) and the second player 2 (the arrows and the handheld's buttons); up rotates
+// there as the Up arrow does. In menus both face buttons choose. Elsewhere the pad is the
+// handheld: south is A (go on), east is B, Start is Start.
+struct PadLine {
+    PadInput input;
+    int game_first, game_second, menu, elsewhere;
+};
+constexpr PadLine kPadTable[] = {
+    {PAD_LEFT, BUTTON_P1_LEFT, BUTTON_LEFT, BUTTON_LEFT, BUTTON_LEFT},
+    {PAD_RIGHT, BUTTON_P1_RIGHT, BUTTON_RIGHT, BUTTON_RIGHT, BUTTON_RIGHT},
+    {PAD_UP, BUTTON_P1_ROTATE, BUTTON_A, BUTTON_UP, BUTTON_UP},
+    {PAD_DOWN, BUTTON_P1_DROP, BUTTON_DOWN, BUTTON_DOWN, BUTTON_DOWN},
+    {PAD_SOUTH, BUTTON_P1_ROTATE, BUTTON_A, BUTTON_B, BUTTON_A},
+    {PAD_EAST, BUTTON_B, BUTTON_B, BUTTON_B, BUTTON_B},
+    {PAD_START, BUTTON_START, BUTTON_START, BUTTON_START, BUTTON_START},
+};
+
+// The left stick's axes.
+constexpr Uint8 kStickX = 0, kStickY = 1;
+
+// One axis: `low` held below -threshold, `high` above +threshold.
+unsigned axis_directions(unsigned held, Sint16 value, PadInput low, PadInput high) {
+    const unsigned both = pad_bit(low) | pad_bit(high);
+    if (value <= -kStickOn) return (held & ~both) | pad_bit(low);
+    if (value >= kStickOn) return (held & ~both) | pad_bit(high);
+    if (value > -kStickOff && value < kStickOff) return held & ~both;
+    return held;  // between the two thresholds nothing changes
+}
+
+}  // namespace
+
+const char* const kPadQuitName = "Start";
+const char* const kPadGoOnName = "A";
+
+int pad_button(int pad, PadInput input, InputContext ctx) {
+    for (const PadLine& line : kPadTable) {
+        if (line.input != input) continue;
+        switch (ctx) {
+            case InputContext::Game: return pad == 0 ? line.game_first : line.game_second;
+            case InputContext::Menu:
+            case InputContext::GameMenu: return line.menu;
+            case InputContext::Notice:
+            case InputContext::TextEntry:
+            case InputContext::Connecting: return line.elsewhere;
+        }
+    }
+    return NO_BUTTON;
+}
+
+int pad_input_of_button(Uint8 number) {
+    for (const PadButtonNumber& b : kButtonNumbers)
+        if (b.number == number) return b.input;
+    return -1;
+}
+
+unsigned hat_directions(Uint8 v) {
+    unsigned held = 0;
+    if (v & SDL_HAT_LEFT) held |= pad_bit(PAD_LEFT);
+    if (v & SDL_HAT_RIGHT) held |= pad_bit(PAD_RIGHT);
+    if (v & SDL_HAT_UP) held |= pad_bit(PAD_UP);
+    if (v & SDL_HAT_DOWN) held |= pad_bit(PAD_DOWN);
+    return held;
+}
+
+unsigned stick_directions(unsigned held, Uint8 axis, Sint16 value) {
+    if (axis == kStickX) return axis_directions(held, value, PAD_LEFT, PAD_RIGHT);
+    if (axis == kStickY) return axis_directions(held, value, PAD_UP, PAD_DOWN);
+    return held;
+}
