@@ -317,6 +317,68 @@ TEST_F(EventLoop, HeldAKeepsSlidingWhileTheOtherPlayerTapsUp) {
     EXPECT_EQ(pos[1].rot, 1) << "one rotation for one press of Up";
 }
 
+// ---- gamepads ----------------------------------------------------------------------
+
+namespace {
+// Joystick events read as gamepads for one test.
+struct PadsOn {
+    PadsOn() { read_joysticks_as_gamepads(true); }
+    ~PadsOn() { read_joysticks_as_gamepads(false); }
+};
+constexpr int kPadSouth = 0, kPadBack = 6, kPadStart = 7, kPadGuide = 8;
+}  // namespace
+
+TEST_F(EventLoop, APadPlaysAndOnlyItsStartAbandons) {
+    PadsOn pads;
+    prepare(GAME_SINGLE, 0, 0);
+    int x0 = 0, x_after_tap = 0, rot_before_end = -1;
+    uint32_t start = FakeClock::now;
+    script.on_sleep = [&]() {
+        uint32_t t = FakeClock::now - start;
+        if (!x0) x0 = pos[0].x;
+        if (t >= 400 && !x_after_tap) x_after_tap = pos[0].x;
+        if (t >= 880 && rot_before_end < 0) rot_before_end = pos[0].rot;
+    };
+    auto pad_at = [&](uint32_t t, SDL_Event ev) { script.events.emplace(start + t, ev); };
+    pad_at(100, pad_hat(0, SDL_HAT_RIGHT));  // a tap of the hat
+    pad_at(200, pad_hat(0, SDL_HAT_CENTERED));
+    pad_at(500, pad_hat(0, SDL_HAT_LEFT));  // held: the press, then 150, 165 and 180 ms
+    pad_at(500 + 185, pad_hat(0, SDL_HAT_CENTERED));
+    pad_at(800, pad_press(0, kPadSouth, true));
+    pad_at(820, pad_press(0, kPadSouth, false));
+    pad_at(840, pad_press(0, kPadGuide, true));  // the handheld's Start number
+    pad_at(850, pad_press(0, kPadBack, true));
+    pad_at(900, pad_press(0, kPadStart, true));
+    int time_left = 300;
+    EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), -1);
+    EXPECT_GE(FakeClock::now - start, 900u) << "abandoned by Start, not before";
+    EXPECT_EQ(adjust[0], RESULT_NONE);
+    EXPECT_EQ(x_after_tap, x0 + 20);
+    EXPECT_EQ(pos[0].x, x0 + 20 - 4 * 20);
+    EXPECT_EQ(rot_before_end, 1);
+}
+
+TEST_F(EventLoop, TheSecondPadIsPlayerTwo) {
+    PadsOn pads;
+    prepare(GAME_TWO_PLAYERS, 0, 0);
+    int x0[2] = {0, 0};
+    remember_start_x(x0);
+    uint32_t start = FakeClock::now;
+    auto pad_at = [&](uint32_t t, SDL_Event ev) { script.events.emplace(start + t, ev); };
+    pad_at(10, pad_hat(1, SDL_HAT_LEFT));
+    pad_at(20, pad_hat(1, SDL_HAT_CENTERED));
+    pad_at(30, pad_press(1, kPadSouth, true));
+    pad_at(40, pad_axis(0, 0, 32767));  // the first pad's stick
+    pad_at(50, pad_axis(0, 0, 0));
+    pad_at(60, pad_press(1, kPadStart, true));
+    int time_left = 120;
+    EXPECT_EQ(run(&time_left, 0, KIND_PERSON, KIND_PERSON), -1);
+    EXPECT_EQ(pos[1].x, x0[1] - 20);
+    EXPECT_EQ(pos[1].rot, 1);
+    EXPECT_EQ(pos[0].x, x0[0] + 20);
+    EXPECT_EQ(pos[0].rot, 0);
+}
+
 TEST_F(EventLoop, ARealPressEndsTheDropButAHeldMoveKeyDoesNot) {
     struct Case {
         const char* name;
