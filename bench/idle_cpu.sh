@@ -1,9 +1,10 @@
 #!/bin/sh
 # CPU share of one core (user + system, from /proc) the game takes while it waits: the
 # welcome screen, the menu over its demonstration, a paused game and a notice, each for
-# SECONDS seconds, in a 640 x 480 window under a private Xvfb.
+# SECONDS_EACH seconds (20), in a window under a private Xvfb at 1920 x 1080.
 #   bench/idle_cpu.sh PROGRAM DATA_DIR [game options, e.g. -n]
-# Needs Xvfb and xdotool (and ImageMagick's import for SHOTS=DIR, a picture of each screen). The game runs on a copy of DATA_DIR and makes one player, "Bob".
+# Needs Xvfb and xdotool (and ImageMagick's import for SHOTS=DIR, a picture of the
+# whole Xvfb screen at each stage). The game runs on a copy of DATA_DIR and makes one player, "Bob".
 set -e
 program=$(readlink -f "$1"); data=$2; shift 2
 seconds=${SECONDS_EACH:-20}
@@ -19,27 +20,28 @@ cd "$work/data"
 HOME="$work" XDG_DATA_HOME="$work/xdg" SDL_AUDIODRIVER=dummy "$program" -w "$@" >"$work/log" 2>&1 &
 game=$!
 sleep 3
-xdotool search --sync --name "Velmora Tumblor" windowfocus --sync
 cpu() {  # user + system clock ticks of the game so far
     awk '{ print $14 + $15 }' "/proc/$game/stat"
 }
 measure() {
-    [ -n "$SHOTS" ] && import -window root -crop 640x480+0+0 "$SHOTS/$1.png"
+    [ -n "$SHOTS" ] && import -window root "$SHOTS/$1.png"
     before=$(cpu); sleep "$seconds"; after=$(cpu)
     hz=$(getconf CLK_TCK)
     echo "$1: $(echo "$before $after $hz $seconds" | awk '{ printf "%.1f", 100 * ($2 - $1) / $3 / $4 }') % of a core"
 }
 key() { xdotool key "$@"; sleep 1.5; }
-measure welcome
-key space
+measure welcome                             # any event, the window's focus too, ends it
+xdotool search --sync --name "Velmora Tumblor" windowfocus --sync
+sleep 1.5
 measure menu
 key Return                                  # Play! (a solo game)
-key Return; xdotool type Bob; key Return     # a new player, Bob
+key Return                                  # a new player ...
+xdotool type --delay 100 Bob; key Return    # ... named Bob
 key 2 Return                                # at level 2
 key Return                                  # Bob plays
 key p
 measure paused
 key p
-xdotool key --repeat 50 --delay 400 s  # drops pile up until the board is lost
+xdotool key --repeat 50 --delay 400 s       # drops pile up until the board is lost
 sleep 2
 measure notice

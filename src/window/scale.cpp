@@ -15,6 +15,26 @@ void widen_row(const Uint8* in, Uint8* out, int w, int factor) {
     }
 }
 
+// The usual case, 32-bit pixels at a whole factor known when compiling: the compiler
+// writes each pixel's block with wide stores instead of a loop per pixel.
+template <int Factor>
+void widen_row_32(const Uint8* in, Uint8* out, int w) {
+    const Uint32* from = reinterpret_cast<const Uint32*>(in);
+    Uint32* to = reinterpret_cast<Uint32*>(out);
+    for (int x = 0; x < w; ++x, to += Factor)
+        for (int k = 0; k < Factor; ++k) to[k] = from[x];
+}
+
+void widen_row_32_any(const Uint8* in, Uint8* out, int w, int factor) {
+    switch (factor) {
+        case 1: std::memcpy(out, in, static_cast<size_t>(w) * 4); break;
+        case 2: widen_row_32<2>(in, out, w); break;
+        case 3: widen_row_32<3>(in, out, w); break;
+        case 4: widen_row_32<4>(in, out, w); break;
+        default: widen_row<Uint32>(in, out, w, factor); break;
+    }
+}
+
 // 24-bit pixels have no integer type: copy their three bytes.
 void widen_row_bytes(const Uint8* in, Uint8* out, int w, int factor, int bytes) {
     for (int x = 0; x < w; ++x, in += bytes)
@@ -62,7 +82,7 @@ void scale_rect(const SDL_Surface* src, SDL_Rect r, SDL_Surface* dst, int factor
                  (origin_x + r.x * factor) * bytes;
     for (int y = 0; y < r.h; ++y, in += src->pitch) {
         switch (bytes) {
-            case 4: widen_row<Uint32>(in, out, r.w, factor); break;
+            case 4: widen_row_32_any(in, out, r.w, factor); break;
             case 2: widen_row<Uint16>(in, out, r.w, factor); break;
             case 1: widen_row<Uint8>(in, out, r.w, factor); break;
             default: widen_row_bytes(in, out, r.w, factor, bytes); break;

@@ -27,7 +27,7 @@ Uint32 raw_pixel(const SDL_Surface* s, int x, int y) {
 
 TEST(ScaleRect, EveryPixelBecomesABlockAndNothingElseChanges) {
     for (int bpp : {8, 16, 24, 32}) {
-        for (int factor : {1, 2, 3}) {
+        for (int factor : {1, 2, 3, 4}) {
             SDL_Surface* src = surface(8, 6, bpp);
             SDL_Surface* dst = surface(40, 30, bpp);
             ASSERT_TRUE(src && dst);
