@@ -2,6 +2,8 @@
 
 #include <SDL/SDL.h>
 
+#include "core/clock_tap.h"
+
 #include <ctime>
 
 namespace {
@@ -9,9 +11,19 @@ uint32_t real_ticks() { return SDL_GetTicks(); }
 void real_delay(uint32_t ms) { SDL_Delay(ms); }
 long real_wall_seconds() { return static_cast<long>(std::time(nullptr)); }
 ClockHooks hooks = {real_ticks, real_delay, real_wall_seconds, real_ticks};
+ClockTap* tap = nullptr;
 }  // namespace
 
-uint32_t ticks() { return hooks.ticks(); }
+uint32_t ticks() {
+    if (!tap) return hooks.ticks();
+    const uint32_t t = hooks.ticks();
+    if (t == tap->value) {
+        ++tap->count;
+    } else {
+        tap->changed(tap, t);
+    }
+    return t;
+}
 void delay_ms(uint32_t ms) { hooks.delay(ms); }
 long wall_seconds() { return hooks.wall_seconds(); }
 uint32_t pace_ticks() { return hooks.pace_ticks(); }
@@ -26,3 +38,7 @@ void set_clock_hooks(const ClockHooks& h) {
 void reset_clock_hooks() { hooks = {real_ticks, real_delay, real_wall_seconds, real_ticks}; }
 
 ClockHooks current_clock_hooks() { return hooks; }
+
+void set_clock_tap(ClockTap* t) { tap = t; }
+
+ClockTap* current_clock_tap() { return tap; }

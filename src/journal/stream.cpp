@@ -70,20 +70,20 @@ InputRecord read_event(ByteReader& r) {
 
 }  // namespace
 
-void StreamWriter::start_clock_run(uint32_t value) {
-    flush_clock_run();
-    run_value_ = value;
-    run_count_ = 1;
-}
-
-void StreamWriter::flush_clock_run() {
-    if (run_count_ == 0) return;
-    out_.push_back(REC_CLOCK);
-    // The clock wraps after 49 days: the difference as a 32-bit step keeps the numbers small.
-    put_signed(out_, static_cast<int32_t>(run_value_ - last_clock_));
-    put_varint(out_, run_count_);
-    last_clock_ = run_value_;
-    run_count_ = 0;
+void StreamWriter::write_clock_runs() {
+    // A record takes at most a tag and two ten-byte numbers.
+    uint8_t records[CLOCK_RUN_BATCH * 21];
+    uint8_t* p = records;
+    for (int i = 0; i < pending_runs_; i++) {
+        *p++ = REC_CLOCK;
+        // The clock wraps after 49 days: the difference as a 32-bit step keeps the numbers
+        // small.
+        p = put_varint(p, zigzag(static_cast<int32_t>(runs_[i].value - last_clock_)));
+        p = put_varint(p, runs_[i].count);
+        last_clock_ = runs_[i].value;
+    }
+    out_.insert(out_.end(), records, p);
+    pending_runs_ = 0;
 }
 
 void StreamWriter::wall(int64_t seconds) {
@@ -139,7 +139,7 @@ void StreamWriter::peer_failed(bool sending, const std::string& why) {
 }
 
 std::vector<uint8_t> StreamWriter::finish() {
-    flush_clock_run();
+    write_clock_runs();
     if (peer_quiet_ > 0) start_peer_record(PEER_QUIET_ONLY);
     out_.push_back(REC_END);
     put_varint(out_, empty_polls_);

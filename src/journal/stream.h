@@ -26,13 +26,12 @@ struct InputRecord {
 
 class StreamWriter {
 public:
-    // Every clock read goes through here: a repeated value only counts.
-    void clock(uint32_t value) {
-        if (run_count_ != 0 && value == run_value_) {
-            ++run_count_;
-            return;
-        }
-        start_clock_run(value);
+    // `count` clock reads in a row that returned `value` (count > 0). Kept aside and
+    // written a batch at a time, so a recording's clock costs next to nothing: each kind
+    // of record is its own sequence, so a batch may land after records of other kinds.
+    void clock_run(uint32_t value, uint64_t count) {
+        if (pending_runs_ == CLOCK_RUN_BATCH) write_clock_runs();
+        runs_[pending_runs_++] = {value, count};
     }
     void wall(int64_t seconds);
     // One poll of the input: `event` is null when nothing was waiting.
@@ -48,12 +47,16 @@ public:
     std::vector<uint8_t> finish();
 
 private:
-    void start_clock_run(uint32_t value);
-    void flush_clock_run();
     void start_peer_record(uint8_t what);
+    void write_clock_runs();
+    static constexpr int CLOCK_RUN_BATCH = 256;
+    struct ClockRun {
+        uint32_t value;
+        uint64_t count;
+    };
+    ClockRun runs_[CLOCK_RUN_BATCH];
+    int pending_runs_ = 0;
     std::vector<uint8_t> out_;
-    uint32_t run_value_ = 0;
-    uint64_t run_count_ = 0;
     uint32_t last_clock_ = 0;
     uint64_t empty_polls_ = 0;
     uint64_t no_answers_ = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "core/clock_tap.h"
 #include "core/fastrand.h"
 #include "core/log.h"
 #include "core/options.h"
@@ -37,16 +38,18 @@ struct Recording {
     StreamWriter writer;
     std::vector<GameOutcome> games;
     ClockHooks clock;
+    ClockTap tap;
     InputSource input;
     SocketIo socket;
     JournalHeader header;
 };
 Recording* active = nullptr;
 
-uint32_t recorded_ticks() {
-    uint32_t t = active->clock.ticks();
-    active->writer.clock(t);
-    return t;
+// A clock run ended: into the journal with it (the tap's first, empty run is nothing).
+void clock_changed(ClockTap* tap, uint32_t next) {
+    if (tap->count) active->writer.clock_run(tap->value, tap->count);
+    tap->value = next;
+    tap->count = 1;
 }
 
 long recorded_wall_seconds() {
@@ -183,8 +186,10 @@ void start_recording(const JournalHeader& header) {
     active->socket = current_socket_io();
     set_socket_io({recorded_receive, recorded_send});
     // The flame's pacing reads the clock beneath the recording: it is not part of the run.
-    set_clock_hooks({recorded_ticks, active->clock.delay, recorded_wall_seconds,
+    set_clock_hooks({active->clock.ticks, active->clock.delay, recorded_wall_seconds,
                      active->clock.pace_ticks});
+    active->tap.changed = clock_changed;
+    set_clock_tap(&active->tap);
     set_input_source({recorded_poll, recorded_pending});
     set_game_end_observer(recorded_game_end);
 }
@@ -192,6 +197,8 @@ void start_recording(const JournalHeader& header) {
 Journal finish_recording() {
     OBRIX_ASSERT(active);
     set_clock_hooks(active->clock);
+    set_clock_tap(nullptr);
+    clock_changed(&active->tap, 0);  // the last run
     set_input_source(active->input);
     set_socket_io(active->socket);
     set_game_end_observer(nullptr);

@@ -89,6 +89,28 @@ TEST_F(Playback, TheFlamesPacingStaysOutOfTheJournal) {
     EXPECT_GE(FakeClock::now, 1000u + 5 * 16) << "the waits were not paced";
 }
 
+// Every clock read of a recording is in its journal, in order; a long run of one value is
+// one record.
+TEST(Recording, EveryClockReadIsJournaledAndARepeatedValueOnlyCounts) {
+    FakeClock::install();
+    start_recording(JournalHeader{});
+    for (int i = 0; i < 100000; i++) ticks();
+    FakeClock::now += 3;
+    ticks();
+    FakeClock::now = 0;
+    ticks();
+    const Journal j = finish_recording();
+    FakeClock::uninstall();
+    EXPECT_LT(j.stream.size(), 20u);
+    StreamReader r(j.stream);
+    std::vector<uint32_t> read;
+    for (uint32_t t; r.clock(&t);) read.push_back(t);
+    ASSERT_EQ(read.size(), 100002u);
+    EXPECT_EQ(std::count(read.begin(), read.end(), 1000u), 100000);
+    EXPECT_EQ(read[100000], 1003u);
+    EXPECT_EQ(read[100001], 0u) << "a read of 0 after others";
+}
+
 uint32_t slept_beneath = 0;
 
 // Headless playback never sleeps, however often the run waits for input.

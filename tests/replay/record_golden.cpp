@@ -15,6 +15,7 @@
 #include "ai/ai.h"
 #include "core/bounded_file.h"
 #include "core/clock.h"
+#include "core/clock_tap.h"
 #include "core/fastrand.h"
 #include "core/options.h"
 #include "display/display.h"
@@ -91,12 +92,13 @@ void steer(Bot& b) {
 uint32_t real_sleep_divisor = 0;  // 0: no real sleep
 
 // Every sleep of the run: time passes, the scripted people act, due keys arrive. The
-// bots' own thinking reads the fake clock directly, so the journal never sees it.
+// bots' own thinking reads the fake clock with the recording's tap taken off, so the
+// journal never sees it.
 void fake_delay(uint32_t ms) {
     fake_now += ms;
     if (real_sleep_divisor) SDL_Delay(ms / real_sleep_divisor);
-    ClockHooks recording = current_clock_hooks();
-    set_clock_hooks({[]() { return fake_now; }, nullptr, nullptr});
+    ClockTap* recording = current_clock_tap();
+    set_clock_tap(nullptr);
     if (notice_waiting) {
         notice_waiting = false;
         bool quit = notices_seen <= notice_answers.size() ? notice_answers[notices_seen - 1] : true;
@@ -107,7 +109,7 @@ void fake_delay(uint32_t ms) {
     } else {
         for (Bot& b : bots) steer(b);
     }
-    set_clock_hooks(recording);
+    set_clock_tap(recording);
     while (!due_events.empty() && due_events.begin()->first <= fake_now) {
         SDL_PushEvent(&due_events.begin()->second);
         due_events.erase(due_events.begin());
