@@ -216,8 +216,9 @@ void play_two_players() {
 void play_network() {
     int who = ask_player(-1, 1);
     if (who < 0) return;
-    std::optional<std::string> host = network_choice(screen);
-    if (quit_requested()) return;
+    const NetworkRole role = network_choice(screen);
+    if (role.cancelled || quit_requested()) return;
+    const std::optional<std::string>& host = role.server;
     RunSetup run;
     if (!connect_to_peer(host ? host->c_str() : nullptr, NETWORK_PORT, &run.peer_fd)) {
         clear_screen_to_flame();
@@ -236,9 +237,10 @@ void play_single_vs_ai() {
     int which = pick_an_ai(screen, "As Your Opponent", computer_players);
     if (which < 0) return;
     AI_Player* opponent = &computer_players->player[which];
-    opponent->delay_factor = pick_ai_factor(screen);
+    const int factor = pick_ai_factor(screen);
     clear_screen_to_flame();
-    if (quit_requested()) return;
+    if (factor < 0 || quit_requested()) return;
+    opponent->delay_factor = factor;
     RunSetup run;
     run.game_type = GAME_SINGLE_VS_AI;
     run.people[0] = &identities.p[who];

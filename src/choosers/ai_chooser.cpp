@@ -31,11 +31,12 @@ int pick_an_ai(SDL_Surface* s, const char* prompt, const AI_Players* players) {
     draw_string("Choose a Computer Player", color_blue, s->w / 2, wr.y - 30 - prompt_h,
                 DS_CENTER | DS_UPDATE);
     draw_radio(&wr, 1);
-    const int choice = wait_for_choice(&wrg);
+    const int choice = wait_for_choice(&wrg, -1, players->num_player);
     return choice == players->num_player ? -1 : choice;
 }
 
 int pick_ai_factor(SDL_Surface* s) {
     return input_number(s, "(1 = Impossible, 100 = Easy, 0 = Set Automatically)",
-                        "Pick an AI delay factor:", 0, 100);
+                        "Pick an AI delay factor:", {0, 100})
+        .value_or(-1);
 }

@@ -14,5 +14,6 @@ radio_group ai_group(SDL_Surface* screen, const AI_Players& players);
 int pick_an_ai(SDL_Surface* screen, const char* prompt, const AI_Players* players);
 
 // Asks for the computer player's delay factor: 0 (set automatically) to 100 (slowest);
-// empty or unreadable input gives 0. The prompt stays on the screen.
+// empty or unreadable input gives 0, and -1 means the player cancelled (Escape). The
+// prompt stays on the screen.
 int pick_ai_factor(SDL_Surface* screen);

@@ -83,7 +83,9 @@ int update_high_scores(int score, const std::string& name, high_score_table& tab
     rules.initial = name;
     // The name column ends where the score column starts.
     if (!handheld_build()) rules.max_width = 11 * screen->w / 20 - 3 * screen->w / 20 - 16;
-    table.entry[rank].name = input_string(screen, 3 * screen->w / 20, name_row_y(rank), 1, rules);
+    // Escape keeps the name the entry started with.
+    table.entry[rank].name =
+        ask_string(screen, 3 * screen->w / 20, name_row_y(rank), 1, rules).value_or(name);
     save_high_scores(table);
     return 1;
 }

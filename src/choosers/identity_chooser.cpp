@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/handheld.h"
 #include "display/display.h"
@@ -68,6 +70,16 @@ std::string ask_new_name(SDL_Surface* screen, const identity_list& list) {
 
 }  // namespace
 
+std::vector<const char*> chooser_hint(int player) {
+    if (handheld_build())
+        return {player == 1 ? "Left = A  Rotate = W  Right = D  Drop = S"
+                            : "Use the Arrow keys. Rotate = Up  Drop = Down"};
+    // Playing alone, every key moves the one board: the arrows as well as the letters.
+    return {player == 1 ? "Left = A  Rotate = W  Right = D  Drop = S  (alone: the arrows too)"
+                        : "Use the Arrow keys. Rotate = Up  Drop = Down",
+            "P = Pause  Escape = Quit  Ctrl+Return = Full Screen  F1 = Help"};
+}
+
 radio_group identity_group(SDL_Surface* s, const identity_list& list, int taken) {
     radio_group wrg = create_single_wrg(list.num_person() + 2);
     radio& wr = wrg.wr[0];
@@ -85,9 +97,9 @@ namespace {
 
 void show_chooser(SDL_Surface* s, radio* wr, int player) {
     clear_screen_to_flame();
-    draw_string(player == 1 ? "Left = A  Rotate = W  Right = D  Drop = S"
-                            : "Use the Arrow keys. Rotate = Up  Drop = Down",
-                color_blue, s->w / 2, 0, DS_CENTER | DS_UPDATE);
+    int y = 0;
+    for (const char* line : chooser_hint(player))
+        y += draw_wrapped(line, color_blue, s->w / 2, y, DS_UPDATE);
     draw_string(player == 1 ? "Player 1: Who Are You?" : "Player 2: Who Are You?", color_blue,
                 s->w / 2, wr->y - 30, DS_CENTER | DS_UPDATE);
     draw_radio(wr, 1);
@@ -100,7 +112,7 @@ int who_are_you(SDL_Surface* screen, identity_list* list, int taken, int player)
         radio_group wrg = identity_group(screen, *list, taken);
         show_chooser(screen, &wrg.wr[0], player);
         const int n = list->num_person();
-        const int choice = wait_for_choice(&wrg, taken);
+        const int choice = wait_for_choice(&wrg, taken, n + 1);
         if (choice < 0 || choice == n + 1) return -1;
         if (choice < n) return choice;
         new_player(screen, list);
@@ -117,9 +129,10 @@ void new_player(SDL_Surface* screen, identity_list* list) {
     draw_string("Welcome ", color_purple, cx, cy, DS_LARGE | DS_ERASE | DS_RIGHT | DS_BOTTOM | DS_UPDATE);
     draw_string(name.c_str(), color_purple, cx, cy, DS_LARGE | DS_ERASE | DS_BOTTOM | DS_UPDATE);
     draw_string("Starting level (2-10):", color_blue, cx, cy, DS_RIGHT | DS_ERASE | DS_UPDATE);
-    const std::string answer = input_string(screen, cx, cy, 0);
-    if (quit_requested()) return;
-    const int level = leading_number(answer.c_str(), LOWEST_START_LEVEL, HIGHEST_START_LEVEL);
+    // Escape here still makes no player.
+    const std::optional<std::string> answer = ask_string(screen, cx, cy, 0);
+    if (!answer || quit_requested()) return;
+    const int level = leading_number(answer->c_str(), LOWEST_START_LEVEL, HIGHEST_START_LEVEL);
 
     // The list grows in memory as well, so the new player can play even when the file
     // cannot be written.

@@ -2,6 +2,8 @@
 #pragma once
 #include <SDL/SDL.h>
 
+#include <vector>
+
 #include "players/identity.h"
 #include "menu/radio.h"
 
@@ -10,6 +12,10 @@
 // player adds it to `list` and the identity file. Returns the chosen index, or -1 when the
 // player cancelled or closed the window.
 int who_are_you(SDL_Surface* screen, identity_list* list, int taken, int player);
+
+// The control hint at the top of player 1's (player == 1) or player 2's chooser, a line
+// each.
+std::vector<const char*> chooser_hint(int player);
 
 // The chooser's group: "%s (Level %d)" per identity ("%s (already taken!)" for `taken`),
 // then "-- New Player --" and "-- Cancel --", centred on the screen.

@@ -2,55 +2,67 @@
 
 #include "display/display.h"
 #include "menu/text_entry.h"
+#include "platform/handheld.h"
 
 namespace {
 
-enum { CLIENT = 0, SERVER = 1 };
+enum { CLIENT = 0, SERVER = 1, CANCEL = 2 };
 
-// The group and the typed server name live as long as the process.
+// The group and the answer live as long as the process.
 struct network_chooser {
     radio_group wrg;
-    std::optional<std::string> server;
+    NetworkRole answer;
 };
 
 network_chooser& chooser(SDL_Surface* s) {
     static network_chooser c;
     if (c.wrg.num_wr() == 0) {
-        c.wrg = create_single_wrg(2);
+        // The handheld's chooser has no way back but its two roles.
+        c.wrg = create_single_wrg(handheld_build() ? 2 : 3);
         radio& wr = c.wrg.wr[0];
         wr.label[CLIENT] = "I am the Client. I will specify a server.";
         wr.label[SERVER] = "I will be the Server.";
+        if (!handheld_build()) wr.label[CANCEL] = "-- Cancel --";
         setup_radio(&wr);
         wr.x = (s->w - wr.area.w) / 2;
         wr.y = (s->h - wr.area.h) / 2;
         wr.action = network_choice_action;
-        wr.data = &c.server;
+        wr.data = &c.answer;
     }
     return c;
+}
+
+void show_chooser(SDL_Surface* screen, radio* wr) {
+    clear_screen_to_flame();
+    draw_string("Who is the Server?", color_blue, screen->w / 2, wr->y,
+                DS_CENTER | DS_BOTTOM | DS_UPDATE);
+    draw_radio(wr, 1);
 }
 
 }  // namespace
 
 int network_choice_action(radio* wr) {
-    auto* server = static_cast<std::optional<std::string>*>(wr->data);
+    auto* answer = static_cast<NetworkRole*>(wr->data);
+    answer->cancelled = wr->selected == CANCEL;
     if (wr->selected == CLIENT) {
         clear_screen_to_flame();
         draw_string("Who is the Server?", color_blue, screen->w / 2, screen->h / 2,
                     DS_RIGHT | DS_UPDATE);
-        *server = input_string(screen, screen->w / 2, screen->h / 2, 0);
+        std::optional<std::string> name = ask_string(screen, screen->w / 2, screen->h / 2, 0);
+        if (!name) return 0;
+        answer->server = std::move(name);
     } else {
-        server->reset();
+        answer->server.reset();
     }
     return 1;
 }
 
-std::optional<std::string> network_choice(SDL_Surface* screen) {
+NetworkRole network_choice(SDL_Surface* screen) {
     network_chooser& c = chooser(screen);
     radio& wr = c.wrg.wr[0];
-    clear_screen_to_flame();
-    draw_string("Who is the Server?", color_blue, screen->w / 2, wr.y,
-                DS_CENTER | DS_BOTTOM | DS_UPDATE);
-    draw_radio(&wr, 1);
-    wait_for_choice(&c.wrg);
-    return c.server;
+    const int cancel = handheld_build() ? -1 : CANCEL;
+    do {
+        show_chooser(screen, &wr);
+    } while (wait_for_choice(&c.wrg, -1, cancel) == 0 && !quit_requested());
+    return c.answer;
 }

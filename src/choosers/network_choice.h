@@ -7,12 +7,23 @@
 
 #include "menu/radio.h"
 
-// Asks for the role; the chooser remembers its last answer between calls. Returns the
-// server name the player typed (this instance is the client), or nothing when this
-// instance is the server. After a window close the answer means nothing: callers look at
+// The player's answer.
+struct NetworkRole {
+    bool cancelled = false;             // Cancel (or Escape): no network game
+    std::optional<std::string> server;  // the server's name when this instance is the client
+    bool operator==(const NetworkRole& o) const {
+        return cancelled == o.cancelled && server == o.server;
+    }
+};
+
+// Asks for the role; the chooser remembers its last selection between calls. On the
+// desktop the chooser ends with a Cancel item, and Escape at the server's name goes back
+// to the chooser. After a window close the answer means nothing: callers look at
 // quit_requested().
-std::optional<std::string> network_choice(SDL_Surface* screen);
+NetworkRole network_choice(SDL_Surface* screen);
 
 // The chooser's action: for the client, asks for the server's name and keeps it in the
-// group's `data`; for the server, forgets any name. Returns 1, which ends the chooser.
+// answer the group's `data` points to; for the server, forgets any name; for Cancel,
+// marks the answer cancelled. Returns 1, which ends the chooser, or 0 when the name
+// prompt was cancelled and the chooser is to be shown again.
 int network_choice_action(radio* wr);

@@ -113,7 +113,7 @@ void set_default_options() {
     Options.double_difficulty = 0;
     Options.long_settle = 1;
     Options.upward_rotation = 1;
-    Options.key_repeat = 8;
+    Options.key_repeat = DEFAULT_KEY_REPEAT;
     Options.color_style = -1;
     Options.sound_style = -1;
     Options.piece_style = -1;
@@ -200,12 +200,14 @@ void usage() {
         "\t\t\t\t(1 = Slow Repeat, 16 = Fast Repeat)\n"
         "\t--replay FILE\t\tPlay a recorded game back (Space pauses, Right\n"
         "\t\t\t\tspeeds up, Escape stops).\n"
-        "\t--replay FILE --verify\tCheck a recorded game without showing it.\n");
+        "\t--replay FILE --verify\tCheck a recorded game without showing it.\n"
+        "\t--debug-keys\t\tThe keys 1 to 4 end a board at once (for tests).\n");
     std::fflush(stdout);
     std::exit(1);
 }
 
 ReplayRequest replay_request;
+bool debug_keys = false;
 
 void parse_options(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
@@ -215,6 +217,8 @@ void parse_options(int argc, char** argv) {
             replay_request.file = argv[++i];
         } else if (std::strcmp(arg, "--verify") == 0) {
             replay_request.verify = true;
+        } else if (std::strcmp(arg, "--debug-keys") == 0) {
+            debug_keys = true;
         } else if (is_any(arg, "-h", "--help") || is_any(arg, "-?", "-help")) {
             usage();
         } else if (is_any(arg, "-b", "--bg")) {

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+// The keyboard repeat factor when nothing else says.
+constexpr int32_t DEFAULT_KEY_REPEAT = 8;
+
 struct OptionsRecord {
     int32_t bpp;
     int32_t sound_wanted;
@@ -51,6 +54,9 @@ struct ReplayRequest {
     bool verify = false;
 };
 extern ReplayRequest replay_request;
+// "--debug-keys": the number keys 1 to 4 end a board at once, won or lost (for tests);
+// without it the desktop ignores them. Not a preference: it holds for one run only.
+extern bool debug_keys;
 [[noreturn]] void usage();
 
 // "$HOME/.obrixrc"; when HOME is unset the password database's home, else ".".

@@ -40,6 +40,10 @@ enum Button : int {
     BUTTON_P2_LOSES = '4',
     // Keyboard only, no character: Control+Return in the game menu, where B chooses.
     BUTTON_FULL_SCREEN = 0x80,
+    // Desktop keyboard only: Escape in choosers and prompts does what their Cancel does;
+    // F1 (and h in the game menu) shows the help screen. No typed character has these codes.
+    BUTTON_CANCEL = 0x1B,
+    BUTTON_HELP = 0x81,
 };
 
 // What the input layer answers for a key that stays a key event, and what a held key

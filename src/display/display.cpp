@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "core/log.h"
+#include "display/help_screen.h"
 #include "display/text_fit.h"
 #include "display/readable_text.h"
 #include "platform/handheld.h"
@@ -291,6 +292,7 @@ int notice_answer() {
         if (ev.jbutton.button == BUTTON_START) return 1;
         if (ev.jbutton.button == BUTTON_A) return 0;
         if (ev.jbutton.button == BUTTON_B) toggle_full_screen_with_control();
+        if (ev.jbutton.button == BUTTON_HELP) show_help();
     }
 }
 }  // namespace

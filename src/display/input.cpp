@@ -4,8 +4,10 @@
 #include <initializer_list>
 
 #include "core/clock.h"
+#include "core/options.h"
 #include "display/gamepad.h"
 #include "display/held_keys.h"
+#include "platform/handheld.h"
 #include "platform/joystick.h"
 #include "window/window.h"
 
@@ -46,13 +48,18 @@ constexpr KeyButton kGameKeys[] = {
     {SDLK_s, Control::Any, BUTTON_P1_DROP},
     {SDLK_w, Control::Any, BUTTON_P1_ROTATE},
     {SDLK_p, Control::Any, BUTTON_PAUSE},
+    {SDLK_ESCAPE, Control::Any, BUTTON_START},
+    // Control stays held, so the loop's full-screen toggle sees it.
+    {SDLK_RETURN, Control::Held, BUTTON_B},
+};
+
+// The number keys decide a board at once: a stray press must not, so on the desktop they
+// count only when the program was started with --debug-keys.
+constexpr KeyButton kGameDebugKeys[] = {
     {SDLK_1, Control::Any, BUTTON_P1_WINS},
     {SDLK_2, Control::Any, BUTTON_P1_LOSES},
     {SDLK_3, Control::Any, BUTTON_P2_WINS},
     {SDLK_4, Control::Any, BUTTON_P2_LOSES},
-    {SDLK_ESCAPE, Control::Any, BUTTON_START},
-    // Control stays held, so the loop's full-screen toggle sees it.
-    {SDLK_RETURN, Control::Held, BUTTON_B},
 };
 
 // Radio groups: menus and choosers.
@@ -90,14 +97,54 @@ constexpr KeyButton kConnectingKeys[] = {
     {SDLK_q, Control::Any, BUTTON_QUIT},
 };
 
+// The desktop's own keys, which the handheld's tables leave out: Escape cancels as the
+// context's Cancel does (gives up the wait for a peer), F1 shows the help screen.
+constexpr KeyButton kDesktopGameKeys[] = {
+    {SDLK_F1, Control::Any, BUTTON_HELP},
+};
+constexpr KeyButton kDesktopMenuKeys[] = {
+    {SDLK_ESCAPE, Control::Any, BUTTON_CANCEL},
+    {SDLK_F1, Control::Any, BUTTON_HELP},
+};
+constexpr KeyButton kDesktopGameMenuKeys[] = {
+    {SDLK_h, Control::Any, BUTTON_HELP},
+};
+constexpr KeyButton kDesktopNoticeKeys[] = {
+    {SDLK_F1, Control::Any, BUTTON_HELP},
+};
+constexpr KeyButton kDesktopTextEntryKeys[] = {
+    {SDLK_ESCAPE, Control::Any, BUTTON_CANCEL},
+    {SDLK_F1, Control::Any, BUTTON_HELP},
+};
+constexpr KeyButton kDesktopConnectingKeys[] = {
+    {SDLK_ESCAPE, Control::Any, BUTTON_QUIT},
+};
+
+// A table, or none when it does not apply in this build or run.
+struct KeyTable {
+    const KeyButton* lines = nullptr;
+    std::size_t count = 0;
+};
 template <std::size_t N>
-int look_up(const KeyButton (&table)[N], const SDL_keysym& k) {
+KeyTable table(const KeyButton (&lines)[N], bool applies = true) {
+    return applies ? KeyTable{lines, N} : KeyTable{};
+}
+template <std::size_t N>
+KeyTable desktop(const KeyButton (&lines)[N]) {
+    return table(lines, !handheld_build());
+}
+
+// The first line of the first table that maps the key.
+int look_up(std::initializer_list<KeyTable> tables, const SDL_keysym& k) {
     const bool control = (k.mod & KMOD_CTRL) != 0;
-    for (const KeyButton& line : table) {
-        if (line.sym != k.sym) continue;
-        if (line.control == Control::Held && !control) continue;
-        if (line.control == Control::Released && control) continue;
-        return line.button;
+    for (const KeyTable& t : tables) {
+        for (std::size_t i = 0; i < t.count; ++i) {
+            const KeyButton& line = t.lines[i];
+            if (line.sym != k.sym) continue;
+            if (line.control == Control::Held && !control) continue;
+            if (line.control == Control::Released && control) continue;
+            return line.button;
+        }
     }
     return NO_BUTTON;
 }
@@ -105,10 +152,11 @@ int look_up(const KeyButton (&table)[N], const SDL_keysym& k) {
 // Text entry: editing keys on press and release, and any typed character as a press
 // carrying it.
 int text_entry_button(const SDL_keysym& k, bool pressed) {
-    int button = look_up(kTextEntryKeys, k);
+    int button = look_up({table(kTextEntryKeys), desktop(kDesktopTextEntryKeys)}, k);
     if (button != NO_BUTTON || !pressed) return button;  // releases carry no character
+    // Control characters (C0, Delete and C1) type nothing.
     Uint16 ch = k.unicode;
-    if (ch >= 32 && ch < 256 && ch != 127) return ch;
+    if (ch >= 32 && ch < 256 && !(ch >= 127 && ch < 160)) return ch;
     return NO_BUTTON;
 }
 
@@ -130,15 +178,20 @@ bool lost_keyboard(const SDL_ActiveEvent& a) { return !a.gain && (a.state & SDL_
 
 int button_for(const SDL_keysym& k, bool pressed, InputContext ctx) {
     switch (ctx) {
-        case InputContext::Game: return look_up(kGameKeys, k);
-        case InputContext::Menu: return look_up(kMenuKeys, k);
-        case InputContext::GameMenu: {
-            int button = look_up(kGameMenuKeys, k);
-            return button != NO_BUTTON ? button : look_up(kMenuKeys, k);
-        }
-        case InputContext::Notice: return look_up(kNoticeKeys, k);
+        case InputContext::Game:
+            return look_up({table(kGameKeys), desktop(kDesktopGameKeys),
+                            table(kGameDebugKeys, debug_keys || handheld_build())},
+                           k);
+        case InputContext::Menu: return look_up({table(kMenuKeys), desktop(kDesktopMenuKeys)}, k);
+        case InputContext::GameMenu:
+            return look_up({table(kGameMenuKeys), desktop(kDesktopGameMenuKeys), table(kMenuKeys),
+                            desktop(kDesktopMenuKeys)},
+                           k);
+        case InputContext::Notice:
+            return look_up({table(kNoticeKeys), desktop(kDesktopNoticeKeys)}, k);
         case InputContext::TextEntry: return text_entry_button(k, pressed);
-        case InputContext::Connecting: return look_up(kConnectingKeys, k);
+        case InputContext::Connecting:
+            return look_up({table(kConnectingKeys), desktop(kDesktopConnectingKeys)}, k);
     }
     return NO_BUTTON;
 }

@@ -54,6 +54,8 @@ extern GameMenuState game_menu;
 // Builds the six groups from the styles' names and choices and the options, with only
 // MainMenu visible and focused; called once, on the first visit of the menu.
 void build_game_menu(piece_styles* ps, color_styles* cs, sound_styles* ss);
+// The game-type list opens at the game type chosen so far, so choosing it again keeps it.
+void select_remembered_game_type();
 // Writes the OptionsMenu item texts from Options.
 void OptionsMenu_setup();
 // Makes MainMenu row `row` show item `col` of group `row`, then re-renders and re-centres it.
@@ -79,6 +81,7 @@ int play_MENU(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* board,
 // game (a choice was made, or the menu is left).
 int menu_handler(SDL_Event* event);
 
-// Asks for the keyboard repeat factor and returns it clamped into 1..32 (empty or
-// unreadable input gives 1); leaves the bare flame on the screen.
+// Asks for the keyboard repeat factor and returns it clamped into 1..32 (unreadable input
+// gives 1; an empty answer or Escape keeps the current factor, on the handheld an empty
+// answer gives 1); leaves the bare flame on the screen.
 int pick_key_repeat(SDL_Surface* screen);

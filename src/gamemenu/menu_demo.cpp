@@ -75,6 +75,7 @@ int choose_gametype(piece_styles* ps, color_styles* cs, sound_styles* ss, AI_Pla
     OBRIX_ASSERT(players && num_player > 0);
     game_menu._local_gametype = gametype;
     if (game_menu.wrg.num_wr() == 0) build_game_menu(ps, cs, ss);
+    select_remembered_game_type();
     clear_screen_to_flame();
     set_key_repeat({kMenuRepeatDelay, kMenuRepeatInterval});
     game_menu.start_playing = 0;

@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "gamemenu/gamemenu.h"
 #include "core/options.h"
+#include "platform/handheld.h"
 #include "display/color_style.h"
 
 GameMenuState game_menu;
@@ -59,6 +60,13 @@ void OptionsMenu_setup() {
     label[KeyRepeatItem] = game_menu.key_repeat_label;
 }
 
+void select_remembered_game_type() {
+    // The handheld's list always opens at its first item.
+    const int remembered = game_menu._local_gametype;
+    if (handheld_build() || remembered < 0 || remembered >= NUM_GAME_TYPES) return;
+    game_menu.wrg.wr[GameMenu].selected = remembered;
+}
+
 void updateMenu(int row, int col) {
     radio& main_menu = game_menu.wrg.wr[MainMenu];
     if (row < 0 || row > SpecialOptionsRow) return;  // only these rows name a choice
@@ -93,6 +101,7 @@ void build_game_menu(piece_styles* ps, color_styles* cs, sound_styles* ss) {
     radio& games = game_menu.wrg.wr[GameMenu];
     games.label.assign(game_type_text, game_type_text + NUM_GAME_TYPES);
     games.action = GameMenu_action;
+    select_remembered_game_type();
 
     OptionsMenu_setup();
     game_menu.wrg.wr[OptionsMenu].action = OptionsMenu_action;

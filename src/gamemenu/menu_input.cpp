@@ -1,5 +1,6 @@
 // The input filter through which the menu drives its demonstration games.
 #include "display/display.h"
+#include "display/help_screen.h"
 #include "window/window.h"
 #include "gamemenu/gamemenu.h"
 #include "display/input.h"
@@ -19,6 +20,10 @@ int menu_handler(SDL_Event* event) {
         if (event->jbutton.button == BUTTON_FULL_SCREEN) {
             toggle_full_screen();
             return 1;
+        }
+        if (event->jbutton.button == BUTTON_HELP) {
+            show_help();
+            return 1;  // a fresh demonstration under the menu
         }
         if (event->jbutton.button == BUTTON_QUIT) {
             leave_menu_for(GAME_QUIT);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "display/display.h"
+#include "display/help_screen.h"
 #include "display/input.h"
 #include "display/text_fit.h"
 #include "menu/owned_surface.h"
@@ -179,10 +180,22 @@ int handle_radio_event(radio_group* wrg, const SDL_Event* event) {
     }
 }
 
-int wait_for_choice(radio_group* wrg, int refused) {
+int wait_for_choice(radio_group* wrg, int refused, int cancel_item) {
     SDL_Event ev;
     while (!quit_requested()) {
         poll_and_flame(&ev, InputContext::Menu);
+        if (ev.type == SDL_JOYBUTTONDOWN && ev.jbutton.button == BUTTON_HELP) {
+            show_help();
+            continue;
+        }
+        if (ev.type == SDL_JOYBUTTONDOWN && ev.jbutton.button == BUTTON_CANCEL) {
+            if (cancel_item < 0) continue;
+            // Escape chooses the Cancel item, as the player would.
+            radio& wr = wrg->wr[wrg->focus];
+            wr.selected = cancel_item;
+            draw_radio(&wr, 1);
+            ev.jbutton.button = BUTTON_B;
+        }
         const int result = handle_radio_event(wrg, &ev);
         if (result != -1 && result != refused) return result;
     }

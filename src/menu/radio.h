@@ -54,7 +54,9 @@ int handle_radio_event(radio_group* wrg, const SDL_Event* event);
 
 // Feeds waiting input (arrows, Return, Space, mouse presses) to the set until an item
 // other than `refused` is chosen and returns the result; -1 once the window is closed.
-int wait_for_choice(radio_group* wrg, int refused = -1);
+// Escape chooses the focused group's `cancel_item` (none when negative); F1 shows the
+// help screen.
+int wait_for_choice(radio_group* wrg, int refused = -1, int cancel_item = -1);
 
 // Index of the first item shown and how many are shown, the same for drawing and hits.
 int first_shown_item(const radio* wr);

@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/decimal.h"
 #include "display/display.h"
+#include "display/help_screen.h"
 #include "display/input.h"
 #include "display/text_fit.h"
 #include "display/readable_text.h"
@@ -112,23 +113,28 @@ bool next_press(entry_field* field, int* button) {
             flame_idle();
             continue;
         }
-        if (ev.type == SDL_JOYBUTTONDOWN) {
-            *button = ev.jbutton.button;
-            return true;
+        if (ev.type != SDL_JOYBUTTONDOWN) continue;
+        if (ev.jbutton.button == BUTTON_HELP) {
+            show_help();
+            continue;
         }
+        *button = ev.jbutton.button;
+        return true;
     }
     return false;
 }
 
 }  // namespace
 
-std::string input_string(SDL_Surface* screen, int x, int y, int opaque, const EntryRules& rules) {
+std::optional<std::string> ask_string(SDL_Surface* screen, int x, int y, int opaque,
+                                      const EntryRules& rules) {
     entry_field field(screen, x, y, opaque);
     std::string text = " " + rules.initial.substr(0, TEXT_ENTRY_BUFFER - 2);
     int button = 0;
     for (;;) {
         field.show(text);
         if (!next_press(&field, &button) || button == BUTTON_X) return text.substr(1);
+        if (button == BUTTON_CANCEL) return std::nullopt;
         if (button == BUTTON_A) {
             if (text.size() > 1) text.pop_back();
         } else if (typable(button) && text.size() + 1 < TEXT_ENTRY_BUFFER &&
@@ -139,13 +145,22 @@ std::string input_string(SDL_Surface* screen, int x, int y, int opaque, const En
     }
 }
 
-int input_number(SDL_Surface* screen, const char* hint, const char* label, int low, int high) {
+std::string input_string(SDL_Surface* screen, int x, int y, int opaque, const EntryRules& rules) {
+    return ask_string(screen, x, y, opaque, rules).value_or(std::string());
+}
+
+std::optional<int> input_number(SDL_Surface* screen, const char* hint, const char* label,
+                                NumberRules rules) {
     clear_screen_to_flame();
     const int cx = screen->w / 2, cy = screen->h / 2;
     draw_string(hint, color_purple, cx, cy, DS_CENTER | DS_BOTTOM | DS_UPDATE);
     draw_string(label, color_purple, cx, cy, DS_RIGHT | DS_UPDATE);
-    const std::string typed = input_string(screen, cx, cy, 0);
+    const std::optional<std::string> typed = ask_string(screen, cx, cy, 0);
+    if (!typed) return std::nullopt;
     int number = 0;  // left as it is when the text holds no number
-    parse_int(typed.c_str(), &number);
-    return std::clamp(number, low, high);
+    if (typed->find_first_not_of(' ') == std::string::npos)
+        number = rules.if_blank;
+    else
+        parse_int(typed->c_str(), &number);
+    return std::clamp(number, rules.low, rules.high);
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL/SDL.h>
 
+#include <optional>
 #include <string>
 
 // Room for the text, counting the leading space that is always drawn and the terminator.
@@ -14,15 +15,25 @@ struct EntryRules {
 };
 
 // Lets the player type at (x, y), the top-left corner of the text: printable characters
-// are added, BUTTON_A (Backspace) deletes the last one, BUTTON_X (Return) finishes.
-// `opaque` gives the field a solid black background instead of the flame. Returns the
-// text typed; the text stays drawn. A window close ends the entry with what was typed so
-// far (callers look at quit_requested()).
+// are added, BUTTON_A (Backspace) deletes the last one, BUTTON_X (Return) finishes and
+// BUTTON_CANCEL (Escape, on the desktop) cancels. `opaque` gives the field a solid black
+// background instead of the flame. Returns the text typed (the text stays drawn), or
+// nothing when cancelled. A window close ends the entry with what was typed so far
+// (callers look at quit_requested()).
+std::optional<std::string> ask_string(SDL_Surface* screen, int x, int y, int opaque,
+                                      const EntryRules& rules = {});
+// ask_string where cancelling counts as typing nothing.
 std::string input_string(SDL_Surface* screen, int x, int y, int opaque,
                          const EntryRules& rules = {});
 
+// What a number prompt takes.
+struct NumberRules {
+    int low, high;     // the answer is clamped into low..high
+    int if_blank = 0;  // the answer when nothing (or only spaces) was typed
+};
 // A prompt for one number: `hint` centred above the screen's centre row and `label`
-// ending at the centre column, then a line typed after the label. Returns the number
-// clamped into low..high; text that does not read as a number counts as 0. The prompt
-// stays on the screen.
-int input_number(SDL_Surface* screen, const char* hint, const char* label, int low, int high);
+// ending at the centre column, then a line typed after the label. Text that does not
+// read as a number counts as 0. Nothing when the player cancelled. The prompt stays on
+// the screen.
+std::optional<int> input_number(SDL_Surface* screen, const char* hint, const char* label,
+                                NumberRules rules);

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "platform/handheld.h"
 #include "display/display.h"
+#include "display/help_screen.h"
 #include "draw/grid_draw.h"
 #include "display/input.h"
 #include "core/log.h"
@@ -196,6 +197,16 @@ void toggle_pause(Game& g) {
     do_pause(g.paused, ticks(), &g.pause_start, &g.end_time);
 }
 
+// The help stops the game as a pause does, and a game paused before stays paused. Over
+// the network the game cannot wait for the reader: there the help is not offered.
+void show_help_paused(Game& g) {
+    if (g.peer) return;
+    const bool was_paused = g.paused;
+    if (!was_paused) toggle_pause(g);
+    show_help();
+    if (!was_paused) toggle_pause(g);
+}
+
 // `repeat`: the press comes from a held move key rather than from the player pressing it.
 int button_pressed(Game& g, int b, bool repeat) {
     int q;
@@ -213,6 +224,9 @@ int button_pressed(Game& g, int b, bool repeat) {
             return LOOP_GOES_ON;
         case BUTTON_B:
             toggle_full_screen_with_control();
+            return LOOP_GOES_ON;
+        case BUTTON_HELP:
+            show_help_paused(g);
             return LOOP_GOES_ON;
         default: return LOOP_GOES_ON;
     }

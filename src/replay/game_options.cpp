@@ -12,14 +12,17 @@ int32_t OptionsRecord::*const kFields[] = {
 constexpr size_t kCount = sizeof kFields / sizeof kFields[0];
 }  // namespace
 
-std::vector<int32_t> game_option_values(const OptionsRecord& o) {
+std::vector<int32_t> game_option_values(const OptionsRecord& o, bool debug_keys) {
     std::vector<int32_t> values;
     for (auto field : kFields) values.push_back(o.*field);
+    values.push_back(debug_keys ? 1 : 0);
     return values;
 }
 
-bool apply_recorded_options(const std::vector<int32_t>& values, OptionsRecord* o) {
-    if (values.size() != kCount) return false;
+bool apply_recorded_options(const std::vector<int32_t>& values, OptionsRecord* o,
+                            bool* debug_keys) {
+    if (values.size() != kCount && values.size() != kCount + 1) return false;
+    *debug_keys = values.size() > kCount && values[kCount] != 0;
     OptionsRecord recorded = *o;
     for (size_t i = 0; i < kCount; i++) recorded.*kFields[i] = values[i];
     o->flame = recorded.flame;

@@ -306,7 +306,8 @@ const char* setup_refusal(const Journal& j, const PlaybackWorld& world, Recorded
          !h.players[0].computer.empty()))
         return "its network series is damaged";
     OptionsRecord probe = Options;
-    if (!apply_recorded_options(h.options, &probe)) return "its settings are damaged";
+    bool probe_keys = false;
+    if (!apply_recorded_options(h.options, &probe, &probe_keys)) return "its settings are damaged";
     if (h.color_styles.empty() || h.color_choice < 0 ||
         h.color_choice >= static_cast<int>(h.color_styles.size()))
         return "its colour styles are damaged";
@@ -388,8 +389,9 @@ PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackM
         return report;
     }
     const OptionsRecord saved_options = Options;
+    const bool saved_debug_keys = debug_keys;
     const int saved_gametype = gametype;
-    apply_recorded_options(j.header.options, &Options);
+    apply_recorded_options(j.header.options, &Options, &debug_keys);
     gametype = j.header.game_type;
     Score[0] = Score[1] = 0;
     RestoreRandom(j.header.random_state);
@@ -415,6 +417,7 @@ PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackM
     set_clock_hooks(clock);
     active = nullptr;
     Options = saved_options;
+    debug_keys = saved_debug_keys;
     gametype = saved_gametype;
     // The quit the playback sent to unwind the run was not the user's.
     set_quit_requested(playback.window_closed);

@@ -155,7 +155,7 @@ JournalHeader header_for(const RunSetup& run) {
     JournalHeader h;
     h.version = OBRIX_VERSION;
     h.game_type = run.game_type;
-    h.options = game_option_values(Options);
+    h.options = game_option_values(Options, debug_keys);
     h.piece_style = piece_style_text(*run.ps->style[run.ps->choice]);
     for (const color_style* c : run.cs->style)
         h.color_styles.push_back({c->name, c->num_color, c->tile_w, c->tile_h});

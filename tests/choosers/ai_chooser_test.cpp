@@ -7,6 +7,7 @@
 #include "choosers/ai_chooser.h"
 #include "display/display.h"
 #include "display/input.h"
+#include "platform/handheld.h"
 #include "support.h"
 
 namespace {
@@ -53,8 +54,12 @@ TEST_F(AiChooser, PickingCancellingAndClosing) {
         {"Double-Think", {DOWN, DOWN, DOWN, RETURN}, 3},
         {"cancel", {DOWN, DOWN, DOWN, DOWN, RETURN}, -1},
         {"window closed", {DOWN, quit_event()}, -1},
+        {"escape is cancel", {DOWN, key_press(SDLK_ESCAPE)}, -1},
     };
     for (const Case& c : cases) {
+        if (handheld_build() && c.events.back().type == SDL_KEYDOWN &&
+            c.events.back().key.keysym.sym == SDLK_ESCAPE)
+            continue;  // the handheld has no Escape there
         script_input(c.events);
         EXPECT_EQ(pick_an_ai(screen, "As Your Opponent", players_), c.expected) << c.name;
         EXPECT_TRUE(script_finished()) << c.name;
@@ -75,6 +80,11 @@ TEST_F(AiChooser, DelayFactorIsClampedToZeroToHundred) {
         EXPECT_EQ(pick_ai_factor(screen), c.factor) << c.typed;
         stop_script();
     }
+    if (handheld_build()) return;
+    // Escape cancels the game against the computer.
+    script_input({key_press(SDLK_3), key_press(SDLK_ESCAPE)});
+    EXPECT_EQ(pick_ai_factor(screen), -1);
+    stop_script();
 }
 
 }  // namespace

@@ -175,15 +175,44 @@ TEST_F(Choosers, EmptyNameOrWindowCloseAddsNobody) {
 }
 
 TEST_F(Choosers, NetworkRoleAndServerName) {
+    const NetworkRole server{false, std::nullopt};
     script_input(keys({RETURN}) + typing("host.example") + keys({RETURN}));
-    EXPECT_EQ(network_choice(screen), std::optional<std::string>("host.example"));
+    EXPECT_EQ(network_choice(screen), (NetworkRole{false, "host.example"}));
     stop_script();
     // The chooser remembers its selection: the client item is still selected.
     script_input(keys({DOWN, RETURN}));
-    EXPECT_EQ(network_choice(screen), std::nullopt);
+    EXPECT_EQ(network_choice(screen), server);
     stop_script();
     script_input(keys({RETURN}));
-    EXPECT_EQ(network_choice(screen), std::nullopt);
+    EXPECT_EQ(network_choice(screen), server);
+    stop_script();
+    if (handheld_build()) return;  // the rest is the desktop's Cancel
+    // Escape at the server's name goes back to the chooser; Escape there cancels, as its
+    // Cancel item does.
+    script_input(keys({UP, RETURN}) + typing("h") + keys({key_press(SDLK_ESCAPE), DOWN, RETURN}));
+    EXPECT_EQ(network_choice(screen), server);
+    EXPECT_TRUE(script_finished());
+    stop_script();
+    const NetworkRole cancelled{true, std::nullopt};
+    // Then the chooser opens on its remembered Cancel item.
+    for (const SDL_Event& cancel : {key_press(SDLK_ESCAPE), RETURN}) {
+        script_input(keys({cancel}));
+        EXPECT_EQ(network_choice(screen), cancelled);
+        EXPECT_TRUE(script_finished());
+        stop_script();
+    }
+}
+
+// Escape in a chooser does what its Cancel item does; F1 shows the help and the chooser
+// goes on.
+TEST_F(Choosers, EscapeCancelsAndHelpReturnsToTheChooser) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld has no Escape or F1 in its choosers";
+    const SDL_Event ESCAPE = key_press(SDLK_ESCAPE), F1 = key_press(SDLK_F1);
+    EXPECT_EQ(choose({DOWN, ESCAPE}), -1);
+    EXPECT_EQ(choose({F1, SPACE, DOWN, RETURN}), 1);
+    // Escape at the new player's starting level makes nobody.
+    EXPECT_EQ(choose(keys({UP, UP, RETURN}) + typing("Dee") + keys({RETURN, ESCAPE, ESCAPE})), -1);
+    EXPECT_EQ(list_.num_person(), 3);
 }
 
 }  // namespace

@@ -247,7 +247,8 @@ const char* const kHelp =
     "\t\t\t\t(1 = Slow Repeat, 16 = Fast Repeat)\n"
     "\t--replay FILE\t\tPlay a recorded game back (Space pauses, Right\n"
     "\t\t\t\tspeeds up, Escape stops).\n"
-    "\t--replay FILE --verify\tCheck a recorded game without showing it.\n";
+    "\t--replay FILE --verify\tCheck a recorded game without showing it.\n"
+    "\t--debug-keys\t\tThe keys 1 to 4 end a board at once (for tests).\n";
 
 // Runs parse_options on `arg` in a child process; returns its exit status and output.
 int parse_in_child(const char* arg, std::string* output) {

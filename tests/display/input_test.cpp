@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "core/options.h"
+#include "platform/handheld.h"
 #include "display/input.h"
 #include "support.h"
 
@@ -39,8 +41,6 @@ TEST(Input, KeysBecomeButtonsByContext) {
         {InputContext::Game, SDLK_s, KMOD_NONE, BUTTON_P1_DROP},
         {InputContext::Game, SDLK_w, KMOD_LSHIFT, BUTTON_P1_ROTATE},
         {InputContext::Game, SDLK_p, KMOD_NONE, BUTTON_PAUSE},
-        {InputContext::Game, SDLK_1, KMOD_NONE, BUTTON_P1_WINS},
-        {InputContext::Game, SDLK_4, KMOD_NONE, BUTTON_P2_LOSES},
         {InputContext::Game, SDLK_ESCAPE, KMOD_NONE, BUTTON_START},
         {InputContext::Game, SDLK_RETURN, KMOD_LCTRL, BUTTON_B},
         {InputContext::Game, SDLK_RETURN, KMOD_NONE, NO_BUTTON},
@@ -53,13 +53,11 @@ TEST(Input, KeysBecomeButtonsByContext) {
         {InputContext::Menu, SDLK_SPACE, KMOD_NONE, BUTTON_B},
         {InputContext::Menu, SDLK_RETURN, KMOD_RCTRL, NO_BUTTON},  // choosers ignore it
         {InputContext::Menu, SDLK_q, KMOD_NONE, NO_BUTTON},
-        {InputContext::Menu, SDLK_ESCAPE, KMOD_NONE, NO_BUTTON},
         {InputContext::GameMenu, SDLK_UP, KMOD_NONE, BUTTON_UP},
         {InputContext::GameMenu, SDLK_RETURN, KMOD_NONE, BUTTON_B},
         {InputContext::GameMenu, SDLK_SPACE, KMOD_LCTRL, BUTTON_B},
         {InputContext::GameMenu, SDLK_RETURN, KMOD_RCTRL, BUTTON_FULL_SCREEN},
         {InputContext::GameMenu, SDLK_q, KMOD_NONE, BUTTON_QUIT},
-        {InputContext::GameMenu, SDLK_ESCAPE, KMOD_NONE, NO_BUTTON},
         {InputContext::Notice, SDLK_RETURN, KMOD_NONE, BUTTON_A},
         {InputContext::Notice, SDLK_RETURN, KMOD_LCTRL, BUTTON_B},
         {InputContext::Notice, SDLK_SPACE, KMOD_NONE, BUTTON_A},
@@ -76,6 +74,56 @@ TEST(Input, KeysBecomeButtonsByContext) {
             EXPECT_EQ(translated(key_event(c.sym, pressed, c.mod), c.ctx), c.button)
                 << static_cast<int>(c.ctx) << " key " << c.sym << " pressed " << pressed;
     }
+}
+
+// The desktop's own keys: Escape cancels, F1 (h in the game menu) asks for help. The
+// handheld's tables keep them plain keys.
+TEST(Input, DesktopKeysCancelAndAskForHelp) {
+    struct Case {
+        InputContext ctx;
+        SDLKey sym;
+        int button;
+    } cases[] = {
+        {InputContext::Menu, SDLK_ESCAPE, BUTTON_CANCEL},
+        {InputContext::GameMenu, SDLK_ESCAPE, BUTTON_CANCEL},
+        {InputContext::TextEntry, SDLK_ESCAPE, BUTTON_CANCEL},
+        {InputContext::Connecting, SDLK_ESCAPE, BUTTON_QUIT},
+        {InputContext::Game, SDLK_F1, BUTTON_HELP},
+        {InputContext::Menu, SDLK_F1, BUTTON_HELP},
+        {InputContext::GameMenu, SDLK_F1, BUTTON_HELP},
+        {InputContext::GameMenu, SDLK_h, BUTTON_HELP},
+        {InputContext::Notice, SDLK_F1, BUTTON_HELP},
+        {InputContext::TextEntry, SDLK_F1, BUTTON_HELP},
+        {InputContext::Menu, SDLK_h, NO_BUTTON},  // only the game menu has a use for h
+    };
+    for (const Case& c : cases) {
+        const int expected = handheld_build() ? NO_BUTTON : c.button;
+        EXPECT_EQ(translated(key_event(c.sym, true), c.ctx), expected)
+            << static_cast<int>(c.ctx) << " key " << c.sym;
+    }
+    // Escape stays the give-up button in a game and at a notice.
+    EXPECT_EQ(translated(key_event(SDLK_ESCAPE, true), InputContext::Game), BUTTON_START);
+    EXPECT_EQ(translated(key_event(SDLK_ESCAPE, true), InputContext::Notice), BUTTON_START);
+}
+
+// A stray number key must not decide a board: on the desktop the keys 1 to 4 count only
+// with --debug-keys; the handheld keeps them.
+TEST(Input, NumberKeysDecideABoardOnlyWithDebugKeys) {
+    const struct {
+        SDLKey sym;
+        int button;
+    } keys[] = {{SDLK_1, BUTTON_P1_WINS}, {SDLK_2, BUTTON_P1_LOSES}, {SDLK_3, BUTTON_P2_WINS},
+                {SDLK_4, BUTTON_P2_LOSES}};
+    for (bool wanted : {false, true}) {
+        debug_keys = wanted;
+        for (const auto& k : keys) {
+            const int expected = wanted || handheld_build() ? k.button : NO_BUTTON;
+            for (bool pressed : {true, false})
+                EXPECT_EQ(translated(key_event(k.sym, pressed), InputContext::Game), expected)
+                    << "debug keys " << wanted << " key " << k.sym << " pressed " << pressed;
+        }
+    }
+    debug_keys = false;
 }
 
 TEST(Input, TextEntryCarriesTypedCharacters) {

@@ -10,7 +10,7 @@ start_x
 for where in menu game notice; do
     new_player "$where"
     printf '5 Bob\n' >"$work/$where/Obrix.Players"
-    start_game "$where" -r=12
+    start_game "$where" -r=12 --debug-keys
     place "$pid" 0
     sleep 1; key x                      # leaves the welcome screen
     sleep 1

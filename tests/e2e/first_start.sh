@@ -10,7 +10,7 @@ obrix=$1 data=$2
 
 start_x
 new_player ann
-start_game ann
+start_game ann --debug-keys
 place "$pid" 0
 shot "$work/welcome.png" 640 480 0 0
 [ -n "$(content_box "$work/welcome.png")" ] || fail "the welcome screen is blank"

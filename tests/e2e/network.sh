@@ -14,7 +14,7 @@ done
 printf '3 Srv\n' >"$work/server/Obrix.Players"
 printf '3 Cli\n' >"$work/client/Obrix.Players"
 
-start_game server; server=$pid; place "$server" 0
+start_game server --debug-keys; server=$pid; place "$server" 0
 sleep 1; key x; sleep 1; key Return    # welcome, "Play!"
 sleep 1; key Return                    # Srv
 sleep 1; key Down; key Return          # "I will be the Server."

@@ -10,6 +10,7 @@
 #include "display/input.h"
 #include "menu_fixture.h"
 #include "core/options.h"
+#include "platform/handheld.h"
 #include "support.h"
 
 namespace {
@@ -66,8 +67,16 @@ TEST_F(MenuTest, RowsShowTheRememberedChoicesAndGameType) {
     EXPECT_EQ(row(PieceStyleMenu), ps.style[ps.choice]->name);
     EXPECT_EQ(row(GameMenu), "2 Players @ 1 Keyboard");
     EXPECT_EQ(group(ColorStyleMenu).selected, cs.choice);
-    // The game-type list itself starts at its first item.
-    EXPECT_EQ(group(GameMenu).selected, 0);
+    // The game-type list opens at the remembered type, so Return there keeps it; the
+    // handheld's opens at its first item.
+    EXPECT_EQ(group(GameMenu).selected, handheld_build() ? 0 : GAME_TWO_PLAYERS);
+    // Later visits open it at the game type just played, and a quit remembers none.
+    game_menu._local_gametype = GAME_AI_VS_AI;
+    select_remembered_game_type();
+    EXPECT_EQ(group(GameMenu).selected, handheld_build() ? 0 : GAME_AI_VS_AI);
+    game_menu._local_gametype = GAME_QUIT;
+    select_remembered_game_type();
+    EXPECT_EQ(group(GameMenu).selected, handheld_build() ? 0 : GAME_AI_VS_AI);
 }
 
 TEST_F(MenuTest, MainMenuCentredInTheLeftThirdListsInTheRightThird) {
@@ -153,17 +162,26 @@ TEST_F(MenuTest, FlippingAnOptionRestartsTheDemonstrationWithTheNewText) {
 }
 
 TEST_F(MenuTest, KeyRepeatItemAsksForTheFactor) {
+    // An empty answer keeps the factor on the desktop (the handheld takes it as 1), and
+    // so does Escape.
+    const bool handheld = handheld_build();
     const struct {
         const char* typed;
         int factor;
         const char* label;
-    } cases[] = {{"40", 32, "Key Repeat: 32"}, {"", 1, "Key Repeat: 01"},
-                 {"0", 1, "Key Repeat: 01"},  {"12", 12, "Key Repeat: 12"},
-                 {"x7", 1, "Key Repeat: 01"}, {"99999999999", 1, "Key Repeat: 01"}};
+        SDLKey end;
+    } cases[] = {{"40", 32, "Key Repeat: 32", SDLK_RETURN},
+                 {"", handheld ? 1 : 32, handheld ? "Key Repeat: 01" : "Key Repeat: 32", SDLK_RETURN},
+                 {"0", 1, "Key Repeat: 01", SDLK_RETURN},
+                 {"12", 12, "Key Repeat: 12", SDLK_RETURN},
+                 {"5", 12, "Key Repeat: 12", SDLK_ESCAPE},
+                 {"x7", 1, "Key Repeat: 01", SDLK_RETURN},
+                 {"99999999999", 1, "Key Repeat: 01", SDLK_RETURN}};
     for (const auto& c : cases) {
+        if (handheld && c.end == SDLK_ESCAPE) continue;  // no Escape there
         reset_input();
         std::vector<SDL_Event> keys = typing(c.typed);
-        keys.push_back(key_press(SDLK_RETURN));
+        keys.push_back(key_press(c.end));
         script_input(keys);
         EXPECT_EQ(choose(OptionsMenu, KeyRepeatItem), 1) << c.typed;
         stop_script();

@@ -10,6 +10,7 @@
 #include "display/input.h"
 #include "support.h"
 #include "menu/text_entry.h"
+#include "platform/handheld.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST_F(TextEntry, NumberPromptReadsTheLeadingNumberWithinItsRange) {
                  {"99999999999", 0}};
     for (const Case& c : cases) {
         script_input(typing(c.typed) + std::vector<SDL_Event>{RETURN});
-        EXPECT_EQ(input_number(screen, "(hint)", "Number:", -5, 5), c.expected) << c.typed;
+        EXPECT_EQ(input_number(screen, "(hint)", "Number:", {-5, 5}), c.expected) << c.typed;
         EXPECT_TRUE(script_finished()) << c.typed;
         stop_script();
     }
@@ -146,6 +147,39 @@ TEST_F(TextEntry, NumberPromptReadsTheLeadingNumberWithinItsRange) {
     TTF_SizeUTF8(font, "Number:", &w, &h);
     EXPECT_TRUE(has_colour_in(widget_layer, make_rect(SCREEN_W / 2 - w, SCREEN_H / 2, w, h),
                               color_purple.r, color_purple.g, color_purple.b));
+}
+
+// Escape is the prompt's Cancel; F1 shows the help and the typing goes on afterwards.
+TEST_F(TextEntry, EscapeCancelsBlankAnswersTakeTheirOwnValueAndHelpComesBack) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld has no Escape or F1 in its prompts";
+    const SDL_Event ESCAPE = key_press(SDLK_ESCAPE);
+    script_input(typing("ab") + std::vector<SDL_Event>{ESCAPE});
+    EXPECT_EQ(ask_string(screen, X, Y, 0), std::nullopt);
+    stop_script();
+    // The key that closes the help types nothing.
+    script_input(typing("a") + std::vector<SDL_Event>{key_press(SDLK_F1)} + typing("xb") +
+                 std::vector<SDL_Event>{RETURN});
+    EXPECT_EQ(ask_string(screen, X, Y, 0), std::optional<std::string>("ab"));
+    stop_script();
+
+    const struct {
+        std::vector<SDL_Event> keys;
+        std::optional<int> expected;
+    } cases[] = {
+        {{RETURN}, 7},
+        {typing("  ") + std::vector<SDL_Event>{RETURN}, 7},
+        {typing("0") + std::vector<SDL_Event>{RETURN}, 1},
+        {typing("x") + std::vector<SDL_Event>{RETURN}, 1},
+        {typing("4") + std::vector<SDL_Event>{ESCAPE}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        script_input(c.keys);
+        NumberRules rules{1, 9};
+        rules.if_blank = 7;
+        EXPECT_EQ(input_number(screen, "(hint)", "Number:", rules), c.expected);
+        EXPECT_TRUE(script_finished());
+        stop_script();
+    }
 }
 
 // Deleting erases the old text, so no trace of a removed character stays on screen.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game_script.h"
+#include "platform/handheld.h"
 #include "sound/mixer.h"
 #include "display/color_style.h"
 
@@ -597,6 +598,19 @@ TEST_F(EventLoop, PauseShiftsDeadlinesAndFreezesThePiece) {
     EXPECT_EQ(y_during, y_before);
     EXPECT_GE(State[0].next_fall, next_fall_paused + 10000);
     EXPECT_EQ(time_left, 299) << "the clock lost no time while paused";
+}
+
+// F1 stops the game for the help as a pause does: the clock loses no time. The handheld
+// has no help key.
+TEST_F(EventLoop, HelpPausesTheGameUntilAKey) {
+    if (handheld_build()) GTEST_SKIP() << "no help key on the handheld";
+    prepare(GAME_SINGLE, 0, 0);
+    at(201, BUTTON_HELP, true);
+    at(10201, BUTTON_X, true);  // any button closes the help
+    at(10202, BUTTON_START, true);
+    int time_left = 300;
+    run(&time_left, 1, KIND_PERSON, KIND_NONE);
+    EXPECT_EQ(time_left, 299) << "the clock lost no time while the help was shown";
 }
 
 TEST_F(EventLoop, ComputerTimetable) {

@@ -1,0 +1,59 @@
+// The help screen: its text fits the page, and any key puts back what it covered.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "display/display.h"
+#include "display/help_screen.h"
+#include "display/input.h"
+#include "support.h"
+
+namespace {
+
+std::vector<char> pixels_of(SDL_Surface* s) {
+    SDL_LockSurface(s);
+    const char* p = static_cast<const char*>(s->pixels);
+    std::vector<char> copy(p, p + static_cast<size_t>(s->pitch) * s->h);
+    SDL_UnlockSurface(s);
+    return copy;
+}
+
+class Help : public testing::Test {
+protected:
+    void SetUp() override {
+        init_test_display(32);
+        reset_input();
+        clear_screen_to_flame();
+    }
+    void TearDown() override {
+        stop_script();
+        set_quit_requested(false);
+        clear_screen_to_flame();
+    }
+};
+
+TEST_F(Help, TheTextEndsAboveTheWayOut) {
+    const HelpPage page = draw_help();
+    EXPECT_GT(page.text_bottom, SCREEN_H / 2) << "the page holds its paragraphs";
+    EXPECT_LE(page.text_bottom, page.footer_top);
+    EXPECT_LE(page.footer_top + 20, SCREEN_H);
+}
+
+TEST_F(Help, AnyPressPutsBackThePictureItCovered) {
+    const SDL_Event presses[] = {key_press(SDLK_x), key_press(SDLK_ESCAPE), joy_button(BUTTON_A, true),
+                                 mouse_press(5, 5)};
+    for (const SDL_Event& press : presses) {
+        draw_string("under the help", color_blue, 100, 100, DS_UPDATE);
+        const std::vector<char> screen_before = pixels_of(screen), widgets_before = pixels_of(widget_layer);
+        // A release (of the key that asked for help) does not close it.
+        script_input({key_event(SDLK_F1, false), press});
+        show_help();
+        EXPECT_TRUE(script_finished()) << press.type;
+        stop_script();
+        EXPECT_TRUE(pixels_of(screen) == screen_before) << press.type;
+        EXPECT_TRUE(pixels_of(widget_layer) == widgets_before) << press.type;
+    }
+}
+
+}  // namespace
