@@ -277,7 +277,7 @@ TEST(CommandLine, LongOptionsOfTheHelpTextAreAccepted) {
         std::string word = help.substr(at, help.find_first_of(" \t\n", at) - at);
         if (word != "--") spelt.push_back(word);  // not the title's dash
     }
-    ASSERT_EQ(spelt.size(), 13u);
+    ASSERT_EQ(spelt.size(), 14u);
     for (const std::string& option : spelt) {
         if (option == "--replay" || option == "--verify") continue;  // they need a file
         std::string out;

@@ -279,6 +279,17 @@ TEST_F(MenuTest, QuitsWithQSwitchesFullScreenWithControlReturnAndIgnoresOtherKey
     EXPECT_EQ(game_menu._local_gametype, GAME_QUIT);
 }
 
+TEST_F(MenuTest, HOrF1ShowsTheHelpAndANewDemonstration) {
+    if (handheld_build()) GTEST_SKIP() << "no help key on the handheld";
+    for (SDLKey help : {SDLK_h, SDLK_F1}) {
+        script_input({key_press(SDLK_x)});  // any key leaves the help
+        EXPECT_EQ(press(key_press(help)), 1) << help;
+        EXPECT_TRUE(script_finished()) << help;
+        stop_script();
+        EXPECT_EQ(game_menu.start_playing, 0);
+    }
+}
+
 TEST_F(MenuTest, ClosingTheWindowQuits) {
     SDL_Event e{};
     e.type = SDL_QUIT;
