@@ -67,7 +67,7 @@ HelpPage draw_help() {
         y += kParagraphGap;
     }
     const char* leave = "Press any key to go back.";
-    const int footer_top = outer.y + outer.h - kInset / 2 - TTF_FontLineSkip(sfont);
+    const int footer_top = outer.y + outer.h - kInset - TTF_FontLineSkip(sfont);
     put_line(sfont, leave, color_red, (SCREEN_W - text_width(sfont, leave)) / 2, footer_top);
     SDL_Rect all = make_rect(0, 0, SCREEN_W, SCREEN_H);
     recompose(all);
