@@ -112,7 +112,8 @@ int who_are_you(SDL_Surface* screen, identity_list* list, int taken, int player)
         radio_group wrg = identity_group(screen, *list, taken);
         show_chooser(screen, &wrg.wr[0], player);
         const int n = list->num_person();
-        const int choice = wait_for_choice(&wrg, taken, n + 1);
+        // The handheld's chooser is left by its Cancel item only.
+        const int choice = wait_for_choice(&wrg, taken, handheld_build() ? -1 : n + 1);
         if (choice < 0 || choice == n + 1) return -1;
         if (choice < n) return choice;
         new_player(screen, list);

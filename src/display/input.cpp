@@ -70,6 +70,9 @@ constexpr KeyButton kMenuKeys[] = {
     {SDLK_RIGHT, Control::Any, BUTTON_RIGHT},
     {SDLK_RETURN, Control::Released, BUTTON_B},
     {SDLK_SPACE, Control::Any, BUTTON_B},
+    // Lists of the desktop's own (kept replays) go back with it on either build; the
+    // handheld's choosers take it as no choice.
+    {SDLK_ESCAPE, Control::Any, BUTTON_CANCEL},
 };
 
 // The game menu over its demonstration: the menu's keys, and these first.
@@ -97,13 +100,12 @@ constexpr KeyButton kConnectingKeys[] = {
     {SDLK_q, Control::Any, BUTTON_QUIT},
 };
 
-// The desktop's own keys, which the handheld's tables leave out: Escape cancels as the
-// context's Cancel does (gives up the wait for a peer), F1 shows the help screen.
+// The desktop's own keys, which the handheld's tables leave out: Escape cancels a prompt
+// (and gives up the wait for a peer), F1 shows the help screen.
 constexpr KeyButton kDesktopGameKeys[] = {
     {SDLK_F1, Control::Any, BUTTON_HELP},
 };
 constexpr KeyButton kDesktopMenuKeys[] = {
-    {SDLK_ESCAPE, Control::Any, BUTTON_CANCEL},
     {SDLK_F1, Control::Any, BUTTON_HELP},
 };
 constexpr KeyButton kDesktopGameMenuKeys[] = {

@@ -21,18 +21,6 @@ radio_group replay_group(const std::vector<std::string>& names) {
     return wrg;
 }
 
-// The chosen item, or -1 for Escape or a closed window.
-int choose_or_escape(radio_group* wrg) {
-    SDL_Event ev;
-    while (!quit_requested()) {
-        poll_and_flame(&ev, InputContext::Menu);
-        if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE) return -1;
-        const int result = handle_radio_event(wrg, &ev);
-        if (result != -1) return result;
-    }
-    return -1;
-}
-
 }  // namespace
 
 std::string replay_label(const std::string& file_name) {
@@ -62,7 +50,8 @@ std::string watch_kept_replays(const std::string& folder, const PlaybackWorld& w
     radio& wr = wrg.wr[0];
     draw_string("Watch a Kept Game", color_blue, screen->w / 2, wr.y - 30, DS_CENTER | DS_UPDATE);
     draw_radio(&wr, 1);
-    const int choice = choose_or_escape(&wrg);
+    // Escape goes back, as "-- Back --" does.
+    const int choice = wait_for_choice(&wrg, -1, static_cast<int>(names.size()));
     clear_screen_to_flame();
     if (choice < 0 || choice >= static_cast<int>(names.size())) return "";
     const std::string path = folder + "/" + names[static_cast<size_t>(choice)];

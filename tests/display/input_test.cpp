@@ -53,6 +53,8 @@ TEST(Input, KeysBecomeButtonsByContext) {
         {InputContext::Menu, SDLK_SPACE, KMOD_NONE, BUTTON_B},
         {InputContext::Menu, SDLK_RETURN, KMOD_RCTRL, NO_BUTTON},  // choosers ignore it
         {InputContext::Menu, SDLK_q, KMOD_NONE, NO_BUTTON},
+        {InputContext::Menu, SDLK_ESCAPE, KMOD_NONE, BUTTON_CANCEL},
+        {InputContext::GameMenu, SDLK_ESCAPE, KMOD_NONE, BUTTON_CANCEL},
         {InputContext::GameMenu, SDLK_UP, KMOD_NONE, BUTTON_UP},
         {InputContext::GameMenu, SDLK_RETURN, KMOD_NONE, BUTTON_B},
         {InputContext::GameMenu, SDLK_SPACE, KMOD_LCTRL, BUTTON_B},
@@ -84,8 +86,6 @@ TEST(Input, DesktopKeysCancelAndAskForHelp) {
         SDLKey sym;
         int button;
     } cases[] = {
-        {InputContext::Menu, SDLK_ESCAPE, BUTTON_CANCEL},
-        {InputContext::GameMenu, SDLK_ESCAPE, BUTTON_CANCEL},
         {InputContext::TextEntry, SDLK_ESCAPE, BUTTON_CANCEL},
         {InputContext::Connecting, SDLK_ESCAPE, BUTTON_QUIT},
         {InputContext::Game, SDLK_F1, BUTTON_HELP},
