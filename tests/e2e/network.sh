@@ -1,7 +1,8 @@
 #!/bin/sh
 # Two instances on loopback play a series of network games through to the server's
 # decision: both start with the same garbage, the server's player wins three games and
-# stops, and each identity file holds its player's new level as both sides computed it.
+# stops, and each identity file holds its player's new level as both sides computed it;
+# each side's journal of the series verifies.
 # Usage: network.sh <obrix binary> <data directory>
 obrix=$1 data=$2
 . "$(dirname "$0")/lib.sh"
@@ -61,4 +62,14 @@ wait_exit "$server"; [ "$status" -eq 0 ] || fail "server: exit status $status"
 wait_exit "$client"; [ "$status" -eq 0 ] || fail "client: exit status $status"
 grep -qx "4 Srv" "$(players_file server Obrix.Players)" || fail "the server's identity file"
 grep -qx "3 Cli" "$(players_file client Obrix.Players)" || fail "the client's identity file"
+# Each side kept its series as a journal, which plays back without any network (the
+# peer's bytes come from the journal) and comes out the same.
+for who in server client; do
+    journal=$(ls "$(players_file "$who" replays)"/*_network.journal 2>/dev/null | tail -n 1)
+    [ -n "$journal" ] || fail "$who: no journal of the series kept"
+    (cd "$work/$who" && HOME="$work/$who/home" XDG_DATA_HOME="$work/$who/home/.local/share" \
+        "$obrix" --replay "$journal" --verify >"$work/$who/verify" 2>&1) ||
+        fail "$who: the journal did not verify: $(tail -n 3 "$work/$who/verify")"
+    grep -qF "all 3 games as recorded" "$work/$who/verify" || fail "$who: not three games verified"
+done
 echo "network game passed"
