@@ -53,10 +53,10 @@ void play_back(const std::vector<uint8_t>& stream) {
     }
     // Receives and sends in turn, so every kind of peer record is reached.
     uint8_t chunk[64];
-    StreamReader::PeerAnswer answer;
+    StreamReader::PeerAnswer peer_answer;
     for (int i = 0; i < kReads; ++i) {
-        bool read = i % 3 ? reader.peer_receive(chunk, sizeof chunk, &answer)
-                          : reader.peer_send(&answer);
+        bool read = i % 3 ? reader.peer_receive(chunk, sizeof chunk, &peer_answer)
+                          : reader.peer_send(&peer_answer);
         if (!read) break;
     }
     (void)reader.finished();
