@@ -540,7 +540,7 @@ TEST_F(NetworkGame, APeersWideNameAndHugeLevelArePlayedSafely) {
     peer.send_int(777);  // the seed
     peer.steps.push_back({[&] { return started(false); }, [&] {
         EXPECT_EQ(started_game.name[1], wide);
-        push_button(8, true);
+        push_button(BUTTON_START, true);
     }});
     peer.steps.push_back({[&] { return seen(false).result >= 0; }, [&] {
         peer.send(encode_code(MSG_RESULT_WON));
