@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "core/log.h"
+#include "display/gamepad.h"
 #include "display/help_screen.h"
 #include "display/text_fit.h"
 #include "display/readable_text.h"
@@ -281,13 +282,55 @@ void toggle_full_screen_with_control() {
     if (SDL_GetModState() & KMOD_CTRL) toggle_full_screen();
 }
 
+NoticePrompts notice_prompts() {
+    if (handheld_build()) return {"Press 'Start' to Quit", "Press 'A' to Go On"};
+    const bool pad = last_input_from_pad();
+    return {std::string("Press ") + (pad ? kPadQuitName : kNoticeQuitKeys) + " to Quit",
+            std::string("Press ") + (pad ? kPadGoOnName : kNoticeGoOnKeys) + " to Go On"};
+}
+
 namespace {
-// Waits for Start (1) or A (0); B with Control toggles full screen meanwhile.
-int notice_answer() {
+
+// The notice's prompt lines, centred on cx from y: the quit line when offered, then the
+// go-on line.
+struct PromptLines {
+    int cx, y, offer_quit;
+};
+
+void draw_prompts(const PromptLines& at, const NoticePrompts& p) {
+    if (at.offer_quit)
+        draw_string(p.quit.c_str(), color_red, at.cx, at.y, DS_CENTER | DS_UPDATE);
+    draw_string(p.go_on.c_str(), color_red, at.cx, at.y + 30, DS_CENTER | DS_UPDATE);
+}
+
+// Clears the lines `p` drew, with the margin of their dark backing.
+void erase_prompts(const PromptLines& at, const NoticePrompts& p) {
+    const int height = TTF_FontHeight(font) + 8;
+    auto erase = [&](const std::string& line, int y) {
+        const int w = std::min(text_width(font, line), SCREEN_W) + 8;
+        SDL_Rect r = make_rect(at.cx - w / 2, y - 4, w, height);
+        clip_to_screen(&r);
+        fill_rect(widget_layer, r, int_black);
+        recompose(r);
+        checked_update(&r);
+    };
+    if (at.offer_quit) erase(p.quit, at.y);
+    erase(p.go_on, at.y + 30);
+}
+
+// Waits for Start (1) or A (0); B with Control toggles full screen meanwhile. The prompts
+// follow the player from keyboard to pad and back.
+int notice_answer(const PromptLines& at, NoticePrompts shown) {
     SDL_Event ev;
     for (;;) {
         poll_and_flame(&ev, InputContext::Notice);
         if (ev.type == SDL_QUIT) return 1;
+        const NoticePrompts now = notice_prompts();
+        if (now.go_on != shown.go_on || now.quit != shown.quit) {
+            erase_prompts(at, shown);
+            draw_prompts(at, now);
+            shown = now;
+        }
         if (ev.type != SDL_JOYBUTTONDOWN) continue;
         if (ev.jbutton.button == BUTTON_START) return 1;
         if (ev.jbutton.button == BUTTON_A) return 0;
@@ -322,16 +365,15 @@ int give_notice(const char* message, int offer_quit) {
             below_message += draw_wrapped(message, color_blue, cx, top + 64, DS_UPDATE);
     }
     // A message of several lines pushes the prompts down.
-    const int prompts = std::max(top + 128, below_message + 8);
-    if (offer_quit)
-        draw_string("Press 'Start' to Quit", color_red, cx, prompts, DS_CENTER | DS_UPDATE);
-    draw_string("Press 'A' to Go On", color_red, cx, prompts + 30, DS_CENTER | DS_UPDATE);
+    const PromptLines prompts = {cx, std::max(top + 128, below_message + 8), offer_quit};
+    const NoticePrompts shown = notice_prompts();
+    draw_prompts(prompts, shown);
 
     // Without the keyboard's repeats a held key answers one notice only and toggles full
     // screen once; the caller's repeat setting comes back afterwards.
     const KeyRepeat callers = key_repeat();
     set_key_repeat({0, 0});
-    int answer = notice_answer();
+    int answer = notice_answer(prompts, shown);
     set_key_repeat(callers);
     return answer;
 }

@@ -54,6 +54,12 @@ constexpr int WRAP_MARGIN = 8;
 int draw_wrapped(const char* text, SDL_Color colour, int cx, int y, unsigned flags);
 // 1 = Start (quit) or a window-manager quit, 0 = A (go on).
 int give_notice(const char* message, int offer_quit);
+// What a notice asks for: the handheld's buttons there; on a desktop the keys that answer
+// it, or the gamepad's buttons when the last press came from a pad.
+struct NoticePrompts {
+    std::string quit, go_on;
+};
+NoticePrompts notice_prompts();
 // Sees every notice (its message, possibly null, and whether quitting is offered) as it
 // is shown, so tests can check what the drivers tell the player; null switches it off.
 typedef void (*notice_observer)(const char* message, int offer_quit);

@@ -30,6 +30,6 @@ unsigned hat_directions(Uint8 hat_value);
 constexpr int kStickOn = 16384, kStickOff = 8192;
 unsigned stick_directions(unsigned held, Uint8 axis, Sint16 value);
 
-// How the notices name a pad's buttons.
+// How the notices name a pad's buttons: as a common pad labels them.
 extern const char* const kPadQuitName;  // PAD_START
 extern const char* const kPadGoOnName;  // PAD_SOUTH

@@ -303,6 +303,10 @@ bool is_pad_event(Uint8 type) {
 
 }  // namespace
 
+// As the notice's table above has them.
+const char* const kNoticeQuitKeys = "'Escape'";
+const char* const kNoticeGoOnKeys = "'Return' or 'Space'";
+
 void translate_input(SDL_Event* ev, InputContext ctx) {
     if (ev->type == SDL_QUIT) {
         quit_seen = true;

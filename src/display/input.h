@@ -30,6 +30,9 @@ int poll_input(SDL_Event* ev, InputContext ctx);
 void start_game_keys(int delay_ms, int interval_ms);
 // True when the last press came from a gamepad rather than the keyboard.
 bool last_input_from_pad();
+// The keys that answer a notice, as its prompts name them: quit (Start) and go on (A).
+extern const char* const kNoticeQuitKeys;
+extern const char* const kNoticeGoOnKeys;
 // Whether joystick events are gamepads or the handheld's buttons; the platform decides
 // (platform/joystick.h), and tests that speak the handheld's button codes choose.
 void read_joysticks_as_gamepads(bool gamepads);

@@ -12,6 +12,7 @@
 #include "core/options.h"
 #include "support.h"
 #include "flame/xflame.h"
+#include "platform/handheld.h"
 
 namespace {
 
@@ -262,6 +263,61 @@ TEST_F(GiveNotice, DrawsTheLinesCentredOnTheFirstBoard) {
     give_notice("Round over", 1);
     EXPECT_TRUE(any_ink(widget_layer, cx - 80, 40 + 64, cx + 80, 40 + 90));
     EXPECT_TRUE(any_ink(widget_layer, cx - 80, 40 + 128, cx + 80, 40 + 155));
+}
+
+// The prompts name what answers them: the keys on a desktop, or the pad's buttons when a
+// pad was pressed last; the handheld's own buttons there.
+TEST_F(GiveNotice, PromptsNameTheKeysOrThePadLastUsed) {
+    read_joysticks_as_gamepads(true);
+    const NoticePrompts keys = {"Press 'Escape' to Quit", "Press 'Return' or 'Space' to Go On"};
+    const NoticePrompts pad = {"Press 'Start' to Quit", "Press 'A' to Go On"};
+    struct Case {
+        SDL_Event last;
+        const NoticePrompts& want;
+    } cases[] = {
+        {key_press(SDLK_x), keys},
+        {pad_press(0, 0, true), pad},
+        {key_press(SDLK_LEFT), keys},
+        {pad_hat(1, SDL_HAT_UP), pad},
+    };
+    for (const Case& c : cases) {
+        SDL_Event ev = c.last;
+        translate_input(&ev, InputContext::Notice);
+        const NoticePrompts got = notice_prompts();
+        const NoticePrompts& want = handheld_build() ? pad : c.want;
+        EXPECT_EQ(got.quit, want.quit);
+        EXPECT_EQ(got.go_on, want.go_on);
+    }
+    start_game_keys(0, 15);  // the hat's direction forgotten
+    read_joysticks_as_gamepads(false);
+}
+
+// A player who turns from the keyboard to a pad (or back) while a notice waits sees the
+// prompt change, with nothing of the old one left.
+TEST_F(GiveNotice, PromptsFollowThePlayerToAnotherDevice) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld names its own buttons";
+    struct Case {
+        SDL_Event before;
+        std::vector<SDL_Event> after;
+        const char* shown_last;
+    } cases[] = {
+        {key_press(SDLK_x), {pad_hat(0, SDL_HAT_DOWN), pad_press(0, 0, true)},
+         "Press 'A' to Go On"},
+        {pad_press(0, 0, true), {key_press(SDLK_x), key_press(SDLK_RETURN)},
+         "Press 'Return' or 'Space' to Go On"},
+    };
+    for (Case& c : cases) {
+        SetUp();
+        read_joysticks_as_gamepads(true);
+        SDL_PushEvent(&c.before);
+        later.assign(c.after.begin(), c.after.end());
+        EXPECT_EQ(give_notice("", 0), 0);
+        Box b = changed_box(widget_layer, int_black);
+        EXPECT_LE(std::abs((b.x1 - b.x0 + 1) - text_width(font, c.shown_last)), 6)
+            << c.shown_last;
+    }
+    start_game_keys(0, 15);
+    read_joysticks_as_gamepads(false);
 }
 
 }  // namespace
