@@ -303,16 +303,25 @@ void draw_prompts(const PromptLines& at, const NoticePrompts& p) {
     draw_string(p.go_on.c_str(), color_red, at.cx, at.y + 30, DS_CENTER | DS_UPDATE);
 }
 
-// Clears the lines `p` drew, with the margin of their dark backing.
-void erase_prompts(const PromptLines& at, const NoticePrompts& p) {
+void erase_rect(SDL_Rect r) {
+    clip_to_screen(&r);
+    if (r.w == 0 || r.h == 0) return;
+    fill_rect(widget_layer, r, int_black);
+    recompose(r);
+    checked_update(&r);
+}
+
+// Clears the lines `p` drew, with the margin of their dark backing; `outside` only where
+// they reach beyond that rectangle.
+void erase_prompts(const PromptLines& at, const NoticePrompts& p, const SDL_Rect* outside) {
     const int height = TTF_FontHeight(font) + 8;
     auto erase = [&](const std::string& line, int y) {
         const int w = std::min(text_width(font, line), SCREEN_W) + 8;
-        SDL_Rect r = make_rect(at.cx - w / 2, y - 4, w, height);
-        clip_to_screen(&r);
-        fill_rect(widget_layer, r, int_black);
-        recompose(r);
-        checked_update(&r);
+        const int x0 = at.cx - w / 2, x1 = x0 + w;
+        if (!outside) return erase_rect(make_rect(x0, y - 4, w, height));
+        const int in0 = outside->x, in1 = outside->x + outside->w;
+        if (x0 < in0) erase_rect(make_rect(x0, y - 4, in0 - x0, height));
+        if (x1 > in1) erase_rect(make_rect(in1, y - 4, x1 - in1, height));
     };
     if (at.offer_quit) erase(p.quit, at.y);
     erase(p.go_on, at.y + 30);
@@ -320,14 +329,14 @@ void erase_prompts(const PromptLines& at, const NoticePrompts& p) {
 
 // Waits for Start (1) or A (0); B with Control toggles full screen meanwhile. The prompts
 // follow the player from keyboard to pad and back.
-int notice_answer(const PromptLines& at, NoticePrompts shown) {
+int notice_answer(const PromptLines& at, NoticePrompts& shown) {
     SDL_Event ev;
     for (;;) {
         poll_and_flame(&ev, InputContext::Notice);
         if (ev.type == SDL_QUIT) return 1;
         const NoticePrompts now = notice_prompts();
         if (now.go_on != shown.go_on || now.quit != shown.quit) {
-            erase_prompts(at, shown);
+            erase_prompts(at, shown, nullptr);
             draw_prompts(at, now);
             shown = now;
         }
@@ -366,7 +375,7 @@ int give_notice(const char* message, int offer_quit) {
     }
     // A message of several lines pushes the prompts down.
     const PromptLines prompts = {cx, std::max(top + 128, below_message + 8), offer_quit};
-    const NoticePrompts shown = notice_prompts();
+    NoticePrompts shown = notice_prompts();
     draw_prompts(prompts, shown);
 
     // Without the keyboard's repeats a held key answers one notice only and toggles full
@@ -375,5 +384,7 @@ int give_notice(const char* message, int offer_quit) {
     set_key_repeat({0, 0});
     int answer = notice_answer(prompts, shown);
     set_key_repeat(callers);
+    // The next game redraws the board the notice stands on, not what reaches beyond it.
+    erase_prompts(prompts, shown, &board);
     return answer;
 }

@@ -293,28 +293,41 @@ TEST_F(GiveNotice, PromptsNameTheKeysOrThePadLastUsed) {
 }
 
 // A player who turns from the keyboard to a pad (or back) while a notice waits sees the
-// prompt change, with nothing of the old one left.
+// prompt change, with nothing of the old one left; once answered, nothing of the prompts
+// is left beyond the board, which the next game redraws.
+Box box_before_answer;
+void deliver_later_seeing_the_prompt(uint32_t ms) {
+    if (later.size() == 1) box_before_answer = changed_box(widget_layer, int_black);
+    deliver_later(ms);
+}
+
 TEST_F(GiveNotice, PromptsFollowThePlayerToAnotherDevice) {
     if (handheld_build()) GTEST_SKIP() << "the handheld names its own buttons";
     struct Case {
         SDL_Event before;
         std::vector<SDL_Event> after;
+        const char* quit_shown_last;
         const char* shown_last;
     } cases[] = {
         {key_press(SDLK_x), {pad_hat(0, SDL_HAT_DOWN), pad_press(0, 0, true)},
-         "Press 'A' to Go On"},
+         "Press 'Start' to Quit", "Press 'A' to Go On"},
         {pad_press(0, 0, true), {key_press(SDLK_x), key_press(SDLK_RETURN)},
-         "Press 'Return' or 'Space' to Go On"},
+         "Press 'Escape' to Quit", "Press 'Return' or 'Space' to Go On"},
     };
     for (Case& c : cases) {
         SetUp();
         read_joysticks_as_gamepads(true);
+        set_clock_hooks({nullptr, deliver_later_seeing_the_prompt, nullptr});
         SDL_PushEvent(&c.before);
         later.assign(c.after.begin(), c.after.end());
-        EXPECT_EQ(give_notice("", 0), 0);
-        Box b = changed_box(widget_layer, int_black);
-        EXPECT_LE(std::abs((b.x1 - b.x0 + 1) - text_width(font, c.shown_last)), 6)
-            << c.shown_last;
+        EXPECT_EQ(give_notice("", 1), 0);
+        const Box& b = box_before_answer;
+        const int widest =
+            std::max(text_width(font, c.quit_shown_last), text_width(font, c.shown_last));
+        EXPECT_LE(std::abs((b.x1 - b.x0 + 1) - widest), 6) << c.shown_last;
+        const Box after = changed_box(widget_layer, int_black);
+        EXPECT_GE(after.x0, layout.board[0].x) << c.shown_last;
+        EXPECT_LT(after.x1, layout.board[0].x + layout.board[0].w) << c.shown_last;
     }
     start_game_keys(0, 15);
     read_joysticks_as_gamepads(false);
