@@ -98,7 +98,10 @@ hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.3; }
 # A picture of part of the screen. shot <file> <w> <h> <x> <y>
 shot() { import -window root -crop "$2x$3+$4+$5" +repage "$1"; }
 # The bounding box "WxH+X+Y" of what is not black in a picture.
-content_box() { convert "$1" -fuzz 8% -trim -format '%wx%h%X%Y' info: 2>/dev/null; }
+# A picture with nothing but black trims to the "1x1-1-1" box: that is no content.
+content_box() {
+    convert "$1" -fuzz 8% -trim -format '%wx%h%X%Y' info: 2>/dev/null | grep -v -- '-1-1$'
+}
 differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 
 # Waits up to 30 s for a process to end; its status in `status`.
