@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "players/identity.h"
+#include "platform/handheld.h"
 #include "platform/player_files.h"
+#include "players/identity.h"
 #include "support.h"
 
 namespace {
@@ -24,7 +25,10 @@ protected:
     }
     void SetUp() override {
         if (const char* h = std::getenv("HOME")) home_ = std::make_unique<std::string>(h);
+        if (handheld_build() != handheld_case_)
+            GTEST_SKIP() << "a case of the other build's players' folder";
     }
+    bool handheld_case_ = false;
     std::unique_ptr<std::string> home_;
     InTempDir game_;
     TempDir data_;
@@ -84,6 +88,21 @@ TEST_F(PlayerFolder, AFolderThatCannotBeMadeLeavesTheFilesInTheGameDirectory) {
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_NE(said.find("stay in the game directory"), std::string::npos) << said;
     EXPECT_EQ(player_file_path("Obrix.Players"), "Obrix.Players");
+}
+
+// The handheld keeps the players' files in the game directory, whatever the environment says.
+class HandheldPlayerFolder : public PlayerFolder {
+protected:
+    HandheldPlayerFolder() { handheld_case_ = true; }
+};
+
+TEST_F(HandheldPlayerFolder, FilesStayInTheGameDirectory) {
+    write_text_file("Obrix.Players", kBob);
+    setenv("XDG_DATA_HOME", data_.path().c_str(), 1);
+    choose_player_folder();
+    EXPECT_EQ(player_file_path("Obrix.Players"), "Obrix.Players");
+    EXPECT_EQ(read_text_file("Obrix.Players"), kBob);
+    EXPECT_FALSE(std::filesystem::exists(data_.file("obrix")));
 }
 
 }  // namespace

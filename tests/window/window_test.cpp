@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/input.h"
+#include "platform/handheld.h"
 #include "window/icon.h"
 #include "window/scale.h"
 #include "window/window.h"
@@ -111,6 +112,7 @@ SDL_Event click(int x, int y) {
 }
 
 TEST(ScaledWindow, ShowsThePictureTwiceAsLargeAndMapsClicks) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld's picture is its display";
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
     SDL_Surface* picture = open_window(32, false, 2);
