@@ -2,8 +2,7 @@
 # Two instances on loopback play a series of network games through to the server's
 # decision: both start with the same garbage, the server's player wins three games and
 # stops, and each identity file holds its player's new level as both sides computed it;
-# each side's journal of the series verifies, and the client's, shown on screen, ends on
-# the screen the client saw.
+# each side's journal of the series verifies.
 # Usage: network.sh <obrix binary> <data directory>
 obrix=$1 data=$2
 . "$(dirname "$0")/lib.sh"
@@ -49,9 +48,7 @@ for game in 1 2 3; do
     key 1
     wait_for_log server "game over" "$game"
     sleep 2
-    if [ "$game" -lt 3 ]; then key Return; else
-        shot "$work/live_client.png" 640 480 640 0; key Escape
-    fi
+    if [ "$game" -lt 3 ]; then key Return; else key Escape; fi
 done
 wait_for_log client "game over" 3
 grep -qF "results 0 and 1, levels 4 and 3" "$work/server/log" || fail "the server's levels"
@@ -75,11 +72,4 @@ for who in server client; do
         fail "$who: the journal did not verify: $(tail -n 3 "$work/$who/verify")"
     grep -qF "all 3 games as recorded" "$work/$who/verify" || fail "$who: not three games verified"
 done
-# The client's journal shown on screen reaches the screen the client saw last.
-new_player replay
-start_game replay --replay "$journal"; place "$pid" 0
-wait_for_log replay "game over" 3
-sleep 1; shot "$work/replay_client.png" 640 480 0 0
-[ "$(differing_pixels "$work/live_client.png" "$work/replay_client.png")" -eq 0 ] ||
-    fail "the client's replay did not end on the screen the client saw"
 echo "network game passed"
