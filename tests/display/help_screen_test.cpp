@@ -7,7 +7,7 @@
 #include "display/display.h"
 #include "display/help_screen.h"
 #include "display/input.h"
-#include "support.h"
+#include "scripted_screen.h"
 
 namespace {
 
@@ -19,19 +19,7 @@ std::vector<char> pixels_of(SDL_Surface* s) {
     return copy;
 }
 
-class Help : public testing::Test {
-protected:
-    void SetUp() override {
-        init_test_display(32);
-        reset_input();
-        clear_screen_to_flame();
-    }
-    void TearDown() override {
-        stop_script();
-        set_quit_requested(false);
-        clear_screen_to_flame();
-    }
-};
+using Help = ScriptedScreen;
 
 TEST_F(Help, TheTextEndsAboveTheWayOut) {
     const HelpPage page = draw_help();

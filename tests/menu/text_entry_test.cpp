@@ -8,7 +8,7 @@
 
 #include "display/display.h"
 #include "display/input.h"
-#include "support.h"
+#include "scripted_screen.h"
 #include "menu/text_entry.h"
 #include "platform/handheld.h"
 
@@ -34,18 +34,8 @@ bool has_colour_in(SDL_Surface* s, SDL_Rect r, Uint8 red, Uint8 green, Uint8 blu
     return false;
 }
 
-class TextEntry : public testing::Test {
+class TextEntry : public ScriptedScreen {
 protected:
-    void SetUp() override {
-        init_test_display(32);
-        reset_input();
-        clear_screen_to_flame();
-    }
-    void TearDown() override {
-        stop_script();
-        set_quit_requested(false);
-        clear_screen_to_flame();
-    }
     std::string enter(const std::vector<SDL_Event>& events, int opaque = 0) {
         script_input(events);
         std::string text = input_string(screen, X, Y, opaque);
