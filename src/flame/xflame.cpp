@@ -208,6 +208,7 @@ void XFUpdate(FlameDrawing* g, int first_row, int width, int height) {
 
 void obrix_xflame_setup(SDL_Surface* flame_layer, SDL_Surface* widget_layer, SDL_Surface* screen) {
     glob = FlameDrawing{};
+    pacer = FramePacer{};  // a new flame starts its own schedule
     glob.layer = flame_layer;
     glob.widgets = widget_layer;
     glob.screen = screen;

@@ -77,9 +77,14 @@ TEST_F(Playback, InputThatDoesNotFitTheRunEndsItAndIsReported) {
 // The flame paces itself on a clock beneath the recording: idle waits add nothing to the
 // journal, yet they are still paced.
 TEST_F(Playback, TheFlamesPacingStaysOutOfTheJournal) {
-    obrix_xflame_setup(flame_layer, widget_layer, screen);
     Options.flame = 1;
     FakeClock::install();
+    // A schedule left by an earlier flame must not shorten the new flame's first waits.
+    FakeClock::now = 990;
+    obrix_xflame_setup(flame_layer, widget_layer, screen);
+    flame_idle();
+    obrix_xflame_setup(flame_layer, widget_layer, screen);
+    FakeClock::now = 1000;
     start_recording(JournalHeader{});
     for (int i = 0; i < 10; i++) flame_idle();
     const Journal idle = finish_recording();
