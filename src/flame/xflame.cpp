@@ -1,15 +1,19 @@
 // The flame background: heat simulation, 2x2 drawing into the 8-bit flame layer, and the
-// interlaced recomposition of the screen.
+// recomposition of the screen where the flame changed.
 #include "flame/xflame.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/clock.h"
 #include "core/fastrand.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "flame/compose.h"
 #include "flame/frame_pacer.h"
 #include "window/window.h"
 
@@ -32,12 +36,20 @@ int flamewidth, flameheight;     // the heat grid: half the layer's size
 int ws;                          // row stride exponent of the heat buffers
 Buffer<int> flame;               // heat, simulated in place
 Buffer<int> flame2;              // heat values to display
-Buffer<SDL_Rect> rect_list;      // rows to refresh, one pass at a time
+Buffer<SDL_Rect> rect_list;      // bands of rows to refresh
+Buffer<SDL_Rect> changed_rows;   // what each frame's drawing changed, per pixel row
 Uint8 colortab[FLAME_MAX_HEAT];  // palette index per heat value
 const Uint8* ctab_in_use = nullptr;
 FlameDrawing glob;
 FlameDrawing* drawing = nullptr;  // the record Xflame set up
 FramePacer pacer;
+int frames_until_whole = 0;  // frames before the next recomposition of every row
+
+// Once a second a frame recomposes every row, as each frame once did, so that anything
+// drawn onto the screen alone is wiped within a second even where the flame holds still.
+constexpr int FRAMES_PER_WHOLE_RECOMPOSITION = FLAME_FRAMES_PER_SECOND;
+// Changed rows closer than this share one band of the display's update.
+constexpr int BAND_GAP_ROWS = 8;
 
 Uint8 clamp_channel(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
 
@@ -50,10 +62,36 @@ SDL_Color heat_colour(int v) {
     return c;
 }
 
+std::vector<Uint8> drawn_rows;  // a pair of pixel rows drawn before it is written
+
+// Copies the columns of `drawn` that differ from `row` into it and returns them as the
+// rectangle (x, y, w, 1); w = 0 when the row is unchanged.
+SDL_Rect write_changes(const Uint8* drawn, Uint8* row, int n, int y) {
+    SDL_Rect change = {0, static_cast<Sint16>(y), 0, 1};
+    // Eight bytes at a time over the equal ends, then byte by byte.
+    auto same8 = [&](int at) {
+        std::uint64_t a, b;
+        std::memcpy(&a, drawn + at, 8);
+        std::memcpy(&b, row + at, 8);
+        return a == b;
+    };
+    int from = 0, to = n;
+    while (from + 8 <= n && same8(from)) from += 8;
+    while (from < n && drawn[from] == row[from]) ++from;
+    if (from == n) return change;
+    while (to - 8 >= from && same8(to - 8)) to -= 8;
+    while (drawn[to - 1] == row[to - 1]) --to;
+    std::memcpy(row + from, drawn + from, static_cast<std::size_t>(to - from));
+    change.x = static_cast<Sint16>(from);
+    change.w = static_cast<Uint16>(to - from);
+    return change;
+}
+
 void release_buffers() {
     flame.reset();
     flame2.reset();
     rect_list.reset();
+    changed_rows.reset();
     drawing = nullptr;
 }
 
@@ -91,9 +129,13 @@ bool Xflame(FlameDrawing* g, int W, int H, const Uint8* ctab) {
     if (!flame2) return release_buffers(), false;
     rect_list = zeroed<SDL_Rect>(static_cast<std::size_t>(h >> 1));
     if (!rect_list) return release_buffers(), false;
+    changed_rows = zeroed<SDL_Rect>(static_cast<std::size_t>(h));
+    if (!changed_rows) return release_buffers(), false;
     g->rects = rect_list.get();
     g->max_rects = h >> 1;
     g->num_rects = 0;
+    g->changed = changed_rows.get();
+    frames_until_whole = 0;
     drawing = g;
     ctab_in_use = ctab;
 
@@ -169,40 +211,69 @@ bool XFDrawFlame(FlameDrawing* g, const int* shown, int width, int stride_exp, i
     auto heat = [](int v) { return std::min(static_cast<unsigned>(v), unsigned{FLAME_MAX_HEAT}); };
     Uint8* pixels = static_cast<Uint8*>(layer->pixels);
     const int pitch = layer->pitch;
+    // Each pair of pixel rows is drawn aside and then only its changed columns are
+    // written, so the frame knows what to recompose without a test per pixel.
+    const int row_bytes = 2 * (width - 1);
+    std::vector<Uint8>& drawn = drawn_rows;
+    drawn.resize(2 * static_cast<std::size_t>(std::max(row_bytes, 0)));
+    Uint8* drawn_top = drawn.data();
+    Uint8* drawn_bottom = drawn_top + row_bytes;
     for (int y = 0; y < height - 1; ++y) {
         const int* row = shown + (y << stride_exp);
         const int* below = row + (1 << stride_exp);
-        Uint8* top = pixels + 2 * y * pitch;
-        Uint8* bottom = top + pitch;
         for (int x = 0; x < width - 1; ++x) {
             const unsigned a = heat(row[x]);
-            top[2 * x] = by_sum[2 * a];
-            top[2 * x + 1] = by_sum[a + heat(row[x + 1])];
-            bottom[2 * x + 1] = by_sum[a + heat(below[x + 1])];
-            bottom[2 * x] = by_sum[a + heat(below[x])];
+            drawn_top[2 * x] = by_sum[2 * a];
+            drawn_top[2 * x + 1] = by_sum[a + heat(row[x + 1])];
+            drawn_bottom[2 * x + 1] = by_sum[a + heat(below[x + 1])];
+            drawn_bottom[2 * x] = by_sum[a + heat(below[x])];
+        }
+        Uint8* top = pixels + 2 * y * pitch;
+        const SDL_Rect top_change = write_changes(drawn_top, top, row_bytes, 2 * y);
+        const SDL_Rect bottom_change = write_changes(drawn_bottom, top + pitch, row_bytes, 2 * y + 1);
+        if (g->changed) {
+            g->changed[2 * y] = top_change;
+            g->changed[2 * y + 1] = bottom_change;
         }
     }
     SDL_UnlockSurface(layer);
     return true;
 }
 
-void XFUpdate(FlameDrawing* g, int first_row, int width, int height) {
+void XFUpdate(FlameDrawing* g, int width, int height, bool whole) {
+    RowComposer composer(g->layer, g->widgets, g->screen);
+    const int rows = 2 * height - 1;
     g->num_rects = 0;
-    for (int y = first_row; y < 2 * height - 1 && g->num_rects < g->max_rects; y += 2) {
-        SDL_Rect& r = g->rects[g->num_rects++];
-        r.x = 0;
-        r.y = static_cast<Sint16>(y);
-        r.w = static_cast<Uint16>(2 * width);
-        r.h = 1;
+    if (g->max_rects < 1 || rows < 1) return;
+    if (whole || !g->changed) {
+        g->rects[0] = {0, 0, static_cast<Uint16>(2 * width), static_cast<Uint16>(rows)};
+        g->num_rects = 1;
+        composer.compose(g->rects, 1);
+        return;
     }
-    for (int i = 0; i < g->num_rects; ++i) {
-        // The library clips (and rewrites) the rectangles it is given: hand it copies.
-        // A row that fails to blit is simply refreshed by the next frame.
-        SDL_Rect src = g->rects[i], dst = g->rects[i];
-        SDL_BlitSurface(g->layer, &src, g->screen, &dst);
-        src = g->rects[i];
-        dst = g->rects[i];
-        SDL_BlitSurface(g->widgets, &src, g->screen, &dst);
+    // The drawing accounts for the pixel rows of the grid's rows but its last.
+    const int drawn_rows = 2 * (height - 1);
+    composer.compose(g->changed, drawn_rows);
+    // Bands of changed rows, each as wide as its rows' changes together.
+    SDL_Rect* band = nullptr;
+    int band_end = 0, band_left = 0, band_right = 0;
+    for (int y = 0; y < drawn_rows; ++y) {
+        const SDL_Rect& c = g->changed[y];
+        if (c.w == 0) continue;
+        if (band && y - band_end < BAND_GAP_ROWS) {
+            band_left = std::min(band_left, int{c.x});
+            band_right = std::max(band_right, c.x + c.w);
+        } else {
+            if (g->num_rects == g->max_rects) break;
+            band = &g->rects[g->num_rects++];
+            band->y = static_cast<Sint16>(y);
+            band_left = c.x;
+            band_right = c.x + c.w;
+        }
+        band_end = y + 1;
+        band->x = static_cast<Sint16>(band_left);
+        band->w = static_cast<Uint16>(band_right - band_left);
+        band->h = static_cast<Uint16>(band_end - band->y);
     }
 }
 
@@ -224,11 +295,14 @@ bool obrix_run_flame() {
     XFProcessFlame(flame.get(), width, ws, height, flame2.get());
     XFCapFlameEdges(flame.get(), width, ws, height);
     if (!XFDrawFlame(drawing, flame2.get(), width, ws, height, ctab_in_use)) return false;
-    XFUpdate(drawing, 0, width, height);
-    XFUpdate(drawing, 1, width, height);
-    // One update for the frame's rows: far cheaper for the display than a request per row.
-    SDL_Rect rows = {0, 0, static_cast<Uint16>(2 * width), static_cast<Uint16>(2 * height - 1)};
-    update_picture_rects(drawing->screen, 1, &rows);
+    const bool whole = frames_until_whole-- == 0;
+    if (whole) frames_until_whole = FRAMES_PER_WHOLE_RECOMPOSITION - 1;
+    XFUpdate(drawing, width, height, whole);
+    if (drawing->num_rects == 0) return true;
+    // Only the changed pixels of a band need enlarging for a scaled window.
+    const SDL_Rect* changed = whole ? drawing->rects : drawing->changed;
+    const int n_changed = whole ? drawing->num_rects : 2 * (height - 1);
+    update_picture_changes(drawing->screen, n_changed, changed, drawing->num_rects, drawing->rects);
     return true;
 }
 

@@ -19,9 +19,12 @@ struct FlameDrawing {
     SDL_Surface* layer = nullptr;    // the 8-bit flame layer
     SDL_Surface* widgets = nullptr;  // drawn over the flame (black lets it through)
     SDL_Surface* screen = nullptr;   // what the player sees
+    // Per pixel row of the layer, the columns the last drawing changed (x, y, w, 1), with
+    // w = 0 for a row it left as it was; null when the drawing keeps no account.
+    SDL_Rect* changed = nullptr;
     int num_rects = 0;
     int max_rects = 0;
-    SDL_Rect* rects = nullptr;  // room for one rectangle per second pixel row
+    SDL_Rect* rects = nullptr;  // the bands of rows a frame sends to the display
 };
 
 // Prepares the flame for the given surfaces. When its buffers cannot be allocated the
@@ -55,10 +58,12 @@ void XFProcessFlame(int* flame, int width, int ws, int height, int* flame2);
 // Rows 0 and 1 and the outer columns only ever receive heat; capping them keeps a long
 // run from overflowing cells that are never shown.
 void XFCapFlameEdges(int* flame, int width, int ws, int height);
-// Returns false when the layer could not be locked (nothing drawn).
+// Returns false when the layer could not be locked (nothing drawn). Notes in g->changed,
+// when there is one, which pixels of each row took another value.
 bool XFDrawFlame(FlameDrawing* g, const int* flame2, int width, int ws, int height,
                  const Uint8* ctab);
-// Recomposes every second screen row from first_row on, (0, y, 2*width, 1) for y below
-// 2*height - 1, and lists them in g->rects; the frame sends them to the display.
-void XFUpdate(FlameDrawing* g, int first_row, int width, int height);
+// Recomposes the screen from the layers where the flame changed, or over every row but
+// the last (0 to 2*height - 2) when `whole` is set or the drawing keeps no account, and
+// lists in g->rects the bands of rows the frame sends to the display.
+void XFUpdate(FlameDrawing* g, int width, int height, bool whole);
 

@@ -90,25 +90,33 @@ SDL_Surface* open_window(int bpp, bool full_screen, int scale) {
 }
 
 void update_picture_rects(SDL_Surface* picture, int n, SDL_Rect* rects) {
+    update_picture_changes(picture, n, rects, n, rects);
+}
+
+void update_picture_changes(SDL_Surface* picture, int n_changed, const SDL_Rect* changed,
+                            int n_bands, SDL_Rect* bands) {
     if (!view.picture || picture != view.picture) {
-        SDL_UpdateRects(picture, n, rects);
+        SDL_UpdateRects(picture, n_bands, bands);
         return;
     }
     SDL_Surface* d = view.display;
+    const PictureLayout& l = view.layout;
     if (SDL_MUSTLOCK(d) && SDL_LockSurface(d) < 0) return;
-    view.shown.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n_changed; ++i) {
+        const SDL_Rect r = clipped_to_picture(changed[i]);
+        if (r.w > 0 && r.h > 0) scale_rect(picture, r, d, l.factor, l.origin_x, l.origin_y);
+    }
+    if (SDL_MUSTLOCK(d)) SDL_UnlockSurface(d);
+    view.shown.resize(static_cast<size_t>(n_bands));
     int count = 0;
-    for (int i = 0; i < n; ++i) {
-        const SDL_Rect r = clipped_to_picture(rects[i]);
+    for (int i = 0; i < n_bands; ++i) {
+        const SDL_Rect r = clipped_to_picture(bands[i]);
         if (r.w == 0 || r.h == 0) continue;
-        const PictureLayout& l = view.layout;
-        scale_rect(picture, r, d, l.factor, l.origin_x, l.origin_y);
         view.shown[count++] = {static_cast<Sint16>(l.origin_x + r.x * l.factor),
                                static_cast<Sint16>(l.origin_y + r.y * l.factor),
                                static_cast<Uint16>(r.w * l.factor),
                                static_cast<Uint16>(r.h * l.factor)};
     }
-    if (SDL_MUSTLOCK(d)) SDL_UnlockSurface(d);
     SDL_UpdateRects(d, count, view.shown.data());
 }
 

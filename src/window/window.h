@@ -15,6 +15,11 @@ SDL_Surface* open_window(int bpp, bool full_screen, int scale);
 // Hands rectangles of `picture` to the display, enlarged when the picture is. Rectangles
 // are clipped to the picture first.
 void update_picture_rects(SDL_Surface* picture, int n, SDL_Rect* rects);
+// The same for scattered changes: the `changed` rectangles are enlarged, and the display
+// refreshes the `bands`, which cover them in fewer and larger rectangles (every refresh is
+// a request to the display of its own).
+void update_picture_changes(SDL_Surface* picture, int n_changed, const SDL_Rect* changed,
+                            int n_bands, SDL_Rect* bands);
 // Full screen on or off; the picture and what it shows stay.
 void toggle_full_screen();
 // A point of the display (a mouse click) as a point of the picture; false when it lies

@@ -1,5 +1,5 @@
 // The flame: palette and colour table, base flicker, heat rising in place, 2x2 drawing,
-// the two interlaced refresh passes, and the flame switched off or unavailable.
+// the recomposition of what changed, and the flame switched off or unavailable.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,6 +9,7 @@
 #include "core/fastrand.h"
 #include "core/options.h"
 #include "support.h"
+#include "flame/frame_pacer.h"
 #include "flame/xflame.h"
 
 namespace {
@@ -229,7 +230,7 @@ struct RunningFlame : testing::Test {
     static Uint32 green() { return SDL_MapRGB(screen->format, 0, 200, 0); }
 };
 
-TEST_F(RunningFlame, TwoInterlacedPassesRecomposeEveryRowButTheLast) {
+TEST_F(RunningFlame, AWholeRecompositionCoversEveryRowButTheLast) {
     // A widget covers the middle; elsewhere the flame shows.
     SDL_Rect box = make_rect(300, 200, 40, 40);
     SDL_FillRect(widget_layer, &box, int_purple);
@@ -243,19 +244,73 @@ TEST_F(RunningFlame, TwoInterlacedPassesRecomposeEveryRowButTheLast) {
     g.max_rects = 240;
     const Uint32 white = SDL_MapRGB(screen->format, 255, 255, 255);
 
-    XFUpdate(&g, 0, 320, 240);
-    EXPECT_EQ(g.num_rects, 240);
-    EXPECT_EQ(pixel_at(screen, 10, 0), white);
-    EXPECT_EQ(pixel_at(screen, 10, 478), white);
-    EXPECT_EQ(pixel_at(screen, 10, 1), green());
-    EXPECT_EQ(pixel_at(screen, 310, 210), int_purple);
-
-    XFUpdate(&g, 1, 320, 240);
-    EXPECT_EQ(g.num_rects, 239);
-    EXPECT_EQ(pixel_at(screen, 639, 1), white);
-    EXPECT_EQ(pixel_at(screen, 639, 477), white);
+    XFUpdate(&g, 320, 240, true);
+    ASSERT_EQ(g.num_rects, 1);
+    EXPECT_EQ(rects[0].y, 0);
+    EXPECT_EQ(rects[0].h, 479);
+    EXPECT_EQ(rects[0].w, 640);
+    for (int y : {0, 1, 477, 478}) EXPECT_EQ(pixel_at(screen, 639, y), white) << y;
     EXPECT_EQ(pixel_at(screen, 310, 211), int_purple);
     EXPECT_EQ(pixel_at(screen, 10, 479), green());
+}
+
+// Between whole recompositions only what the drawing changed is recomposed and sent on,
+// in bands that join changed rows lying close together.
+TEST_F(RunningFlame, AFrameRecomposesWhatTheDrawingChanged) {
+    SDL_Rect box = make_rect(0, 10, 640, 4);  // a widget over two of the changed rows
+    SDL_FillRect(widget_layer, &box, int_purple);
+    FlameDrawing g;
+    g.layer = flame_layer;
+    g.widgets = widget_layer;
+    g.screen = screen;
+    SDL_Rect rects[240], changed[480];
+    g.rects = rects;
+    g.max_rects = 240;
+    g.changed = changed;
+    Uint8 table[FLAME_MAX_HEAT];
+    SetFlamePalette(&g, table);
+    // A cold grid first, then heat in two cells of grid row 5 and one of row 100.
+    std::vector<int> shown(240 << 9, 0);
+    ASSERT_TRUE(XFDrawFlame(&g, shown.data(), 320, 9, 240, table));
+    shown[(5 << 9) + 10] = 200;
+    shown[(5 << 9) + 20] = 200;
+    shown[(100 << 9) + 30] = 200;
+    ASSERT_TRUE(XFDrawFlame(&g, shown.data(), 320, 9, 240, table));
+    XFUpdate(&g, 320, 240, false);
+
+    // Cell (10, 5) changes pixel rows 10 and 11, and through the blend of the cell above
+    // row 9: one band of rows 9 to 11; cell (30, 100) a band of rows 199 to 201.
+    ASSERT_EQ(g.num_rects, 2);
+    EXPECT_EQ(rects[0].y, 9);
+    EXPECT_EQ(rects[0].h, 3);
+    EXPECT_EQ(rects[0].x, 19);
+    EXPECT_EQ(rects[0].x + rects[0].w, 42);
+    EXPECT_EQ(rects[1].y, 199);
+    EXPECT_EQ(rects[1].h, 3);
+    const Uint32 hot = SDL_MapRGB(screen->format, 255, 255, 120);  // heat 200
+    EXPECT_EQ(pixel_at(screen, 60, 200), hot);
+    EXPECT_EQ(pixel_at(screen, 40, 10), int_purple);  // the widget stays in front
+    EXPECT_EQ(pixel_at(screen, 100, 10), green());    // no change there: not recomposed
+    EXPECT_EQ(pixel_at(screen, 300, 300), green());
+
+    // The same heat again changes nothing and sends nothing.
+    ASSERT_TRUE(XFDrawFlame(&g, shown.data(), 320, 9, 240, table));
+    XFUpdate(&g, 320, 240, false);
+    EXPECT_EQ(g.num_rects, 0);
+}
+
+// Once a second a frame recomposes every row, wiping what was drawn onto the screen alone
+// even where the flame never changes (its last columns).
+TEST_F(RunningFlame, EverySecondAFrameRecomposesEveryRow) {
+    Options.flame = 1;
+    ASSERT_TRUE(obrix_run_flame());
+    const Uint32 fill = pixel_at(screen, 639, 100);
+    SDL_Rect dot = make_rect(639, 100, 1, 1);
+    SDL_FillRect(screen, &dot, green());
+    for (int i = 1; i < FLAME_FRAMES_PER_SECOND; ++i) ASSERT_TRUE(obrix_run_flame());
+    EXPECT_EQ(pixel_at(screen, 639, 100), green());
+    ASSERT_TRUE(obrix_run_flame());
+    EXPECT_EQ(pixel_at(screen, 639, 100), fill);
 }
 
 TEST_F(RunningFlame, AFrameBurnsOnlyWhileTheFlameIsOn) {

@@ -130,6 +130,18 @@ TEST(ScaledWindow, ShowsThePictureTwiceAsLargeAndMapsClicks) {
     EXPECT_EQ(raw_pixel(display, 1279, 959), blue);
     EXPECT_NE(raw_pixel(display, 1199, 940), blue) << "only the rectangle is handed over";
 
+    // Scattered changes: only they are enlarged, though the display refreshes a band.
+    SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 200, 0, 0));
+    const SDL_Rect changed[2] = {{10, 10, 5, 1}, {0, 12, 0, 1}};
+    SDL_Rect band = {0, 10, 640, 3};
+    update_picture_changes(picture, 2, changed, 1, &band);
+    const Uint32 red = SDL_MapRGB(display->format, 200, 0, 0);
+    EXPECT_EQ(raw_pixel(display, 20, 21), red);
+    EXPECT_EQ(raw_pixel(display, 29, 20), red);
+    EXPECT_NE(raw_pixel(display, 30, 20), red);
+    EXPECT_NE(raw_pixel(display, 20, 24), red);
+    SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 0, 0, 200));
+
     SDL_Event ev = click(1279, 959);
     translate_input(&ev, InputContext::Menu);
     EXPECT_EQ(ev.button.x, 639);
