@@ -25,6 +25,9 @@ struct AI_Player {
     int delay_factor;  // 0 automatic, else 1 (fastest) to 100 (slowest)
     // Frees a private record when its game ends; null when the player keeps none.
     void (*release)(void* state);
+    // Nonzero while the search for the current piece has work left; null counts as
+    // always. The menu's demonstration naps while no search is going.
+    int (*searching)(const void* state);
 };
 
 struct AI_Players {

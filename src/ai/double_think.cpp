@@ -106,6 +106,10 @@ int double_ai_move(void* state, const Grid*, play_piece*, play_piece*, int x, in
     return steer_to_target(s->best_x, s->best_rot, s->done, x, rot);
 }
 
+int double_ai_searching(const void* state) {
+    return state && !static_cast<const double_state*>(state)->done;
+}
+
 void double_ai_release(void* state) {
     double_state* s = static_cast<double_state*>(state);
     if (!s) return;

@@ -28,3 +28,4 @@ void double_ai_think(void* state, const Grid* g, play_piece* piece, play_piece* 
 int double_ai_move(void* state, const Grid* g, play_piece* piece, play_piece* next_piece, int x,
                    int y, int rot);
 void double_ai_release(void* state);
+int double_ai_searching(const void* state);

@@ -20,13 +20,14 @@ AI_Players* AI_Players_Setup() {
     retval->num_player = BUILT_IN_PLAYERS;
     // Simple Robot and Rovoveder share everything but their pace of thinking.
     retval->player[0] = {"Simple Robot", "An introductory opponent.", ryl_ai_move,
-                         beginner_ai_think, ryl_ai_reset, 0, ryl_ai_release};
+                         beginner_ai_think, ryl_ai_reset, 0, ryl_ai_release, ryl_ai_searching};
     retval->player[1] = {"Rovoveder", "Warp-speed heuristics.", ryl_ai_move, ryl_ai_think,
-                         ryl_ai_reset, 0, ryl_ai_release};
+                         ryl_ai_reset, 0, ryl_ai_release, ryl_ai_searching};
     retval->player[2] = {"Velm", "Pell's codified wit and wisdom.", velmMove, velmCogitate,
-                         velmReset, 0, velmRelease};
+                         velmReset, 0, velmRelease, velmSearching};
     retval->player[3] = {"Double-Think", "Brilliant but slow.", double_ai_move, double_ai_think,
-                         double_ai_reset, 0, double_ai_release};
+                         double_ai_reset, 0, double_ai_release,
+                         double_ai_searching};
     log_line("AI_Players_Setup", "AI Players Initialized (%d AIs).\n", retval->num_player);
     return retval;
 }

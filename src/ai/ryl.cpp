@@ -105,6 +105,10 @@ int ryl_ai_move(void* state, const Grid*, play_piece*, play_piece*, int x, int, 
     return steer_to_target(s->best_x, s->best_rot, s->done, x, rot);
 }
 
+int ryl_ai_searching(const void* state) {
+    return state && !static_cast<const ryl_state*>(state)->done;
+}
+
 void ryl_ai_release(void* state) {
     ryl_state* s = static_cast<ryl_state*>(state);
     if (!s) return;

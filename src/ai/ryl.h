@@ -32,6 +32,7 @@ void beginner_ai_think(void* state, const Grid* g, play_piece* piece, play_piece
 int ryl_ai_move(void* state, const Grid* g, play_piece* piece, play_piece* next_piece, int x,
                 int y, int rot);
 void ryl_ai_release(void* state);
+int ryl_ai_searching(const void* state);
 
 // Rotate first, then steer toward the target column, and drop once the search is done.
 // Double-Think moves by the same rule.

@@ -163,6 +163,10 @@ int velmMove(void* state, const Grid* g, play_piece*, play_piece*, int x, int y,
     return REQ_DROP;
 }
 
+int velmSearching(const void* state) {
+    return state && !static_cast<const velm_state*>(state)->done;
+}
+
 void velmRelease(void* state) {
     velm_state* s = static_cast<velm_state*>(state);
     if (!s) return;

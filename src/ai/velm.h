@@ -29,3 +29,4 @@ void velmCogitate(void* state, const Grid* g, play_piece* piece, play_piece* nex
 int velmMove(void* state, const Grid* g, play_piece* piece, play_piece* next_piece, int x, int y,
              int rot);
 void velmRelease(void* state);
+int velmSearching(const void* state);

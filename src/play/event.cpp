@@ -2,6 +2,8 @@
 // computer players, attacks between players and the results.
 #include <SDL/SDL.h>
 
+#include <algorithm>
+
 #include "core/clock.h"
 #include "platform/handheld.h"
 #include "display/display.h"
@@ -386,8 +388,24 @@ int talk_to_peer(Game& g) {
 }
 
 // Sleeps until the next deadline, or gives the spare time to the computer players.
+// The longest nap of the menu's demonstration: a key in the menu waits at most a frame.
+constexpr int32_t DEMO_NAP_MS = 16;
+
+bool any_search_going(const Game& g) {
+    for (int i = 0; i < g.num_player; i++) {
+        const PlayState& s = State[i];
+        if (s.computer && s.visible && (!g.ai[i]->searching || g.ai[i]->searching(s.ai_state)))
+            return true;
+    }
+    return false;
+}
+
 void pace(Game& g) {
     uint32_t now = ticks();
+    // The menu's demonstration is never recorded: once no computer player has a search to
+    // finish, the thinking is idle, and the loop naps until the piece moves instead of
+    // waking every millisecond.
+    const bool napping = g.handle && !any_search_going(g);
     bool have_deadline = false;
     uint32_t deadline = 0;
     auto consider = [&](uint32_t t) {
@@ -402,7 +420,7 @@ void pace(Game& g) {
         if (s.settle_phase) consider(s.next_settle);
         if (s.computer) {
             any_computer = true;
-            consider(s.next_think);
+            if (!napping) consider(s.next_think);
             if (s.controllable) consider(s.next_move);
         }
     }
@@ -412,6 +430,10 @@ void pace(Game& g) {
     if (wait >= 4) {
         if (!any_computer) {
             delay_ms(2);
+            return;
+        }
+        if (napping) {
+            delay_ms(static_cast<uint32_t>(std::min(wait, DEMO_NAP_MS)));
             return;
         }
         delay_ms(1);

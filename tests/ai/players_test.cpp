@@ -57,6 +57,29 @@ TEST_F(EachPlayer, StartsFreshAndIsReusedWithinAGame) {
     }
 }
 
+// Each player says whether its search for the piece still has work; a clock that stands
+// on a multiple of 4 lets even Simple Robot think on every call.
+TEST_F(EachPlayer, SaysWhileItsSearchGoesOn) {
+    FakeClock::install(1000);
+    for (int i = 0; i < players->num_player; ++i) {
+        const AI_Player& ai = players->player[i];
+        ASSERT_TRUE(ai.searching) << ai.name;
+        EXPECT_FALSE(ai.searching(nullptr)) << ai.name;
+        void* state = ai.reset(nullptr, &g);
+        EXPECT_TRUE(ai.searching(state)) << ai.name;
+        int calls = 0;
+        while (ai.searching(state) && calls < 10000) {
+            ai.think(state, &g, &p, &p, 4, 0, 0);
+            calls++;
+        }
+        EXPECT_FALSE(ai.searching(state)) << ai.name << " after " << calls << " calls";
+        ai.reset(state, &g);
+        EXPECT_TRUE(ai.searching(state)) << ai.name << ": a new piece, a new search";
+        ai.release(state);
+    }
+    FakeClock::uninstall();
+}
+
 // A fresh record aims at rotation 0; a piece turned away from it and standing aside of
 // any column the player could aim at is turned first, then steered.
 TEST_F(EachPlayer, TurnBeforeSteeringSideways) {

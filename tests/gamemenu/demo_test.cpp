@@ -37,8 +37,8 @@ void scripted_delay(uint32_t ms) {
 int no_move(void*, const Grid*, play_piece*, play_piece*, int, int, int) { return 0; }
 void no_thought(void*, const Grid*, play_piece*, play_piece*, int, int, int) {}
 void* no_state(void* state, const Grid*) { return state; }
-AI_Player players[2] = {{"Idle One", "waits", no_move, no_thought, no_state, 0, nullptr},
-                        {"Idle Two", "waits too", no_move, no_thought, no_state, 0, nullptr}};
+AI_Player players[2] = {{"Idle One", "waits", no_move, no_thought, no_state, 0, nullptr, nullptr},
+                        {"Idle Two", "waits too", no_move, no_thought, no_state, 0, nullptr, nullptr}};
 
 struct MenuDemo : MenuStylesTest {
     void SetUp() override {

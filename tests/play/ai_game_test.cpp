@@ -132,7 +132,7 @@ int spy_move(void*, const Grid*, play_piece*, play_piece*, int, int, int) {
 // after one.
 TEST_F(ComputerGame, TheComputerRestartsForEveryPieceAndRestsWhileBlanked) {
     spy = SpyRecord{};
-    AI_Player spy_player{"Spy", "drops", spy_move, spy_think, spy_reset, 0, nullptr};
+    AI_Player spy_player{"Spy", "drops", spy_move, spy_think, spy_reset, 0, nullptr, nullptr};
     AI_Player* ai[2] = {nullptr, &spy_player};
     prepare(GAME_SINGLE_VS_AI, 2, 2);
     const uint32_t start = FakeClock::now;

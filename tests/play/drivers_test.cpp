@@ -174,7 +174,7 @@ void* idle_reset(void* state, const Grid*) {
     return state ? state : &record;
 }
 AI_Player idle_player(const char* name) {
-    return {name, "Stands still.", idle_move, idle_think, idle_reset, 0, nullptr};
+    return {name, "Stands still.", idle_move, idle_think, idle_reset, 0, nullptr, nullptr};
 }
 using FallDelays = std::vector<std::pair<int, int>>;
 // Notes both boards' fall delays (set from each board's level as a game starts) when

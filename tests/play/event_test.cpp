@@ -622,7 +622,7 @@ TEST_F(EventLoop, ComputerTimetable) {
             return 0;
         },
         [](void*, const Grid*, play_piece*, play_piece*, int, int, int) { thinks++; },
-        [](void* s, const Grid*) { return s; }, 0, nullptr};
+        [](void* s, const Grid*) { return s; }, 0, nullptr, nullptr};
     struct Case {
         int type;
         int factor;
@@ -703,7 +703,7 @@ struct ScriptedPeer : PeerLink {
 AI_Player idle_ai = {"Idle", "does nothing",
                      [](void*, const Grid*, play_piece*, play_piece*, int, int, int) { return 0; },
                      [](void*, const Grid*, play_piece*, play_piece*, int, int, int) {},
-                     [](void* s, const Grid*) { return s; }, 0, nullptr};
+                     [](void* s, const Grid*) { return s; }, 0, nullptr, nullptr};
 
 // A death test's child exits through Panic, which destroys the fixture's style lists and
 // test object while the styles and boards are still allocated; copies that are never
@@ -935,6 +935,40 @@ TEST_F(EventLoop, TheDemonstrationsFilterSeesTheMenusKeys) {
     for (size_t i = 0; i < std::size(buttons); ++i) {
         EXPECT_EQ(seen_by_filter[i].type, SDL_JOYBUTTONDOWN) << i;
         EXPECT_EQ(seen_by_filter[i].jbutton.button, buttons[i]) << i;
+    }
+}
+
+// The demonstration gives a computer player every idle millisecond only while its search
+// goes on; after that it naps until something is due. A recorded game keeps its slices.
+TEST_F(EventLoop, TheDemonstrationNapsOnceTheSearchIsDone) {
+    static int searching;
+    static AI_Player searcher = idle_ai;
+    searcher.searching = [](const void*) { return searching; };
+    const struct {
+        bool demonstration;
+        int searching;
+        bool naps;
+    } cases[] = {{true, 0, true}, {true, 1, false}, {false, 0, false}};
+    for (const auto& c : cases) {
+        prepare(c.demonstration ? GAME_DEMO : GAME_SINGLE_VS_AI, 10, 10);
+        searching = c.searching;
+        int sleeps = 0;
+        script.on_sleep = [&sleeps]() { sleeps++; };
+        if (c.demonstration)
+            script.events.emplace(FakeClock::now + 1000, key_press(SDLK_q));
+        else
+            at(1000, BUTTON_START, true);
+        AI_Player* ai[2] = {&searcher, &searcher};
+        int time_left = 300;
+        if (c.demonstration)
+            run(&time_left, 1, KIND_COMPUTER, KIND_NONE, 1234, ai, record_until_q);
+        else
+            run(&time_left, 1, KIND_PERSON, KIND_COMPUTER, 1234, ai);
+        if (c.naps)
+            EXPECT_LT(sleeps, 250) << "a second of the demonstration";
+        else
+            EXPECT_GT(sleeps, 600) << c.demonstration;
+        for (Grid& g : grids) release_grid(&g);
     }
 }
 
