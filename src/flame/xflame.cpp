@@ -37,7 +37,7 @@ int ws;                          // row stride exponent of the heat buffers
 Buffer<int> flame;               // heat, simulated in place
 Buffer<int> flame2;              // heat values to display
 Buffer<SDL_Rect> rect_list;      // bands of rows to refresh
-Buffer<SDL_Rect> changed_rows;   // what each frame's drawing changed, per pixel row
+Buffer<SDL_Rect> changed_rows;   // the runs of pixels each frame's drawing changed
 Uint8 colortab[FLAME_MAX_HEAT];  // palette index per heat value
 const Uint8* ctab_in_use = nullptr;
 FlameDrawing glob;
@@ -64,27 +64,45 @@ SDL_Color heat_colour(int v) {
 
 std::vector<Uint8> drawn_rows;  // a pair of pixel rows drawn before it is written
 
-// Copies the columns of `drawn` that differ from `row` into it and returns them as the
-// rectangle (x, y, w, 1); w = 0 when the row is unchanged.
-SDL_Rect write_changes(const Uint8* drawn, Uint8* row, int n, int y) {
-    SDL_Rect change = {0, static_cast<Sint16>(y), 0, 1};
-    // Eight bytes at a time over the equal ends, then byte by byte.
-    auto same8 = [&](int at) {
-        std::uint64_t a, b;
-        std::memcpy(&a, drawn + at, 8);
-        std::memcpy(&b, row + at, 8);
-        return a == b;
-    };
-    int from = 0, to = n;
-    while (from + 8 <= n && same8(from)) from += 8;
-    while (from < n && drawn[from] == row[from]) ++from;
-    if (from == n) return change;
-    while (to - 8 >= from && same8(to - 8)) to -= 8;
-    while (drawn[to - 1] == row[to - 1]) --to;
-    std::memcpy(row + from, drawn + from, static_cast<std::size_t>(to - from));
-    change.x = static_cast<Sint16>(from);
-    change.w = static_cast<Uint16>(to - from);
-    return change;
+// Changes are found, copied and recomposed in pieces of this many pixels.
+constexpr int CHANGE_PIECE = 16;
+
+void note_change(FlameDrawing* g, int from, int to, int y) {
+    if (!g->changed) return;
+    if (g->num_changed == g->max_changed) {
+        g->changes_overflow = true;
+        return;
+    }
+    g->changed[g->num_changed++] = {static_cast<Sint16>(from), static_cast<Sint16>(y),
+                                    static_cast<Uint16>(to - from), 1};
+}
+
+bool same_piece(const Uint8* a, const Uint8* b) {
+    std::uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a, 8);
+    std::memcpy(&a1, a + 8, 8);
+    std::memcpy(&b0, b, 8);
+    std::memcpy(&b1, b + 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
+// Copies the pieces of the drawn row y that differ from the layer's row into it, and
+// notes each run of changed pieces.
+void write_changes(const Uint8* drawn, Uint8* row, int n, int y, FlameDrawing* g) {
+    int run_from = -1;
+    for (int at = 0; at < n; at += CHANGE_PIECE) {
+        const int len = std::min(CHANGE_PIECE, n - at);
+        const bool same = len == CHANGE_PIECE ? same_piece(drawn + at, row + at)
+                                               : std::memcmp(drawn + at, row + at, len) == 0;
+        if (!same) {
+            std::memcpy(row + at, drawn + at, static_cast<std::size_t>(len));
+            if (run_from < 0) run_from = at;
+        } else if (run_from >= 0) {
+            note_change(g, run_from, at, y);
+            run_from = -1;
+        }
+    }
+    if (run_from >= 0) note_change(g, run_from, n, y);
 }
 
 void release_buffers() {
@@ -129,12 +147,15 @@ bool Xflame(FlameDrawing* g, int W, int H, const Uint8* ctab) {
     if (!flame2) return release_buffers(), false;
     rect_list = zeroed<SDL_Rect>(static_cast<std::size_t>(h >> 1));
     if (!rect_list) return release_buffers(), false;
-    changed_rows = zeroed<SDL_Rect>(static_cast<std::size_t>(h));
+    // Changed runs alternate with unchanged pieces: at most half the pieces, rounded up.
+    const int runs_per_row = ((w + CHANGE_PIECE - 1) / CHANGE_PIECE + 1) / 2;
+    changed_rows = zeroed<SDL_Rect>(static_cast<std::size_t>(h) * runs_per_row);
     if (!changed_rows) return release_buffers(), false;
     g->rects = rect_list.get();
     g->max_rects = h >> 1;
     g->num_rects = 0;
     g->changed = changed_rows.get();
+    g->max_changed = h * runs_per_row;
     frames_until_whole = 0;
     drawing = g;
     ctab_in_use = ctab;
@@ -211,30 +232,32 @@ bool XFDrawFlame(FlameDrawing* g, const int* shown, int width, int stride_exp, i
     auto heat = [](int v) { return std::min(static_cast<unsigned>(v), unsigned{FLAME_MAX_HEAT}); };
     Uint8* pixels = static_cast<Uint8*>(layer->pixels);
     const int pitch = layer->pitch;
-    // Each pair of pixel rows is drawn aside and then only its changed columns are
+    // Each pair of pixel rows is drawn aside and then only its changed pieces are
     // written, so the frame knows what to recompose without a test per pixel.
     const int row_bytes = 2 * (width - 1);
     std::vector<Uint8>& drawn = drawn_rows;
     drawn.resize(2 * static_cast<std::size_t>(std::max(row_bytes, 0)));
     Uint8* drawn_top = drawn.data();
     Uint8* drawn_bottom = drawn_top + row_bytes;
+    g->num_changed = 0;
+    g->changes_overflow = false;
     for (int y = 0; y < height - 1; ++y) {
         const int* row = shown + (y << stride_exp);
         const int* below = row + (1 << stride_exp);
+        // Each cell's right and lower right neighbours are the next cell's own values.
+        unsigned a = heat(row[0]), d = heat(below[0]);
         for (int x = 0; x < width - 1; ++x) {
-            const unsigned a = heat(row[x]);
+            const unsigned r = heat(row[x + 1]), rd = heat(below[x + 1]);
             drawn_top[2 * x] = by_sum[2 * a];
-            drawn_top[2 * x + 1] = by_sum[a + heat(row[x + 1])];
-            drawn_bottom[2 * x + 1] = by_sum[a + heat(below[x + 1])];
-            drawn_bottom[2 * x] = by_sum[a + heat(below[x])];
+            drawn_top[2 * x + 1] = by_sum[a + r];
+            drawn_bottom[2 * x + 1] = by_sum[a + rd];
+            drawn_bottom[2 * x] = by_sum[a + d];
+            a = r;
+            d = rd;
         }
         Uint8* top = pixels + 2 * y * pitch;
-        const SDL_Rect top_change = write_changes(drawn_top, top, row_bytes, 2 * y);
-        const SDL_Rect bottom_change = write_changes(drawn_bottom, top + pitch, row_bytes, 2 * y + 1);
-        if (g->changed) {
-            g->changed[2 * y] = top_change;
-            g->changed[2 * y + 1] = bottom_change;
-        }
+        write_changes(drawn_top, top, row_bytes, 2 * y, g);
+        write_changes(drawn_bottom, top + pitch, row_bytes, 2 * y + 1, g);
     }
     SDL_UnlockSurface(layer);
     return true;
@@ -245,21 +268,19 @@ void XFUpdate(FlameDrawing* g, int width, int height, bool whole) {
     const int rows = 2 * height - 1;
     g->num_rects = 0;
     if (g->max_rects < 1 || rows < 1) return;
-    if (whole || !g->changed) {
+    if (whole || !g->changed || g->changes_overflow) {
         g->rects[0] = {0, 0, static_cast<Uint16>(2 * width), static_cast<Uint16>(rows)};
         g->num_rects = 1;
         composer.compose(g->rects, 1);
         return;
     }
-    // The drawing accounts for the pixel rows of the grid's rows but its last.
-    const int drawn_rows = 2 * (height - 1);
-    composer.compose(g->changed, drawn_rows);
+    composer.compose(g->changed, g->num_changed);
     // Bands of changed rows, each as wide as its rows' changes together.
     SDL_Rect* band = nullptr;
     int band_end = 0, band_left = 0, band_right = 0;
-    for (int y = 0; y < drawn_rows; ++y) {
-        const SDL_Rect& c = g->changed[y];
-        if (c.w == 0) continue;
+    for (int i = 0; i < g->num_changed; ++i) {
+        const SDL_Rect& c = g->changed[i];
+        const int y = c.y;
         if (band && y - band_end < BAND_GAP_ROWS) {
             band_left = std::min(band_left, int{c.x});
             band_right = std::max(band_right, c.x + c.w);
@@ -295,13 +316,14 @@ bool obrix_run_flame() {
     XFProcessFlame(flame.get(), width, ws, height, flame2.get());
     XFCapFlameEdges(flame.get(), width, ws, height);
     if (!XFDrawFlame(drawing, flame2.get(), width, ws, height, ctab_in_use)) return false;
-    const bool whole = frames_until_whole-- == 0;
-    if (whole) frames_until_whole = FRAMES_PER_WHOLE_RECOMPOSITION - 1;
+    const bool due = frames_until_whole-- == 0;
+    if (due) frames_until_whole = FRAMES_PER_WHOLE_RECOMPOSITION - 1;
+    const bool whole = due || drawing->changes_overflow;
     XFUpdate(drawing, width, height, whole);
     if (drawing->num_rects == 0) return true;
     // Only the changed pixels of a band need enlarging for a scaled window.
     const SDL_Rect* changed = whole ? drawing->rects : drawing->changed;
-    const int n_changed = whole ? drawing->num_rects : 2 * (height - 1);
+    const int n_changed = whole ? drawing->num_rects : drawing->num_changed;
     update_picture_changes(drawing->screen, n_changed, changed, drawing->num_rects, drawing->rects);
     return true;
 }

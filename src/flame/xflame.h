@@ -19,9 +19,13 @@ struct FlameDrawing {
     SDL_Surface* layer = nullptr;    // the 8-bit flame layer
     SDL_Surface* widgets = nullptr;  // drawn over the flame (black lets it through)
     SDL_Surface* screen = nullptr;   // what the player sees
-    // Per pixel row of the layer, the columns the last drawing changed (x, y, w, 1), with
-    // w = 0 for a row it left as it was; null when the drawing keeps no account.
+    // The runs of pixels the last drawing changed, (x, y, w, 1) from the top row down;
+    // null when the drawing keeps no account. A drawing that finds more runs than there
+    // is room for sets changes_overflow, and the whole screen is recomposed.
     SDL_Rect* changed = nullptr;
+    int num_changed = 0;
+    int max_changed = 0;
+    bool changes_overflow = false;
     int num_rects = 0;
     int max_rects = 0;
     SDL_Rect* rects = nullptr;  // the bands of rows a frame sends to the display
@@ -59,11 +63,12 @@ void XFProcessFlame(int* flame, int width, int ws, int height, int* flame2);
 // run from overflowing cells that are never shown.
 void XFCapFlameEdges(int* flame, int width, int ws, int height);
 // Returns false when the layer could not be locked (nothing drawn). Notes in g->changed,
-// when there is one, which pixels of each row took another value.
+// when there is one, the runs of pixels that took another value, to 16 pixels.
 bool XFDrawFlame(FlameDrawing* g, const int* flame2, int width, int ws, int height,
                  const Uint8* ctab);
 // Recomposes the screen from the layers where the flame changed, or over every row but
-// the last (0 to 2*height - 2) when `whole` is set or the drawing keeps no account, and
+// the last (0 to 2*height - 2) when `whole` is set or the drawing's account is missing
+// or incomplete, and
 // lists in g->rects the bands of rows the frame sends to the display.
 void XFUpdate(FlameDrawing* g, int width, int height, bool whole);
 

@@ -2,6 +2,7 @@
 // the recomposition of what changed, and the flame switched off or unavailable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -190,6 +191,7 @@ TEST_F(SmallDrawing, EachCellIsATwoByTwoBlockBlendedWithItsNeighbours) {
     EXPECT_EQ(px(1, 1), (100 + 60) / 2);  // a with right-down
     EXPECT_EQ(px(0, 1), (100 + 40) / 2);  // a with down
     EXPECT_EQ(px(2, 0), 20);  // the next cell's own top-left
+    EXPECT_EQ(px(2, 1), (20 + 60) / 2);  // ... and its blend with the cell below it
     EXPECT_EQ(px(0, 2), 40);
     EXPECT_EQ(px(2, 2), 60);
     // The last two pixel rows and columns of the grid's area keep the layer's fill.
@@ -267,36 +269,59 @@ TEST_F(RunningFlame, AFrameRecomposesWhatTheDrawingChanged) {
     g.rects = rects;
     g.max_rects = 240;
     g.changed = changed;
+    g.max_changed = 480;
     Uint8 table[FLAME_MAX_HEAT];
     SetFlamePalette(&g, table);
     // A cold grid first, then heat in two cells of grid row 5 and one of row 100.
     std::vector<int> shown(240 << 9, 0);
     ASSERT_TRUE(XFDrawFlame(&g, shown.data(), 320, 9, 240, table));
     shown[(5 << 9) + 10] = 200;
-    shown[(5 << 9) + 20] = 200;
+    shown[(5 << 9) + 60] = 200;
     shown[(100 << 9) + 30] = 200;
     ASSERT_TRUE(XFDrawFlame(&g, shown.data(), 320, 9, 240, table));
-    XFUpdate(&g, 320, 240, false);
 
-    // Cell (10, 5) changes pixel rows 10 and 11, and through the blend of the cell above
-    // row 9: one band of rows 9 to 11; cell (30, 100) a band of rows 199 to 201.
+    // Cell (10, 5) changes pixels 19 to 21 of rows 10 and 11, and through the blend of
+    // the cell above, of row 9; changes are kept to pieces of 16 pixels. Cell (60, 5) does
+    // the same at 119 to 121, cell (30, 100) at 59 to 61 of rows 199 to 201.
+    ASSERT_EQ(g.num_changed, 9);
+    const SDL_Rect first[] = {{16, 9, 16, 1}, {112, 9, 16, 1}, {16, 10, 16, 1}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(changed[i].x, first[i].x) << i;
+        EXPECT_EQ(changed[i].y, first[i].y) << i;
+        EXPECT_EQ(changed[i].w, first[i].w) << i;
+    }
+    EXPECT_EQ(changed[8].x, 48);
+    EXPECT_EQ(changed[8].y, 201);
+
+    // One band of rows 9 to 11 as wide as their changes together, one of rows 199 to 201.
+    XFUpdate(&g, 320, 240, false);
     ASSERT_EQ(g.num_rects, 2);
     EXPECT_EQ(rects[0].y, 9);
     EXPECT_EQ(rects[0].h, 3);
-    EXPECT_EQ(rects[0].x, 19);
-    EXPECT_EQ(rects[0].x + rects[0].w, 42);
+    EXPECT_EQ(rects[0].x, 16);
+    EXPECT_EQ(rects[0].x + rects[0].w, 128);
     EXPECT_EQ(rects[1].y, 199);
     EXPECT_EQ(rects[1].h, 3);
     const Uint32 hot = SDL_MapRGB(screen->format, 255, 255, 120);  // heat 200
     EXPECT_EQ(pixel_at(screen, 60, 200), hot);
-    EXPECT_EQ(pixel_at(screen, 40, 10), int_purple);  // the widget stays in front
-    EXPECT_EQ(pixel_at(screen, 100, 10), green());    // no change there: not recomposed
+    EXPECT_EQ(pixel_at(screen, 20, 10), int_purple);  // the widget stays in front
+    EXPECT_EQ(pixel_at(screen, 60, 10), green());     // no change there: not recomposed
     EXPECT_EQ(pixel_at(screen, 300, 300), green());
 
     // The same heat again changes nothing and sends nothing.
     ASSERT_TRUE(XFDrawFlame(&g, shown.data(), 320, 9, 240, table));
     XFUpdate(&g, 320, 240, false);
     EXPECT_EQ(g.num_rects, 0);
+
+    // More changes than the account has room for: everything is recomposed.
+    g.max_changed = 4;
+    std::fill(shown.begin(), shown.end(), 0);
+    ASSERT_TRUE(XFDrawFlame(&g, shown.data(), 320, 9, 240, table));
+    EXPECT_TRUE(g.changes_overflow);
+    XFUpdate(&g, 320, 240, false);
+    ASSERT_EQ(g.num_rects, 1);
+    EXPECT_EQ(rects[0].h, 479);
+    EXPECT_NE(pixel_at(screen, 300, 300), green());
 }
 
 // Once a second a frame recomposes every row, wiping what was drawn onto the screen alone
