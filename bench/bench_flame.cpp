@@ -1,5 +1,5 @@
-// Cost of one flame frame at 640 x 480: simulation, 2x2 drawing and both interlaced
-// refresh passes onto a 32-bit screen. Run from the build's data directory with
+// Cost of one flame frame at 640 x 480: simulation, 2x2 drawing and the recomposition
+// of what changed onto a 32-bit screen. Run from the build's data directory with
 // SDL_VIDEODRIVER=dummy.
 #include <benchmark/benchmark.h>
 

@@ -32,6 +32,7 @@ measure() {
 key() { xdotool key "$@"; sleep 1.5; }
 measure welcome                             # any event, the window's focus too, ends it
 xdotool search --sync --name "Velmora Tumblor" windowfocus --sync
+xdotool key shift                           # a window focused already sends no focus event
 sleep 1.5
 measure menu
 key Return                                  # Play! (a solo game)
