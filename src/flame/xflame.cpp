@@ -235,9 +235,8 @@ bool XFDrawFlame(FlameDrawing* g, const int* shown, int width, int stride_exp, i
     // Each pair of pixel rows is drawn aside and then only its changed pieces are
     // written, so the frame knows what to recompose without a test per pixel.
     const int row_bytes = 2 * (width - 1);
-    std::vector<Uint8>& drawn = drawn_rows;
-    drawn.resize(2 * static_cast<std::size_t>(std::max(row_bytes, 0)));
-    Uint8* drawn_top = drawn.data();
+    drawn_rows.resize(2 * static_cast<std::size_t>(std::max(row_bytes, 0)));
+    Uint8* drawn_top = drawn_rows.data();
     Uint8* drawn_bottom = drawn_top + row_bytes;
     g->num_changed = 0;
     g->changes_overflow = false;
@@ -264,10 +263,10 @@ bool XFDrawFlame(FlameDrawing* g, const int* shown, int width, int stride_exp, i
 }
 
 void XFUpdate(FlameDrawing* g, int width, int height, bool whole) {
-    RowComposer composer(g->layer, g->widgets, g->screen);
     const int rows = 2 * height - 1;
     g->num_rects = 0;
     if (g->max_rects < 1 || rows < 1) return;
+    RowComposer composer(g->layer, g->widgets, g->screen);
     if (whole || !g->changed || g->changes_overflow) {
         g->rects[0] = {0, 0, static_cast<Uint16>(2 * width), static_cast<Uint16>(rows)};
         g->num_rects = 1;

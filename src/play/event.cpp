@@ -387,7 +387,6 @@ int talk_to_peer(Game& g) {
     return LOOP_GOES_ON;
 }
 
-// Sleeps until the next deadline, or gives the spare time to the computer players.
 // The longest nap of the menu's demonstration: a key in the menu waits at most a frame.
 constexpr int32_t DEMO_NAP_MS = 16;
 
@@ -400,6 +399,7 @@ bool any_search_going(const Game& g) {
     return false;
 }
 
+// Sleeps until the next deadline, or gives the spare time to the computer players.
 void pace(Game& g) {
     uint32_t now = ticks();
     // The menu's demonstration is never recorded: once no computer player has a search to
