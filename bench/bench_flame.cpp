@@ -7,6 +7,9 @@
 #include "core/options.h"
 #include "support.h"
 #include "flame/xflame.h"
+#include "core/fastrand.h"
+
+#include <vector>
 
 namespace {
 
@@ -23,5 +26,52 @@ void BM_FlameFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FlameFrame)->Unit(benchmark::kMicrosecond);
+
+constexpr int kHeatWidth = 320, kHeatStrideExp = 9, kHeatHeight = 240;
+
+// A 320 x 240 heat grid (as behind a 640 x 480 screen) where the fire has risen.
+struct RisenFire {
+    std::vector<int> heat, shown;
+    RisenFire() : heat(static_cast<std::size_t>(kHeatHeight) << kHeatStrideExp), shown(heat.size()) {
+        SeedRandom(0);
+        XFSetRandomFlameBase(heat.data(), kHeatWidth, kHeatStrideExp, kHeatHeight);
+        for (int i = 0; i < 200; ++i) step();
+    }
+    void step() {
+        XFModifyFlameBase(heat.data(), kHeatWidth, kHeatStrideExp, kHeatHeight);
+        XFProcessFlame(heat.data(), kHeatWidth, kHeatStrideExp, kHeatHeight, shown.data());
+        XFCapFlameEdges(heat.data(), kHeatWidth, kHeatStrideExp, kHeatHeight);
+    }
+};
+
+// The heat pass alone.
+void BM_FlameHeat(benchmark::State& state) {
+    RisenFire fire;
+    for (auto _ : state) {
+        fire.step();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FlameHeat)->Unit(benchmark::kMicrosecond);
+
+// The 2x2 drawing alone, of two states of the fire in turn, so that every frame changes
+// the layer as a burning fire does.
+void BM_FlameDrawing(benchmark::State& state) {
+    init_test_display(32);
+    RisenFire fire;
+    std::vector<int> before = fire.shown;
+    fire.step();
+    Uint8 table[FLAME_MAX_HEAT];
+    FlameDrawing g;
+    g.layer = flame_layer;
+    SetFlamePalette(&g, table);
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        const int* shown = odd ? fire.shown.data() : before.data();
+        XFDrawFlame(&g, shown, kHeatWidth, kHeatStrideExp, kHeatHeight, table);
+    }
+}
+BENCHMARK(BM_FlameDrawing)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/clock.h"
 #include "core/fastrand.h"
 #include "core/log.h"
@@ -105,6 +109,57 @@ void write_changes(const Uint8* drawn, Uint8* row, int n, int y, FlameDrawing* g
     if (run_from >= 0) note_change(g, run_from, n, y);
 }
 
+// True when the colour table is the flame palette's own: value v is entry v, and every
+// value past the last entry is the last entry (white). Such a table can be computed.
+bool table_is_the_palettes(const Uint8* ctab) {
+    for (int v = 0; v < FLAME_MAX_HEAT; ++v)
+        if (ctab[v] != std::min(v, FLAME_PALETTE_SIZE - 1)) return false;
+    return true;
+}
+
+#if defined(__SSE2__)
+// Eight cells' heat as 16-bit lanes, anything outside 0..FLAME_MAX_HEAT as FLAME_MAX_HEAT
+// (the lanes are compared as unsigned, by flipping their top bit around a signed minimum).
+__m128i eight_heats(const int* cells) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 4));
+    const __m128i top_bit = _mm_set1_epi16(-0x8000);
+    const __m128i flipped = _mm_xor_si128(_mm_packs_epi32(lo, hi), top_bit);
+    const __m128i cap = _mm_xor_si128(_mm_set1_epi16(FLAME_MAX_HEAT), top_bit);
+    return _mm_xor_si128(_mm_min_epi16(flipped, cap), top_bit);
+}
+
+// The palette entry of the mean of two heats, from their sums: the last entry at most,
+// and full heat wrapping round to entry 0 as the table lookup does.
+__m128i entries_of_sums(__m128i sums) {
+    const __m128i mean = _mm_srli_epi16(sums, 1);
+    const __m128i full = _mm_cmpeq_epi16(mean, _mm_set1_epi16(FLAME_MAX_HEAT));
+    return _mm_andnot_si128(full, _mm_min_epi16(mean, _mm_set1_epi16(FLAME_PALETTE_SIZE - 1)));
+}
+
+// Pixel pairs (even entry, odd entry) of eight cells as sixteen bytes.
+void store_pairs(Uint8* out, __m128i even, __m128i odd) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(even, _mm_slli_epi16(odd, 8)));
+}
+
+// Draws the first cells of a row pair eight at a time; returns how many it drew.
+int draw_cells_by_eights(const int* row, const int* below, int cells, Uint8* top, Uint8* bottom) {
+    int x = 0;
+    // Each cell also reads its right neighbours: eight cells need nine.
+    for (; x + 8 < cells + 1; x += 8) {
+        const __m128i a = eight_heats(row + x), r = eight_heats(row + x + 1);
+        const __m128i d = eight_heats(below + x), rd = eight_heats(below + x + 1);
+        store_pairs(top + 2 * x, entries_of_sums(_mm_add_epi16(a, a)),
+                    entries_of_sums(_mm_add_epi16(a, r)));
+        store_pairs(bottom + 2 * x, entries_of_sums(_mm_add_epi16(a, d)),
+                    entries_of_sums(_mm_add_epi16(a, rd)));
+    }
+    return x;
+}
+#else
+int draw_cells_by_eights(const int*, const int*, int, Uint8*, Uint8*) { return 0; }
+#endif
+
 void release_buffers() {
     flame.reset();
     flame2.reset();
@@ -180,6 +235,7 @@ void XFModifyFlameBase(int* heat, int width, int stride_exp, int height) {
 }
 
 void XFProcessFlame(int* heat, int width, int stride_exp, int height, int* shown) {
+    if (width < 3) return;  // no cell has two neighbours
     const int stride = 1 << stride_exp;
     for (int y = height - 1; y >= 2; --y) {
         int* row = heat + (y << stride_exp);
@@ -188,10 +244,14 @@ void XFProcessFlame(int* heat, int width, int stride_exp, int height, int* shown
         int* shown_row = shown + (y << stride_exp);
         const bool base_row = y == height - 1;
         // In place, left to right: heat handed to a cell not yet processed spreads again
-        // in this same frame, which gives the fire its licking tongues.
+        // in this same frame, which gives the fire its licking tongues. That share is
+        // carried to the next cell in a register rather than through memory, which would
+        // make every cell wait for its left neighbour's store.
+        int carried = 0;
         for (int x = 1; x < width - 1; ++x) {
-            int c = row[x];
-            if (c > FLAME_MAX_HEAT) row[x] = c = FLAME_MAX_HEAT;
+            int c = row[x] + carried;
+            carried = 0;
+            if (c > FLAME_MAX_HEAT) c = FLAME_MAX_HEAT;
             if (c <= 0) continue;
             const int v = (78 * c) >> 8;
             up2[x] += v >> 1;
@@ -200,10 +260,11 @@ void XFProcessFlame(int* heat, int width, int stride_exp, int height, int* shown
             up[x - 1] += d;
             up[x + 1] += d;
             row[x - 1] += d >> 1;
-            row[x + 1] += d >> 1;
+            carried = d >> 1;
             shown_row[x] = c;
-            if (!base_row) row[x] = (68 * c) >> 8;
+            row[x] = base_row ? c : (68 * c) >> 8;
         }
+        row[width - 1] += carried;
     }
 }
 
@@ -240,12 +301,16 @@ bool XFDrawFlame(FlameDrawing* g, const int* shown, int width, int stride_exp, i
     Uint8* drawn_bottom = drawn_top + row_bytes;
     g->num_changed = 0;
     g->changes_overflow = false;
+    // The palette's own table is computed, several cells at once where the machine can.
+    const bool computed = table_is_the_palettes(ctab);
     for (int y = 0; y < height - 1; ++y) {
         const int* row = shown + (y << stride_exp);
         const int* below = row + (1 << stride_exp);
+        const int first =
+            computed ? draw_cells_by_eights(row, below, width - 1, drawn_top, drawn_bottom) : 0;
         // Each cell's right and lower right neighbours are the next cell's own values.
-        unsigned a = heat(row[0]), d = heat(below[0]);
-        for (int x = 0; x < width - 1; ++x) {
+        unsigned a = heat(row[first]), d = heat(below[first]);
+        for (int x = first; x < width - 1; ++x) {
             const unsigned r = heat(row[x + 1]), rd = heat(below[x + 1]);
             drawn_top[2 * x] = by_sum[2 * a];
             drawn_top[2 * x + 1] = by_sum[a + r];

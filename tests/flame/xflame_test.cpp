@@ -165,6 +165,63 @@ TEST(FlameRising, CellsThatOnlyReceiveStayInRangeOverALongRun) {
     EXPECT_EQ(highest, FLAME_MAX_HEAT);
 }
 
+// The rule one cell at a time, bottom row first, each row from left to right in place.
+void burn_cell_by_cell(int* heat, int width, int ws, int height, int* shown) {
+    const int stride = 1 << ws;
+    for (int y = height - 1; y >= 2; --y) {
+        int* row = heat + (y << ws);
+        int* up = row - stride;
+        int* up2 = up - stride;
+        for (int x = 1; x < width - 1; ++x) {
+            int c = std::min(row[x], FLAME_MAX_HEAT);
+            if (c <= 0) continue;
+            const int v = (78 * c) >> 8, d = (26 * c) >> 8;
+            up2[x] += v >> 1;
+            up[x] += v;
+            up[x - 1] += d;
+            up[x + 1] += d;
+            row[x - 1] += d >> 1;
+            row[x + 1] += d >> 1;
+            shown[x + (y << ws)] = c;
+            row[x] = y == height - 1 ? c : (68 * c) >> 8;
+        }
+    }
+}
+
+// Rows burn two at a time for speed; the result must be the rule's to the last unit, for
+// odd and even heights, narrow grids and a grid narrower than its row stride.
+TEST(FlameRising, EveryCellEndsAsTheRuleCellByCellWouldLeaveIt) {
+    const struct {
+        int width, ws, height;
+    } sizes[] = {{3, 2, 3}, {3, 2, 6}, {4, 2, 7}, {7, 3, 6}, {7, 3, 9}, {20, 5, 11}, {320, 9, 240}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        const std::size_t cells = static_cast<std::size_t>(size.height) << size.ws;
+        std::vector<int> heat(cells, 0), shown(cells, 0);
+        SeedRandom(11);
+        XFSetRandomFlameBase(heat.data(), size.width, size.ws, size.height);
+        // Hot spots anywhere, some over the cap, and stale shown values.
+        for (int i = 0; i < size.width * size.height / 4; ++i) {
+            const int x = FastRandom(static_cast<uint16_t>(size.width));
+            const int y = FastRandom(static_cast<uint16_t>(size.height));
+            const std::size_t at = static_cast<std::size_t>(x + (y << size.ws));
+            heat[at] = FastRandom(2 * FLAME_MAX_HEAT);
+            shown[at] = FastRandom(FLAME_MAX_HEAT);
+        }
+        std::vector<int> expected_heat = heat, expected_shown = shown;
+        for (int frame = 0; frame < 40; ++frame) {
+            XFModifyFlameBase(heat.data(), size.width, size.ws, size.height);
+            expected_heat = heat;
+            burn_cell_by_cell(expected_heat.data(), size.width, size.ws, size.height,
+                              expected_shown.data());
+            XFProcessFlame(heat.data(), size.width, size.ws, size.height, shown.data());
+            ASSERT_EQ(heat, expected_heat) << "frame " << frame;
+            ASSERT_EQ(shown, expected_shown) << "frame " << frame;
+            XFCapFlameEdges(heat.data(), size.width, size.ws, size.height);
+        }
+    }
+}
+
 // Draws a 3 x 3 grid of shown heat into an 8 x 8 layer through an identity-like table.
 struct SmallDrawing : testing::Test {
     SDL_Surface* layer = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 8, 0, 0, 0, 0);
@@ -216,6 +273,43 @@ TEST_F(SmallDrawing, AGridLargerThanTheLayerDrawsNothing) {
     std::vector<int> shown(5 << 3, 250);
     EXPECT_FALSE(XFDrawFlame(&g, shown.data(), 5, 3, 5, table));
     EXPECT_EQ(px(0, 0), 7);
+}
+
+// With the palette's own table the drawing computes its colours, several cells at once;
+// every pixel must still be the table's entry for its two heats' mean, hot spots out of
+// range (clamped to full heat) and full heat (which wraps to black) included.
+TEST(FlameDrawingWithThePalette, EveryPixelIsTheTablesEntryForItsMean) {
+    constexpr int width = 24, ws = 5, height = 7;  // 23 cells a row: eights and a rest
+    SDL_Surface* layer = SDL_CreateRGBSurface(SDL_SWSURFACE, 2 * width, 2 * height, 8, 0, 0, 0, 0);
+    ASSERT_TRUE(layer);
+    FlameDrawing g;
+    g.layer = layer;
+    Uint8 table[FLAME_MAX_HEAT];
+    SetFlamePalette(&g, table);
+    std::vector<int> shown(static_cast<std::size_t>(height) << ws);
+    SeedRandom(5);
+    for (int& v : shown) v = FastRandom(2 * FLAME_MAX_HEAT);
+    const int specials[] = {0, 1, 245, 246, 299, 300, 301, -1, INT_MIN, INT_MAX, 70000};
+    for (std::size_t i = 0; i < std::size(specials); ++i)
+        shown[(2 * i) % width + (((2 * i) / width * 2 + 1) << ws)] = specials[i];
+    shown[(2 << ws) + 4] = shown[(2 << ws) + 5] = FLAME_MAX_HEAT;
+    ASSERT_TRUE(XFDrawFlame(&g, shown.data(), width, ws, height, table));
+    auto heat = [&](int x, int y) {
+        return std::min(static_cast<unsigned>(shown[x + (y << ws)]), unsigned{FLAME_MAX_HEAT});
+    };
+    auto entry = [&](unsigned a, unsigned b) { return table[((a + b) / 2) % FLAME_MAX_HEAT]; };
+    const auto* pixels = static_cast<const Uint8*>(layer->pixels);
+    for (int y = 0; y < height - 1; ++y)
+        for (int x = 0; x < width - 1; ++x) {
+            SCOPED_TRACE(testing::Message() << "cell " << x << ", " << y);
+            const unsigned a = heat(x, y);
+            const Uint8* top = pixels + 2 * y * layer->pitch + 2 * x;
+            EXPECT_EQ(top[0], entry(a, a));
+            EXPECT_EQ(top[1], entry(a, heat(x + 1, y)));
+            EXPECT_EQ(top[layer->pitch], entry(a, heat(x, y + 1)));
+            EXPECT_EQ(top[layer->pitch + 1], entry(a, heat(x + 1, y + 1)));
+        }
+    SDL_FreeSurface(layer);
 }
 
 // The running flame on the headless 640 x 480 screen.
