@@ -8,6 +8,7 @@
 #include "support.h"
 #include "flame/xflame.h"
 #include "core/fastrand.h"
+#include "window/window.h"
 
 #include <vector>
 
@@ -75,3 +76,35 @@ void BM_FlameDrawing(benchmark::State& state) {
 BENCHMARK(BM_FlameDrawing)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A whole frame as the game runs it in a window twice the picture's size: the display is
+// refreshed at the end, and between frames the caches are emptied, as the sleep until the
+// next frame (and the display server reading the frame meanwhile) leave them.
+void BM_FlameFrameInAWindowAfterASleep(benchmark::State& state) {
+    SDL_Quit();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) return state.SkipWithError("no video");
+    SDL_Surface* picture = open_window(32, false, 2);
+    if (!picture) return state.SkipWithError("no window");
+    setup_colors(picture);
+    setup_layers(picture);
+    set_default_options();
+    obrix_xflame_setup(flame_layer, widget_layer, picture);
+    SDL_Rect box = make_rect(40, 120, 160, 240);
+    SDL_FillRect(widget_layer, &box, int_grey);
+    for (int i = 0; i < 200; ++i) obrix_run_flame();  // until the fire has risen
+    std::vector<unsigned char> elsewhere(32 << 20);
+    unsigned char sum = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < elsewhere.size(); i += 64) sum = static_cast<unsigned char>(sum + ++elsewhere[i]);
+        state.ResumeTiming();
+        obrix_run_flame();
+    }
+    benchmark::DoNotOptimize(sum);
+    SDL_FreeSurface(widget_layer);
+    SDL_FreeSurface(flame_layer);
+    widget_layer = flame_layer = nullptr;
+    SDL_Quit();
+}
+BENCHMARK(BM_FlameFrameInAWindowAfterASleep)->Unit(benchmark::kMicrosecond);

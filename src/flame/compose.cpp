@@ -1,6 +1,13 @@
 #include "flame/compose.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "flame/xflame.h"
 
 namespace {
 
@@ -8,6 +15,37 @@ bool same_rgb_layout(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
     return a->BytesPerPixel == b->BytesPerPixel && a->Rmask == b->Rmask &&
            a->Gmask == b->Gmask && a->Bmask == b->Bmask && a->Amask == b->Amask;
 }
+
+// The flame palette's colours as a computation: entry i is red 3i, green 3i - 240 and blue
+// 3i - 480, each held to 0..255.
+Uint32 computed_colour(int i) {
+    auto channel = [](int v) { return static_cast<Uint32>(std::clamp(v, 0, 255)); };
+    return channel(3 * i) << 16 | channel(3 * i - 240) << 8 | channel(3 * i - 480);
+}
+
+#if defined(__SSE2__)
+// Sixteen flame pixels' colours, computed as above, as four groups of four 0x00RRGGBB
+// pixels.
+void sixteen_computed_colours(__m128i indices, __m128i colours[4]) {
+    const __m128i zero = _mm_setzero_si128();
+    auto triple = [](__m128i i) { return _mm_add_epi16(i, _mm_add_epi16(i, i)); };
+    const __m128i low = triple(_mm_unpacklo_epi8(indices, zero));
+    const __m128i high = triple(_mm_unpackhi_epi8(indices, zero));
+    // Packing with unsigned saturation holds each channel to 0..255.
+    auto channel = [&](int minus) {
+        const __m128i m = _mm_set1_epi16(static_cast<short>(minus));
+        return _mm_packus_epi16(_mm_sub_epi16(low, m), _mm_sub_epi16(high, m));
+    };
+    const __m128i red = channel(0), green = channel(240), blue = channel(480);
+    const __m128i blue_green_low = _mm_unpacklo_epi8(blue, green);
+    const __m128i blue_green_high = _mm_unpackhi_epi8(blue, green);
+    const __m128i red_low = _mm_unpacklo_epi8(red, zero), red_high = _mm_unpackhi_epi8(red, zero);
+    colours[0] = _mm_unpacklo_epi16(blue_green_low, red_low);
+    colours[1] = _mm_unpackhi_epi16(blue_green_low, red_low);
+    colours[2] = _mm_unpacklo_epi16(blue_green_high, red_high);
+    colours[3] = _mm_unpackhi_epi16(blue_green_high, red_high);
+}
+#endif
 
 bool lock(SDL_Surface* s) { return !SDL_MUSTLOCK(s) || SDL_LockSurface(s) == 0; }
 void unlock(SDL_Surface* s) {
@@ -24,6 +62,10 @@ RowComposer::RowComposer(SDL_Surface* flame, SDL_Surface* widgets, SDL_Surface* 
         const SDL_Color& c = palette->colors[i];
         flame_colour_[i] = SDL_MapRGB(screen_->format, c.r, c.g, c.b);
     }
+    const SDL_PixelFormat* f = screen_->format;
+    computed_ = f->Rmask == 0xff0000 && f->Gmask == 0xff00 && f->Bmask == 0xff;
+    for (int i = 0; i < FLAME_PALETTE_SIZE && computed_; ++i)
+        computed_ = palette->ncolors > i && flame_colour_[i] == computed_colour(i);
 }
 
 bool RowComposer::single_pass_fits() const {
@@ -69,11 +111,51 @@ void RowComposer::compose_in_one_pass(const SDL_Rect* rects, int count) {
                 static_cast<const Uint8*>(widgets_->pixels) + y * widgets_->pitch);
             Uint32* out =
                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen_->pixels) + y * screen_->pitch);
-            for (int x = x0; x < x1; ++x)
-                out[x] = widget[x] == key ? flame_colour_[flame[x]] : widget[x];
+            compose_row(flame, widget, out, x0, x1, key);
         }
     }
     unlock(screen_);
     unlock(widgets_);
     unlock(flame_);
+}
+
+void RowComposer::compose_row(const Uint8* flame, const Uint32* widget, Uint32* out, int x0,
+                              int x1, Uint32 key) const {
+    int x = x0;
+#if defined(__SSE2__)
+    // Sixteen pixels at a time where the flame's colours can be computed: those of the
+    // palette's entries, which are all the drawing uses.
+    const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
+    const __m128i last_entry = _mm_set1_epi8(static_cast<char>(FLAME_PALETTE_SIZE - 1));
+    for (; computed_ && x + 16 <= x1; x += 16) {
+        __m128i w[4], flame_shows[4];
+        int shows_any = 0;
+        for (int k = 0; k < 4; ++k) {
+            w[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(widget + x + 4 * k));
+            flame_shows[k] = _mm_cmpeq_epi32(w[k], keys);
+            shows_any |= _mm_movemask_epi8(flame_shows[k]);
+        }
+        if (shows_any) {
+            const __m128i indices = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flame + x));
+            const __m128i past = _mm_subs_epu8(indices, last_entry);  // 0 for the entries
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(past, _mm_setzero_si128())) != 0xffff) {
+                compose_pixels(flame, widget, out, x, x + 16, key);
+                continue;
+            }
+            __m128i colours[4];
+            sixteen_computed_colours(indices, colours);
+            for (int k = 0; k < 4; ++k)
+                w[k] = _mm_or_si128(_mm_and_si128(flame_shows[k], colours[k]),
+                                    _mm_andnot_si128(flame_shows[k], w[k]));
+        }
+        for (int k = 0; k < 4; ++k)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4 * k), w[k]);
+    }
+#endif
+    compose_pixels(flame, widget, out, x, x1, key);
+}
+
+void RowComposer::compose_pixels(const Uint8* flame, const Uint32* widget, Uint32* out, int x0,
+                                 int x1, Uint32 key) const {
+    for (int x = x0; x < x1; ++x) out[x] = widget[x] == key ? flame_colour_[flame[x]] : widget[x];
 }

@@ -19,9 +19,14 @@ private:
     bool single_pass_fits() const;
     void compose_in_one_pass(const SDL_Rect* rects, int count);
     void compose_by_blits(const SDL_Rect* rects, int count);
+    void compose_row(const Uint8* flame, const Uint32* widget, Uint32* out, int x0, int x1,
+                     Uint32 key) const;
+    void compose_pixels(const Uint8* flame, const Uint32* widget, Uint32* out, int x0, int x1,
+                        Uint32 key) const;
 
     SDL_Surface* flame_;
     SDL_Surface* widgets_;
     SDL_Surface* screen_;
     Uint32 flame_colour_[256] = {};  // each palette index as a screen pixel
+    bool computed_ = false;  // the flame palette's colours can be computed (0x00RRGGBB)
 };

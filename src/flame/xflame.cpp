@@ -82,29 +82,43 @@ void note_change(FlameDrawing* g, int from, int to, int y) {
 }
 
 bool same_piece(const Uint8* a, const Uint8* b) {
+#if defined(__SSE2__)
+    const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(pa, pb)) == 0xffff;
+#else
     std::uint64_t a0, a1, b0, b1;
     std::memcpy(&a0, a, 8);
     std::memcpy(&a1, a + 8, 8);
     std::memcpy(&b0, b, 8);
     std::memcpy(&b1, b + 8, 8);
     return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+#endif
 }
 
 // Copies the pieces of the drawn row y that differ from the layer's row into it, and
 // notes each run of changed pieces.
 void write_changes(const Uint8* drawn, Uint8* row, int n, int y, FlameDrawing* g) {
     int run_from = -1;
-    for (int at = 0; at < n; at += CHANGE_PIECE) {
-        const int len = std::min(CHANGE_PIECE, n - at);
-        const bool same = len == CHANGE_PIECE ? same_piece(drawn + at, row + at)
-                                               : std::memcmp(drawn + at, row + at, len) == 0;
-        if (!same) {
-            std::memcpy(row + at, drawn + at, static_cast<std::size_t>(len));
-            if (run_from < 0) run_from = at;
-        } else if (run_from >= 0) {
+    auto piece_written = [&](int at, bool changed) {
+        if (changed && run_from < 0) {
+            run_from = at;
+        } else if (!changed && run_from >= 0) {
             note_change(g, run_from, at, y);
             run_from = -1;
         }
+    };
+    int at = 0;
+    for (; at + CHANGE_PIECE <= n; at += CHANGE_PIECE) {
+        const bool changed = !same_piece(drawn + at, row + at);
+        if (changed) std::memcpy(row + at, drawn + at, CHANGE_PIECE);
+        piece_written(at, changed);
+    }
+    if (at < n) {  // a shorter last piece
+        const std::size_t len = static_cast<std::size_t>(n - at);
+        const bool changed = std::memcmp(drawn + at, row + at, len) != 0;
+        if (changed) std::memcpy(row + at, drawn + at, len);
+        piece_written(at, changed);
     }
     if (run_from >= 0) note_change(g, run_from, n, y);
 }

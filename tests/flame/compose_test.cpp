@@ -60,9 +60,10 @@ TEST(RowComposer, GivesTheScreenTheLibrarysTwoBlits) {
     g.layer = flame_layer;
     SetFlamePalette(&g, table);
     scramble_layers(7);
-    // Rows, a band, a rectangle that reaches past the surfaces, one wholly outside.
-    const std::vector<SDL_Rect> rects = {
-        {0, 0, 640, 1}, {0, 479, 640, 1}, {20, 100, 300, 60}, {600, 470, 200, 50}, {700, 10, 5, 5}};
+    // Rows, a band, one that starts and ends between groups of four pixels, a rectangle
+    // that reaches past the surfaces, one wholly outside.
+    const std::vector<SDL_Rect> rects = {{0, 0, 640, 1},     {0, 479, 640, 1},   {20, 100, 300, 60},
+                                         {3, 200, 37, 5},    {600, 470, 200, 50}, {700, 10, 5, 5}};
     SDL_Surface* same = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 32, screen->format->Rmask,
                                              screen->format->Gmask, screen->format->Bmask, 0);
     // A 16-bit target is not covered by the single pass: the library composes it.
