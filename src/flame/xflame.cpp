@@ -174,6 +174,16 @@ int draw_cells_by_eights(const int* row, const int* below, int cells, Uint8* top
 int draw_cells_by_eights(const int*, const int*, int, Uint8*, Uint8*) { return 0; }
 #endif
 
+// Whether four cells hold no heat.
+bool four_cold(const int* cells) {
+#if defined(__SSE2__)
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(four, _mm_setzero_si128())) == 0xffff;
+#else
+    return (cells[0] | cells[1] | cells[2] | cells[3]) == 0;
+#endif
+}
+
 void release_buffers() {
     flame.reset();
     flame2.reset();
@@ -266,7 +276,11 @@ void XFProcessFlame(int* heat, int width, int stride_exp, int height, int* shown
             int c = row[x] + carried;
             carried = 0;
             if (c > FLAME_MAX_HEAT) c = FLAME_MAX_HEAT;
-            if (c <= 0) continue;
+            if (c <= 0) {
+                // Cold cells come in runs: pass over them four at a time.
+                while (x + 5 < width && four_cold(row + x + 1)) x += 4;
+                continue;
+            }
             const int v = (78 * c) >> 8;
             up2[x] += v >> 1;
             up[x] += v;

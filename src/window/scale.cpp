@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 template <class Pixel>
@@ -28,11 +32,30 @@ void widen_row_32(const Uint8* in, Uint8* out, int w) {
 void widen_row_32_any(const Uint8* in, Uint8* out, int w, int factor) {
     switch (factor) {
         case 1: std::memcpy(out, in, static_cast<size_t>(w) * 4); break;
-        case 2: widen_row_32<2>(in, out, w); break;
         case 3: widen_row_32<3>(in, out, w); break;
         case 4: widen_row_32<4>(in, out, w); break;
         default: widen_row<Uint32>(in, out, w, factor); break;
     }
+}
+
+// 32-bit pixels twice as large: each pixel written twice into both rows of its block at
+// once, four pixels at a time where the machine can.
+void double_row_32(const Uint8* in, Uint8* out, Uint8* out_below, int w) {
+    const Uint32* from = reinterpret_cast<const Uint32*>(in);
+    Uint32* to = reinterpret_cast<Uint32*>(out);
+    Uint32* to_below = reinterpret_cast<Uint32*>(out_below);
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= w; x += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i first = _mm_unpacklo_epi32(four, four), second = _mm_unpackhi_epi32(four, four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * x), first);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * x + 4), second);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to_below + 2 * x), first);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to_below + 2 * x + 4), second);
+    }
+#endif
+    for (; x < w; ++x) to[2 * x] = to[2 * x + 1] = to_below[2 * x] = to_below[2 * x + 1] = from[x];
 }
 
 // 24-bit pixels have no integer type: copy their three bytes.
@@ -80,6 +103,11 @@ void scale_rect(const SDL_Surface* src, SDL_Rect r, SDL_Surface* dst, int factor
     const Uint8* in = static_cast<const Uint8*>(src->pixels) + r.y * src->pitch + r.x * bytes;
     Uint8* out = static_cast<Uint8*>(dst->pixels) + (origin_y + r.y * factor) * dst->pitch +
                  (origin_x + r.x * factor) * bytes;
+    if (bytes == 4 && factor == 2) {  // the usual window
+        for (int y = 0; y < r.h; ++y, in += src->pitch, out += 2 * dst->pitch)
+            double_row_32(in, out, out + dst->pitch, r.w);
+        return;
+    }
     for (int y = 0; y < r.h; ++y, in += src->pitch) {
         switch (bytes) {
             case 4: widen_row_32_any(in, out, r.w, factor); break;
