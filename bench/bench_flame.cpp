@@ -1,16 +1,16 @@
-// Cost of one flame frame at 640 x 480: simulation, 2x2 drawing and the recomposition
-// of what changed onto a 32-bit screen. Run from the build's data directory with
-// SDL_VIDEODRIVER=dummy.
+// Cost of a flame frame at 640 x 480 (simulation, 2x2 drawing and the recomposition of
+// what changed onto a 32-bit screen) and of its parts. Run from the build's data
+// directory with SDL_VIDEODRIVER=dummy.
 #include <benchmark/benchmark.h>
 
-#include "display/display.h"
-#include "core/options.h"
-#include "support.h"
-#include "flame/xflame.h"
-#include "core/fastrand.h"
-#include "window/window.h"
-
 #include <vector>
+
+#include "core/fastrand.h"
+#include "core/options.h"
+#include "display/display.h"
+#include "flame/xflame.h"
+#include "support.h"
+#include "window/window.h"
 
 namespace {
 
@@ -75,8 +75,6 @@ void BM_FlameDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_FlameDrawing)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-
 // A whole frame as the game runs it in a window twice the picture's size: the display is
 // refreshed at the end, and between frames the caches are emptied, as the sleep until the
 // next frame (and the display server reading the frame meanwhile) leave them.
@@ -97,7 +95,8 @@ void BM_FlameFrameInAWindowAfterASleep(benchmark::State& state) {
     unsigned char sum = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (std::size_t i = 0; i < elsewhere.size(); i += 64) sum = static_cast<unsigned char>(sum + ++elsewhere[i]);
+        for (std::size_t i = 0; i < elsewhere.size(); i += 64)
+            sum = static_cast<unsigned char>(sum + ++elsewhere[i]);
         state.ResumeTiming();
         obrix_run_flame();
     }
@@ -108,3 +107,5 @@ void BM_FlameFrameInAWindowAfterASleep(benchmark::State& state) {
     SDL_Quit();
 }
 BENCHMARK(BM_FlameFrameInAWindowAfterASleep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -16,16 +16,15 @@ bool same_rgb_layout(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
            a->Gmask == b->Gmask && a->Bmask == b->Bmask && a->Amask == b->Amask;
 }
 
-// The flame palette's colours as a computation: entry i is red 3i, green 3i - 240 and blue
-// 3i - 480, each held to 0..255.
-Uint32 computed_colour(int i) {
-    auto channel = [](int v) { return static_cast<Uint32>(std::clamp(v, 0, 255)); };
-    return channel(3 * i) << 16 | channel(3 * i - 240) << 8 | channel(3 * i - 480);
+// A heat value's colour as a 0x00RRGGBB pixel, as the sixteen-at-a-time path computes it.
+Uint32 packed_heat_colour(int i) {
+    const SDL_Color c = heat_colour(i);
+    return Uint32{c.r} << 16 | Uint32{c.g} << 8 | c.b;
 }
 
 #if defined(__SSE2__)
-// Sixteen flame pixels' colours, computed as above, as four groups of four 0x00RRGGBB
-// pixels.
+// Sixteen flame pixels' colours (heat_colour of their palette indices), as four groups of
+// four 0x00RRGGBB pixels.
 void sixteen_computed_colours(__m128i indices, __m128i colours[4]) {
     const __m128i zero = _mm_setzero_si128();
     auto triple = [](__m128i i) { return _mm_add_epi16(i, _mm_add_epi16(i, i)); };
@@ -65,7 +64,7 @@ RowComposer::RowComposer(SDL_Surface* flame, SDL_Surface* widgets, SDL_Surface* 
     const SDL_PixelFormat* f = screen_->format;
     computed_ = f->Rmask == 0xff0000 && f->Gmask == 0xff00 && f->Bmask == 0xff;
     for (int i = 0; i < FLAME_PALETTE_SIZE && computed_; ++i)
-        computed_ = palette->ncolors > i && flame_colour_[i] == computed_colour(i);
+        computed_ = palette->ncolors > i && flame_colour_[i] == packed_heat_colour(i);
 }
 
 bool RowComposer::single_pass_fits() const {

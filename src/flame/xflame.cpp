@@ -55,17 +55,6 @@ constexpr int FRAMES_PER_WHOLE_RECOMPOSITION = FLAME_FRAMES_PER_SECOND;
 // Changed rows closer than this share one band of the display's update.
 constexpr int BAND_GAP_ROWS = 8;
 
-Uint8 clamp_channel(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
-
-SDL_Color heat_colour(int v) {
-    SDL_Color c;
-    c.r = clamp_channel(3 * v);
-    c.g = clamp_channel(3 * v - 240);
-    c.b = clamp_channel(3 * v - 480);
-    c.unused = 0;
-    return c;
-}
-
 std::vector<Uint8> drawn_rows;  // a pair of pixel rows drawn before it is written
 
 // Changes are found, copied and recomposed in pieces of this many pixels.
@@ -193,6 +182,16 @@ void release_buffers() {
 }
 
 }  // namespace
+
+SDL_Color heat_colour(int v) {
+    auto channel = [](int c) { return static_cast<Uint8>(std::clamp(c, 0, 255)); };
+    SDL_Color c;
+    c.r = channel(3 * v);
+    c.g = channel(3 * v - 240);
+    c.b = channel(3 * v - 480);
+    c.unused = 0;
+    return c;
+}
 
 int powerof(unsigned n) {
     int p = 0;

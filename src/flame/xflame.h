@@ -44,6 +44,9 @@ void flame_idle();
 
 // ---- the steps of a frame, exposed for tests and benchmarks ----------------------------
 
+// The colour of heat value v: red 3v, green 3v - 240 and blue 3v - 480, each held to
+// 0..255. The palette's entries are the colours of the values below FLAME_PALETTE_SIZE.
+SDL_Color heat_colour(int v);
 // Sets the layer's palette and fills colortab[0 .. FLAME_MAX_HEAT-1] with the palette
 // index of each heat value's colour.
 void SetFlamePalette(FlameDrawing* g, Uint8* colortab);
