@@ -6,7 +6,8 @@
 # Both sides of the network game are recorded by two instances meeting on the game's
 # fixed port over loopback, inside a network namespace of their own (needs unshare, as
 # root), so nothing else on the machine is reached or disturbed. Their peers meet in real
-# time, so the network games come out differently each time.
+# time, so the network games come out differently each time: a side whose kept journal
+# still plays back as recorded under the present rules is left as it is.
 set -e
 cd "$(dirname "$0")/.."
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DOBRIX_SANITIZE=ON >/dev/null

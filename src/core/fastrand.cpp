@@ -6,6 +6,7 @@
 
 namespace {
 uint32_t randomSeed = 0;
+uint64_t draws = 0;
 }
 
 void SeedRandom(uint32_t seed) {
@@ -23,6 +24,7 @@ uint32_t GetRandSeed() { return randomSeed; }
 void RestoreRandom(uint32_t state) { randomSeed = state; }
 
 uint16_t FastRandom(uint16_t range) {
+    ++draws;
     uint64_t p = static_cast<uint64_t>(randomSeed) * 16807u;
     uint32_t next = static_cast<uint32_t>((p >> 31) + (p & 0x7FFFFFFFu) - 0x7FFFFFFFu);
     randomSeed = next;
@@ -31,4 +33,10 @@ uint16_t FastRandom(uint16_t range) {
     // (the stored state keeps it); the boards both peers build from one seed depend on it.
     if (low == 0x8000u) low = 0;
     return static_cast<uint16_t>((low * range) >> 16);
+}
+
+uint64_t RandomDraws() { return draws; }
+
+void AdvanceRandom(uint64_t n) {
+    for (uint64_t i = 0; i < n; ++i) FastRandom(1);
 }

@@ -419,7 +419,20 @@ bool obrix_run_flame() {
     return true;
 }
 
+namespace {
+FlameIdleHook idle_hook = nullptr;
+}
+
+void set_flame_idle_hook(FlameIdleHook hook) { idle_hook = hook; }
+
+FlameIdleHook current_flame_idle_hook() { return idle_hook; }
+
 void flame_idle() {
+    if (idle_hook) return idle_hook();
+    flame_idle_pass();
+}
+
+void flame_idle_pass() {
     const uint32_t wait = pacer.wait_before_frame(pace_ticks());
     if (wait == 0 && obrix_run_flame()) return;
     delay_ms(wait > 0 ? wait : 1000 / FLAME_FRAMES_PER_SECOND);

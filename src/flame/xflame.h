@@ -39,8 +39,17 @@ void obrix_xflame_setup(SDL_Surface* flame_layer, SDL_Surface* widget_layer, SDL
 bool obrix_run_flame();
 // One idle pass of an input wait: a flame frame when one is due, otherwise a sleep until
 // it is (with the flame off, a sleep of one frame's length). Input is polled between
-// passes, so it waits at most one frame period.
+// passes, so it waits at most one frame period. Goes through the idle hook when one is
+// set.
 void flame_idle();
+// The pass itself, whatever hook is set.
+void flame_idle_pass();
+// A frame draws from the shared generator, and how many frames a wait runs depends on
+// the wall clock: a recording notes what each pass drew, and a playback draws the same
+// instead of depending on its own frames. Null puts the plain pass back.
+using FlameIdleHook = void (*)();
+void set_flame_idle_hook(FlameIdleHook hook);
+FlameIdleHook current_flame_idle_hook();
 
 // ---- the steps of a frame, exposed for tests and benchmarks ----------------------------
 

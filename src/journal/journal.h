@@ -9,8 +9,13 @@
 #include <vector>
 
 // Bumped by hand whenever a rule changes what happens in a game (then the golden
-// journals are recorded again); journals of another rules version are refused.
-constexpr uint32_t RULES_VERSION = 1;
+// journals are recorded again); journals of a newer rules version are refused.
+constexpr uint32_t RULES_VERSION = 2;
+// Journals of rules 1 hold no record of what the flame drew from the shared generator
+// while the game waited; otherwise their games are played as under rules 2. They replay
+// exactly when those draws changed nothing, which only a playback can tell.
+constexpr uint32_t FIRST_RULES_WITH_FLAME_DRAWS = 2;
+constexpr uint32_t OLDEST_RULES_VERSION = 1;
 
 struct JournalColorStyle {
     std::string name;

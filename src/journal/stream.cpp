@@ -5,7 +5,7 @@
 namespace {
 
 enum : uint8_t { REC_CLOCK = 1, REC_WALL = 2, REC_EVENT = 3, REC_PENDING = 4, REC_PEER = 5,
-                 REC_END = 6 };
+                 REC_END = 6, REC_FLAME = 7 };
 
 // What a peer record holds after its count of uneventful calls.
 enum : uint8_t { PEER_BYTES = 0, PEER_RECEIVE_FAILED = 1, PEER_SEND_FAILED = 2,
@@ -54,6 +54,12 @@ bool skip_record(ByteReader& r, uint8_t* kind) {
             r.varint();
             r.varint();
             break;
+        case REC_FLAME: {
+            r.varint();
+            const uint64_t draws = r.count(MAX_FLAME_DRAWS);
+            if (r.ok() && draws == 0) return false;  // passes that drew nothing are counted
+            break;
+        }
         default: return false;
     }
     return r.ok();
@@ -136,6 +142,17 @@ void StreamWriter::peer(const uint8_t* bytes, size_t count) {
 void StreamWriter::peer_failed(bool sending, const std::string& why) {
     start_peer_record(sending ? PEER_SEND_FAILED : PEER_RECEIVE_FAILED);
     put_string(out_, why.substr(0, MAX_PEER_WHY));
+}
+
+void StreamWriter::flame(uint64_t draws) {
+    if (draws == 0) {
+        ++flame_quiet_;
+        return;
+    }
+    out_.push_back(REC_FLAME);
+    put_varint(out_, flame_quiet_);
+    put_varint(out_, draws);
+    flame_quiet_ = 0;
 }
 
 std::vector<uint8_t> StreamWriter::finish() {
@@ -330,12 +347,32 @@ bool StreamReader::peer_send(PeerAnswer* answer) {
     return true;
 }
 
+// Passes after the last record drew nothing; they are not counted, since the other kinds
+// already tell where the run ends.
+void StreamReader::flame(uint64_t* draws) {
+    *draws = 0;
+    if (!flame_.loaded) {
+        if (!next_of_kind(flame_, REC_FLAME)) return;
+        ByteReader r(bytes_.data() + flame_.at + 1, bytes_.size() - flame_.at - 1);
+        flame_.left = r.varint();
+        flame_.loaded = true;
+    }
+    if (flame_.left > 0) {
+        --flame_.left;
+        return;
+    }
+    ByteReader r = open_record(bytes_, &flame_.at);
+    r.varint();
+    *draws = r.varint();
+    flame_.loaded = false;
+}
+
 bool StreamReader::finished() const {
-    if (clock_.left || poll_.loaded || pending_.loaded || peer_.loaded || polls_after_ ||
-        no_answers_after_)
+    if (clock_.left || poll_.loaded || pending_.loaded || peer_.loaded || flame_.loaded ||
+        polls_after_ || no_answers_after_)
         return false;
-    Cursor c = clock_, w = wall_, e = poll_, p = pending_, q = peer_;
+    Cursor c = clock_, w = wall_, e = poll_, p = pending_, q = peer_, f = flame_;
     return !next_of_kind(c, REC_CLOCK) && !next_of_kind(w, REC_WALL) &&
            !next_of_kind(e, REC_EVENT) && !next_of_kind(p, REC_PENDING) &&
-           !next_of_kind(q, REC_PEER);
+           !next_of_kind(q, REC_PEER) && !next_of_kind(f, REC_FLAME);
 }

@@ -4,7 +4,9 @@
 // event waiting?" that were yes with the number of no answers before each, and what
 // the connection to a network peer did: the bytes received, or the receive or send that
 // failed, each with the number of uneventful calls before it (nothing waiting to be
-// received, a send that went through).
+// received, a send that went through), and how many numbers each idle pass of a wait drew
+// from the shared generator for the flame, with the number of passes that drew none
+// before it.
 //
 // Each kind is its own sequence: playback keeps a cursor per kind, so a run that asks
 // for one more clock read or one more event than was recorded is noticed at once.
@@ -43,6 +45,8 @@ public:
     void peer(const uint8_t* bytes, size_t count);
     // A receive (the connection ended) or a send that failed, and the reason given.
     void peer_failed(bool sending, const std::string& why);
+    // One idle pass of a wait and the numbers its flame drew from the shared generator.
+    void flame(uint64_t draws);
     // The records, closed by the end record. The writer is empty afterwards.
     std::vector<uint8_t> finish();
 
@@ -61,7 +65,11 @@ private:
     uint64_t empty_polls_ = 0;
     uint64_t no_answers_ = 0;
     uint64_t peer_quiet_ = 0;
+    uint64_t flame_quiet_ = 0;
 };
+
+// No idle pass draws more than this: a frame draws once per column of the flame.
+constexpr uint64_t MAX_FLAME_DRAWS = 1u << 12;
 
 // Checks that `bytes` is a well-formed sequence of records closed by the end record.
 bool stream_well_formed(const std::vector<uint8_t>& bytes);
@@ -86,6 +94,8 @@ public:
     bool peer_receive(uint8_t* bytes, size_t max, PeerAnswer* answer);
     // What the connection's next send did: went through, or `failed` with `why`.
     bool peer_send(PeerAnswer* answer);
+    // How many numbers the next idle pass drew for the flame (0 after the last record).
+    void flame(uint64_t* draws);
     // True when every record of every kind has been consumed.
     bool finished() const;
 
@@ -103,7 +113,7 @@ private:
     ByteReader peer_contents() const;
     void consume_peer_record();
     const std::vector<uint8_t>& bytes_;
-    Cursor clock_, wall_, poll_, pending_, peer_;
+    Cursor clock_, wall_, poll_, pending_, peer_, flame_;
     uint32_t clock_value_ = 0;
     uint64_t polls_after_ = 0, no_answers_after_ = 0;
     uint8_t peer_what_ = 0;

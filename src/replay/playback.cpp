@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "core/options.h"
 #include "display/input.h"
+#include "flame/xflame.h"
 #include "journal/stream.h"
 #include "net/socket_io.h"
 #include "play/play.h"
@@ -33,9 +34,11 @@ constexpr int32_t LONGEST_WAIT_MS = 1500;
 constexpr int FASTEST = 8;
 
 struct Playback {
-    explicit Playback(const Journal& j, PlaybackMode m) : reader(j.stream), mode(m) {}
+    explicit Playback(const Journal& j, PlaybackMode m)
+        : reader(j.stream), mode(m), keeps_flame_draws(j.header.rules >= FIRST_RULES_WITH_FLAME_DRAWS) {}
     StreamReader reader;
     PlaybackMode mode;
+    bool keeps_flame_draws;
     bool off_track = false;
     int off_track_game = 0;  // counting from 1
     bool stopped = false;
@@ -217,6 +220,20 @@ bool journal_send(int, const uint8_t*, size_t, std::string* why) {
     return !answer.failed;
 }
 
+// A wait's idle pass draws from the shared generator what the recorded pass drew. The
+// flame on screen runs at its own pace with the generator's state given back after each
+// frame, so it never decides the game; headless playback runs no flame at all.
+void journal_flame_idle() {
+    uint64_t draws = 0;
+    if (!unwinding() && active->keeps_flame_draws) active->reader.flame(&draws);
+    if (active->mode == PlaybackMode::screen) {
+        const uint32_t state = GetRandSeed();
+        flame_idle_pass();
+        RestoreRandom(state);
+    }
+    AdvanceRandom(draws);
+}
+
 void journal_game_end(const Grid* grids, int num_boards, const int* adjust) {
     active->games.push_back(outcome_of(grids, num_boards, adjust));
 }
@@ -361,6 +378,12 @@ const char* setup_refusal(const Journal& j, const PlaybackWorld& world, Recorded
     return nullptr;
 }
 
+bool flame_was_on(const Journal& j) {
+    OptionsRecord recorded = Options;
+    bool keys = false;
+    return apply_recorded_options(j.header.options, &recorded, &keys) && recorded.flame;
+}
+
 void print_outcome(const char* label, const GameOutcome& g) {
     std::printf("%s results %d %d, scores %d %d, boards %08x", label, g.result[0], g.result[1],
                 g.score[0], g.score[1], g.boards);
@@ -372,11 +395,14 @@ std::string playback_refusal(const Journal& j, const PlaybackWorld& world) {
     const JournalHeader& h = j.header;
     if (h.version != OBRIX_VERSION)
         return "it was recorded by obrix " + h.version + ", this is " + OBRIX_VERSION;
-    if (h.rules != RULES_VERSION)
+    if (h.rules < OLDEST_RULES_VERSION || h.rules > RULES_VERSION)
         return "it was recorded under rules " + std::to_string(h.rules) + ", these are rules " +
                std::to_string(RULES_VERSION);
-    const char* why = setup_refusal(j, world, nullptr);
-    return why ? why : "";
+    if (const char* why = setup_refusal(j, world, nullptr)) return why;
+    if (h.rules < FIRST_RULES_WITH_FLAME_DRAWS && flame_was_on(j) &&
+        play_back(j, world, PlaybackMode::verify).first_difference)
+        return "it was recorded before the flame's draws were kept, and its games depend on them";
+    return "";
 }
 
 PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackMode mode) {
@@ -401,14 +427,17 @@ PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackM
     const ClockHooks clock = current_clock_hooks();
     const InputSource input = current_input_source();
     const SocketIo socket = current_socket_io();
+    const FlameIdleHook flame_idle = current_flame_idle_hook();
     // The flame keeps its own unrecorded clock; like every other wait, its sleeps are
     // skipped (on screen the journal's own pace sets the speed).
     set_clock_hooks({journal_ticks, no_delay, journal_wall_seconds, clock.pace_ticks});
     set_input_source({journal_poll, journal_pending});
     set_socket_io({journal_receive, journal_send});
+    set_flame_idle_hook(journal_flame_idle);
     set_game_end_observer(journal_game_end);
 
     run_driver(recorded.run);
+    set_flame_idle_hook(flame_idle);
     if (mode == PlaybackMode::screen && !playback.stopped) wait_for_viewer();
 
     set_game_end_observer(nullptr);

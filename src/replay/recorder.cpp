@@ -16,6 +16,7 @@
 #include "core/options.h"
 #include "core/safe_file.h"
 #include "display/input.h"
+#include "flame/xflame.h"
 #include "journal/stream.h"
 #include "net/socket_io.h"
 #include "platform/player_files.h"
@@ -41,6 +42,7 @@ struct Recording {
     ClockTap tap;
     InputSource input;
     SocketIo socket;
+    FlameIdleHook flame_idle;
     JournalHeader header;
 };
 Recording* active = nullptr;
@@ -95,6 +97,14 @@ bool recorded_send(int fd, const uint8_t* data, size_t length, std::string* why)
         active->writer.peer_failed(true, *why);
     }
     return sent;
+}
+
+// The wall clock decides how many frames a wait's flame runs, and each frame draws from
+// the shared generator: the journal keeps what every idle pass drew.
+void recorded_flame_idle() {
+    const uint64_t before = RandomDraws();
+    flame_idle_pass();
+    active->writer.flame(RandomDraws() - before);
 }
 
 void recorded_game_end(const Grid* grids, int num_boards, const int* adjust) {
@@ -191,6 +201,8 @@ void start_recording(const JournalHeader& header) {
     active->tap.changed = clock_changed;
     set_clock_tap(&active->tap);
     set_input_source({recorded_poll, recorded_pending});
+    active->flame_idle = current_flame_idle_hook();
+    set_flame_idle_hook(recorded_flame_idle);
     set_game_end_observer(recorded_game_end);
 }
 
@@ -201,6 +213,7 @@ Journal finish_recording() {
     clock_changed(&active->tap, 0);  // the last run
     set_input_source(active->input);
     set_socket_io(active->socket);
+    set_flame_idle_hook(active->flame_idle);
     set_game_end_observer(nullptr);
     Journal j;
     j.header = std::move(active->header);

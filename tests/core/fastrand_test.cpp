@@ -70,3 +70,16 @@ TEST(SeedRandom, ZeroPicksTimeBasedSeedFromTwoValues) {
     EXPECT_EQ(GetRandSeed(), (a % 65535u) * 65536u + (b % 65535u));
     FakeClock::uninstall();
 }
+
+TEST(FastRandom, AdvancingMatchesDrawingWhateverTheRanges) {
+    SeedRandom(4242);
+    const uint64_t before = RandomDraws();
+    for (uint16_t range : {5, 300, 0, 1, 65535}) FastRandom(range);
+    EXPECT_EQ(RandomDraws() - before, 5u);
+    const uint32_t drawn = GetRandSeed();
+    SeedRandom(4242);
+    AdvanceRandom(5);
+    EXPECT_EQ(GetRandSeed(), drawn);
+    AdvanceRandom(0);
+    EXPECT_EQ(GetRandSeed(), drawn);
+}

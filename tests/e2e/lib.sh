@@ -51,11 +51,12 @@ new_player() {
 }
 
 # Starts the game for a player (new_player first); `pid` is its process. start_game <name> [args]
+# The flame is off (-n) unless the case sets `flame_switch` empty, to play with the default.
 start_game() {
     who=$1; shift
     (cd "$work/$who" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy HOME="$work/$who/home" \
         XDG_DATA_HOME="$work/$who/home/.local/share" \
-        exec "$obrix" -w -n -d=24 "$@" >"$work/$who/log" 2>&1) &
+        exec "$obrix" -w ${flame_switch--n} -d=24 "$@" >"$work/$who/log" 2>&1) &
     pid=$!
     game_pids="$game_pids $pid"
     eval "pid_$who=$pid"

@@ -1,7 +1,8 @@
 #!/bin/sh
-# A marathon played to its end as a person would, then the high-score table: the name
-# typed at its prompt is kept in "Obrix.Scores" with the marathon's score, which the run's
-# journal confirms. The clock of seconds stands still (FIXED_TIME_LIB), so the boards and
+# A marathon played to its end as a person would, with the flame burning as it does by
+# default, then the high-score table: the name typed at its prompt is kept in
+# "Obrix.Scores" with the marathon's score, which the run's journal confirms; the journal
+# plays back as recorded. The clock of seconds stands still (FIXED_TIME_LIB), so the boards and
 # pieces are the same on every run: pieces dropped column by column clear a row, and
 # pieces dropped in the middle then top the board out.
 # Usage: marathon.sh <obrix binary> <data directory>
@@ -12,6 +13,7 @@ export OBRIX_FIXED_TIME=1700000200
 # Our library comes before the sanitizers' runtime, which would otherwise refuse to run.
 export LD_PRELOAD="$FIXED_TIME_LIB" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
 
+flame_switch=
 start_x
 new_player run
 printf 'game_style = 1\n' >"$work/run/home/.obrixrc"  # the menu offers the marathon
@@ -79,9 +81,9 @@ wait_exit "$pid"
 kept=$(echo "$row" | cut -d'|' -f1 | sed 's/^0*//')
 # The marathon's score is player 1's at the end of its last board, as the journal has it.
 journal=$(ls "$(players_file run replays)"/*.journal) || fail "no journal of the marathon"
-played=$(cd "$work/run" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$work/run/home" \
-    "$obrix" --replay "$journal" --verify | grep '^game' | tail -n 1 |
-    sed 's/.*scores \([0-9-]*\) .*/\1/')
+(cd "$work/run" && HOME="$work/run/home" "$obrix" --replay "$journal" --verify) \
+    >"$work/verify.log" 2>&1 || fail "the journal does not play back as recorded: $(tail -n 3 "$work/verify.log")"
+played=$(grep '^game' "$work/verify.log" | tail -n 1 | sed 's/.*scores \([0-9-]*\) .*/\1/')
 [ -n "$played" ] && [ "$played" -gt 0 ] || fail "the journal has no score for the marathon"
 [ "$kept" = "$played" ] || fail "the table keeps $kept for Ada, the marathon scored $played"
 echo "marathon passed"

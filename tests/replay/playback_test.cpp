@@ -32,13 +32,15 @@ TEST_F(Playback, JournalsThatDoNotFitThisProgramAreRefusedWithTheReason) {
     };
     const Case cases[] = {
         {"version", [](Journal& j) { j.header.version = "0.0.1"; }, "recorded by obrix 0.0.1"},
-        {"rules", [](Journal& j) { j.header.rules += 1; }, "under rules"},
+        {"newer rules", [](Journal& j) { j.header.rules = RULES_VERSION + 1; }, "under rules"},
+        {"no rules", [](Journal& j) { j.header.rules = OLDEST_RULES_VERSION - 1; },
+         "under rules"},
         {"game type", [](Journal& j) { j.header.game_type = 7; }, "no game type"},
         {"player", [](Journal& j) { j.header.players[1].computer = "Nobody"; },
          "computer player"},
         {"colours", [](Journal& j) { j.header.color_styles[0].num_color = 1; }, "colour styles"},
         {"choice", [](Journal& j) { j.header.color_choice = 99; }, "colour styles"},
-        {"settings", [](Journal& j) { j.header.options.pop_back(); }, "settings"},
+        {"settings", [](Journal& j) { j.header.options.resize(2); }, "settings"},
     };
     for (const Case& c : cases) {
         Journal j = golden("computer-vs-computer");
@@ -74,9 +76,9 @@ TEST_F(Playback, InputThatDoesNotFitTheRunEndsItAndIsReported) {
     EXPECT_NE(r.first_difference, 0);
 }
 
-// The flame paces itself on a clock beneath the recording: idle waits add nothing to the
-// journal, yet they are still paced.
-TEST_F(Playback, TheFlamesPacingStaysOutOfTheJournal) {
+// The flame paces itself on a clock beneath the recording: idle waits add no clock reads
+// to the journal, yet they are still paced; what their frames drew is kept.
+TEST_F(Playback, TheFlamesPacingStaysOutOfTheJournalButItsDrawsAreKept) {
     Options.flame = 1;
     FakeClock::install();
     // A schedule left by an earlier flame must not shorten the new flame's first waits.
@@ -90,8 +92,52 @@ TEST_F(Playback, TheFlamesPacingStaysOutOfTheJournal) {
     const Journal idle = finish_recording();
     FakeClock::uninstall();
     set_default_options();
-    EXPECT_EQ(idle.stream, StreamWriter().finish()) << "the idle waits entered the journal";
+    StreamReader r(idle.stream);
+    uint32_t t;
+    EXPECT_FALSE(r.clock(&t)) << "the flame's pacing entered the journal";
+    int frames = 0;
+    for (int i = 0; i < 10; i++) {
+        uint64_t draws;
+        r.flame(&draws);
+        if (draws) ++frames;
+        EXPECT_TRUE(draws == 0 || draws == static_cast<uint64_t>(flame_layer->w / 2)) << draws;
+    }
+    EXPECT_EQ(frames, 5) << "every other pass is a frame, the others wait for it";
+    EXPECT_TRUE(r.finished());
     EXPECT_GE(FakeClock::now, 1000u + 5 * 16) << "the waits were not paced";
+}
+
+// Games played with the flame on: how many frames a wait ran depended on the wall clock,
+// so a playback draws what the journal says the frames drew, whatever its own flame does.
+TEST_F(Playback, AHeadlessPlaybackOfFlameGamesIsTheSameWhateverTheFlamesClock) {
+    const Journal j = golden("single-flame");
+    ASSERT_EQ(j.games.size(), 3u);
+    static uint32_t pace_now = 0;
+    static uint32_t jump = 1;
+    for (uint32_t seed : {1u, 7u, 1000u, 33u}) {
+        jump = seed;
+        set_clock_hooks({nullptr, nullptr, nullptr, []() {
+                             jump = jump * 1103515245u + 12345u;
+                             return pace_now += jump % 40;
+                         }});
+        const PlaybackReport r = quietly(j);
+        reset_clock_hooks();
+        EXPECT_TRUE(r.ran_as_recorded) << seed;
+        EXPECT_EQ(r.games, j.games) << seed;
+    }
+}
+
+// A journal of rules 1 kept no flame draws: it is played when its games come out as
+// recorded without them, and refused with the reason when they do not.
+TEST_F(Playback, JournalsFromBeforeTheFlamesDrawsWereKeptPlayOnlyWhereTheyReplayExactly) {
+    const Journal kept = load(std::string(OBRIX_GOLDEN_DIR) + "/legacy/single-rules1.journal");
+    ASSERT_EQ(kept.header.rules, 1u);
+    EXPECT_EQ(playback_refusal(kept, world()), "");
+    EXPECT_EQ(quietly(kept).first_difference, 0);
+    Journal flame = golden("single-flame");
+    flame.header.rules = 1;
+    EXPECT_NE(playback_refusal(flame, world()).find("before the flame's draws were kept"),
+              std::string::npos);
 }
 
 // Every clock read of a recording is in its journal, in order; a long run of one value is

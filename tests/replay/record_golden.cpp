@@ -20,8 +20,10 @@
 #include "core/options.h"
 #include "display/display.h"
 #include "display/input.h"
+#include "flame/xflame.h"
 #include "netplay/network_game.h"
 #include "play/play.h"
+#include "replay/playback.h"
 #include "replay/recorder.h"
 #include "replay/run.h"
 #include "support.h"
@@ -58,11 +60,26 @@ struct Bot {
 };
 std::vector<Bot> bots;
 std::vector<bool> notice_answers;  // true: quit; one per notice, in order
+// How long a person reads each notice before answering, in turn (the flame burns meanwhile).
+std::vector<uint32_t> reading_ms;
 int escape_after_games = 0;        // runs without notices: Escape once this many ended
 bool escaped = false;
 size_t notices_seen = 0;
 bool notice_waiting = false;
 Grid* boards = nullptr;
+
+// A key a person presses at a time of the run's own (counted from its start), as
+// pausing or opening the help screen; the scripted people keep their hands off the
+// pieces for `hands_off_ms` from then on.
+struct Press {
+    uint32_t at_ms;
+    SDLKey key;
+    uint32_t hands_off_ms;
+};
+std::vector<Press> presses;
+size_t next_press = 0;
+uint32_t run_start = 0;
+uint32_t hands_off_until = 0;
 
 void steer(Bot& b) {
     const PlayState& s = State[b.board];
@@ -102,11 +119,18 @@ void fake_delay(uint32_t ms) {
     if (notice_waiting) {
         notice_waiting = false;
         bool quit = notices_seen <= notice_answers.size() ? notice_answers[notices_seen - 1] : true;
-        tap(quit ? SDLK_ESCAPE : SDLK_SPACE, 0);
+        const uint32_t reading =
+            reading_ms.empty() ? 0 : reading_ms[(notices_seen - 1) % reading_ms.size()];
+        tap(quit ? SDLK_ESCAPE : SDLK_SPACE, reading);
     } else if (escape_after_games && !escaped && recorded_games() >= escape_after_games) {
         escaped = true;
         tap(SDLK_ESCAPE, 0);
-    } else {
+    } else if (next_press < presses.size() &&
+               static_cast<int32_t>(fake_now - run_start - presses[next_press].at_ms) >= 0) {
+        const Press& p = presses[next_press++];
+        tap(p.key, 0);
+        hands_off_until = fake_now + p.hands_off_ms;
+    } else if (static_cast<int32_t>(fake_now - hands_off_until) >= 0) {
         for (Bot& b : bots) steer(b);
     }
     set_clock_tap(recording);
@@ -134,6 +158,11 @@ struct Golden {
     std::vector<bool> answers;
     uint32_t random_state;
     int escape_after_games;
+    // Played as people play: the flame on, notices read for these times in turn, and
+    // these keys pressed along the way.
+    bool flame = false;
+    std::vector<uint32_t> reading_ms = {};
+    std::vector<Press> presses = {};
 };
 
 AI_Player* computer_named(World& w, const char* name) {
@@ -145,9 +174,14 @@ AI_Player* computer_named(World& w, const char* name) {
 // The fake clock, the scripted people and notices of a golden run, and the boards they watch.
 void prepare(World& w, const Golden& golden) {
     set_default_options();
-    Options.flame = 0;
+    Options.flame = golden.flame;
     Options.sound_wanted = 0;
     fake_now = 100000;
+    run_start = fake_now;
+    hands_off_until = 0;
+    presses = golden.presses;
+    next_press = 0;
+    reading_ms = golden.reading_ms;
     due_events.clear();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -305,6 +339,20 @@ bool report_changes(const std::string& path, const Journal& now) {
     return changed;
 }
 
+// A kept journal of this rules version whose games all come out as it recorded them.
+bool still_plays_back(World& w, const std::string& path) {
+    Journal j;
+    if (!read_journal(path, &j) || j.header.rules != RULES_VERSION) return false;
+    PlaybackWorld world;
+    world.cs = &w.colors;
+    world.ss = &w.sounds;
+    world.computers = w.computers;
+    world.grids = w.grids;
+    if (!playback_refusal(j, world).empty()) return false;
+    const PlaybackReport report = play_back(j, world, PlaybackMode::verify);
+    return report.ran_as_recorded && report.first_difference == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -314,6 +362,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     init_test_display(32);
+    obrix_xflame_setup(flame_layer, widget_layer, screen);
     World w;
     load_installed_styles(&w.pieces, &w.colors, &w.sounds);
     w.computers = AI_Players_Setup();
@@ -328,6 +377,18 @@ int main(int argc, char** argv) {
         {"person-vs-velm", 2, {5, 5}, {-1, velm}, {true}, 16, 0},
         {"person-vs-double-think", 2, {5, 5}, {-1, double_think}, {true}, 17, 0},
         {"computer-vs-computer", 5, {0, 0}, {velm, double_think}, {}, 18, 2},
+        // With the flame on, notices read quickly and slowly, pauses and the help screen.
+        {"single-flame", 0, {4, 0}, {-1, -1}, {false, false, true}, 21, 0, true,
+         {300, 4000}, {{20000, SDLK_p, 6000}, {26000, SDLK_p, 0}, {45000, SDLK_F1, 3000},
+                       {48000, SDLK_SPACE, 0}}},
+        {"marathon-flame", 1, {2, 0}, {-1, -1}, {false, false, true}, 22, 0, true,
+         {4000, 300}, {{15000, SDLK_p, 2500}, {17500, SDLK_p, 0}}},
+        {"two-players-flame", 3, {5, 5}, {-1, -1}, {true}, 23, 0, true, {2500},
+         {{12000, SDLK_p, 7000}, {19000, SDLK_p, 0}, {30000, SDLK_F1, 1000},
+          {31000, SDLK_x, 0}}},
+        {"person-vs-velm-flame", 2, {5, 5}, {-1, velm}, {true}, 24, 0, true, {300},
+         {{9000, SDLK_F1, 5000}, {14000, SDLK_RETURN, 0}, {25000, SDLK_p, 400},
+          {25400, SDLK_p, 0}}},
     };
     int changed = 0;
     for (const Golden& g : runs) {
@@ -337,7 +398,8 @@ int main(int argc, char** argv) {
         if (!write_journal(path, j)) return 1;
     }
     // Both sides of a network game: the peers meet in real time, so these come out
-    // differently each time they are recorded.
+    // differently each time they are recorded. A side whose kept journal still plays back
+    // as recorded under these rules is kept; only one that no longer does is replaced.
     const Golden network = {"network", 4, {5, 5}, {-1, -1}, {true}, 19, 0};
     const std::string sides[2] = {folder + "/network-server.journal",
                                   folder + "/network-client.journal"};
@@ -351,6 +413,11 @@ int main(int argc, char** argv) {
         if (!read_journal(fresh[side], &j)) {
             std::fprintf(stderr, "cannot read %s\n", fresh[side].c_str());
             return 1;
+        }
+        if (still_plays_back(w, sides[side])) {
+            std::printf("%s: still plays back as recorded\n", sides[side].c_str());
+            std::remove(fresh[side].c_str());
+            continue;
         }
         changed += report_changes(sides[side], j);
         std::rename(fresh[side].c_str(), sides[side].c_str());
