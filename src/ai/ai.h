@@ -11,6 +11,8 @@
 // Move requests, shared with the keys.
 enum { REQ_NONE = 0, REQ_LEFT = 1, REQ_RIGHT = 2, REQ_ROTATE = 3, REQ_DROP = 4 };
 
+constexpr int MAX_DELAY_FACTOR = 100;
+
 struct AI_Player {
     const char* name;
     const char* description;
@@ -22,7 +24,7 @@ struct AI_Player {
                   int y, int rot);
     // Starts the search for a new piece; a null state allocates a fresh private record.
     void* (*reset)(void* state, const Grid* g);
-    int delay_factor;  // 0 automatic, else 1 (fastest) to 100 (slowest)
+    int delay_factor;  // 0 automatic, else 1 (fastest) to MAX_DELAY_FACTOR (slowest)
     // Frees a private record when its game ends; null when the player keeps none.
     void (*release)(void* state);
     // Nonzero while the search for the current piece has work left; null counts as

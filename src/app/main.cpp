@@ -91,15 +91,18 @@ void open_display() {
 }
 
 // An installed game runs from the folder that holds both the program and its data,
-// whatever the installation's prefix; a program in a build folder from the data folder
-// the build made beside it; the handheld's is fixed.
+// whatever the installation's prefix; a program in a build folder from the current
+// folder when that holds the game's data (as ./play.sh arranges), else from the data
+// folder the build made beside it; the handheld's is fixed.
 std::string game_directory() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return kGameDirectory;
+    const std::filesystem::path here = std::filesystem::current_path(error);
     for (const std::filesystem::path& folder :
-         {program.parent_path(), program.parent_path().parent_path() / "data"})
-        if (std::filesystem::is_regular_file(folder / kFontPath, error)) return folder.string();
+         {program.parent_path(), here, program.parent_path().parent_path() / "data"})
+        if (!folder.empty() && std::filesystem::is_regular_file(folder / kFontPath, error))
+            return folder.string();
     return kGameDirectory;
 }
 

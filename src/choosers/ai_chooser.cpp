@@ -39,6 +39,6 @@ int pick_an_ai(SDL_Surface* s, const char* prompt, const AI_Players* players) {
 
 int pick_ai_factor(SDL_Surface* s) {
     return input_number(s, "(1 = Impossible, 100 = Easy, 0 = Set Automatically)",
-                        "Pick an AI delay factor:", {0, 100})
+                        "Pick an AI delay factor:", {0, MAX_DELAY_FACTOR})
         .value_or(-1);
 }

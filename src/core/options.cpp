@@ -54,7 +54,7 @@ constexpr mode_t PREFERENCES_MODE = 0644;
 // far too large): what it holds is not ours to replace.
 std::string refused_preferences;
 
-int32_t clamp_key_repeat(int32_t v) { return v < 1 ? 1 : (v > 32 ? 32 : v); }
+int32_t clamp_key_repeat(int32_t v) { return std::clamp(v, MIN_KEY_REPEAT, MAX_KEY_REPEAT); }
 
 // "-d=16" style arguments: the number after the first '='; false when it is not a number.
 bool value_after_equals(const char* arg, int32_t* value) {

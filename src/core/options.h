@@ -5,6 +5,8 @@
 
 // The keyboard repeat factor when nothing else says.
 constexpr int32_t DEFAULT_KEY_REPEAT = 8;
+// The key-repeat factors a player can set.
+constexpr int32_t MIN_KEY_REPEAT = 1, MAX_KEY_REPEAT = 32;
 
 struct OptionsRecord {
     int32_t bpp;

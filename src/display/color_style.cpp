@@ -18,12 +18,6 @@ namespace {
 // Messages about a file carry the loader's name, whichever helper notices the fault.
 const char* const kLoader = "load_color_style";
 
-// Cell values are bytes: 1 is garbage, pieces use 2 and up, 255 marks a vacated cell.
-constexpr int MIN_COLORS = 2;
-constexpr int MAX_COLORS = 254;
-// The play loop moves blocks a pixel a step, 20 steps a row, and draws the power-piece
-// tiles at this size among them.
-constexpr int TILE_SIZE = 20;
 
 // Six tiles, though only the first four kinds of power piece exist: the X and the yin-yang
 // are loaded and never drawn. The rules keep the set at six; do not trim it.
@@ -107,7 +101,7 @@ bool load_tile(SDL_Surface* screen, BoundedFile& f, color_style& style, int i) {
         return false;
     }
     style.color[i] = tile;
-    if (tile->w != TILE_SIZE || tile->h != TILE_SIZE) {
+    if (tile->w != COLOR_STYLE_TILE_SIZE || tile->h != COLOR_STYLE_TILE_SIZE) {
         log_line(kLoader, "[%s] has the wrong size in color style [%s]\n", image.c_str(), name);
         return false;
     }
@@ -131,17 +125,17 @@ color_style* load_color_style(SDL_Surface* screen, const char* path) {
         log_line(__func__, "malformed color count in [%s]\n", path);
         return nullptr;
     }
-    if (n < MIN_COLORS || n > MAX_COLORS) {
-        log_line(__func__, "color count %d out of range (%d to %d) in [%s]\n", n, MIN_COLORS,
-                 MAX_COLORS, path);
+    if (n < COLOR_STYLE_MIN_COLORS || n > COLOR_STYLE_MAX_COLORS) {
+        log_line(__func__, "color count %d out of range (%d to %d) in [%s]\n", n,
+                 COLOR_STYLE_MIN_COLORS, COLOR_STYLE_MAX_COLORS, path);
         return nullptr;
     }
     retval->color.assign(n + 1, nullptr);
     for (int i = 1; i <= n; ++i)
         if (!load_tile(screen, f, *retval, i)) return nullptr;
     retval->num_color = n;
-    retval->tile_w = TILE_SIZE;
-    retval->tile_h = TILE_SIZE;
+    retval->tile_w = COLOR_STYLE_TILE_SIZE;
+    retval->tile_h = COLOR_STYLE_TILE_SIZE;
     retval->color[0] = retval->color[1];
     log_line(__func__, "Color Style [%s] loaded (%d colors).\n", retval->name.c_str(), n);
     return retval.release();

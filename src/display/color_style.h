@@ -5,6 +5,13 @@
 #include <string>
 #include <vector>
 
+// Cell values are bytes: 1 is garbage, pieces use 2 and up, 255 marks a vacated cell.
+constexpr int COLOR_STYLE_MIN_COLORS = 2;
+constexpr int COLOR_STYLE_MAX_COLORS = 254;
+// The play loop moves blocks a pixel a step, 20 steps a row, and draws the power-piece
+// tiles at this size among them: every style's tiles are this size.
+constexpr int COLOR_STYLE_TILE_SIZE = 20;
+
 struct color_style {
     std::string name;
     int num_color = 0;

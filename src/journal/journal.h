@@ -70,9 +70,11 @@ std::vector<uint8_t> encode_journal(const Journal& journal);
 // truncated or larger than any real journal; never reads past `size`.
 bool parse_journal(const uint8_t* data, size_t size, Journal* out, std::string* why);
 
-// Larger files are refused unread.
+// Larger files are refused unread, and larger bodies uninflated: a recording stops
+// keeping input before its body could grow past this, so no real journal is larger, and
+// reading one stays within a few times this in memory.
 constexpr size_t MAX_JOURNAL_FILE_BYTES = 16u << 20;
-constexpr size_t MAX_JOURNAL_BODY_BYTES = 256u << 20;
+constexpr size_t MAX_JOURNAL_BODY_BYTES = 32u << 20;
 
 // FNV-1a over the cells: the boards' checksum in a game's outcome.
 uint32_t board_checksum(uint32_t hash, const uint8_t* cells, size_t count);

@@ -1,5 +1,10 @@
 #include "replay/event_record.h"
 
+namespace {
+constexpr uint32_t kModifierBits = KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_META | KMOD_NUM |
+                                   KMOD_CAPS | KMOD_MODE | KMOD_RESERVED;
+}  // namespace
+
 InputRecord record_of(const SDL_Event& ev) {
     InputRecord r;
     r.type = ev.type;
@@ -41,8 +46,9 @@ SDL_Event event_of(const InputRecord& r) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             ev.key.state = r.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            ev.key.keysym.sym = static_cast<SDLKey>(r.a);
-            ev.key.keysym.mod = static_cast<SDLMod>(r.b);
+            // A journal may come from anyone: what no keyboard sends reads as no key.
+            ev.key.keysym.sym = r.a < SDLK_LAST ? static_cast<SDLKey>(r.a) : SDLK_UNKNOWN;
+            ev.key.keysym.mod = static_cast<SDLMod>(r.b & kModifierBits);
             ev.key.keysym.unicode = static_cast<Uint16>(r.c);
             break;
         case SDL_JOYBUTTONDOWN:

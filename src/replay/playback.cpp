@@ -16,6 +16,8 @@
 #include "journal/stream.h"
 #include "net/socket_io.h"
 #include "play/play.h"
+#include "players/identity.h"
+#include "core/utf8.h"
 #include "replay/event_record.h"
 #include "replay/game_options.h"
 #include "replay/recorder.h"
@@ -53,6 +55,7 @@ struct Playback {
     int speed = 1;
     bool paused = false;
     bool clock_read_since_poll = false;
+    bool quit_given = false;  // unwinding: the last poll handed the run a quit
 };
 Playback* active = nullptr;
 
@@ -62,6 +65,8 @@ void leave_track() {
     if (active->off_track) return;
     active->off_track = true;
     active->off_track_game = static_cast<int>(active->games.size()) + 1;
+    log_line("replay", "The journal's input ends here, in game %d: the run went its own way.\n",
+             active->off_track_game);
 }
 
 bool unwinding() { return active->off_track || active->stopped; }
@@ -156,11 +161,16 @@ void pace_empty_poll() {
 }
 
 int journal_poll(SDL_Event* ev) {
-    if (active->mode == PlaybackMode::screen) serve_viewer();
+    // Headless too: a request to end the program (SIGTERM, SIGINT) arrives as a quit.
+    serve_viewer();
     InputRecord r;
     bool got = false;
     if (!unwinding() && !active->reader.poll(&r, &got)) leave_track();
+    // Unwinding, polls hand the run a quit and then nothing, in turn: a wait for input
+    // sees the quit, and a loop that empties the queue first still ends.
     if (unwinding()) {
+        active->quit_given = !active->quit_given;
+        if (!active->quit_given) return 0;
         *ev = SDL_Event{};
         ev->type = SDL_QUIT;
         return 1;
@@ -194,7 +204,7 @@ void wait_for_viewer() {
 bool journal_pending() {
     bool answer = true;
     if (!unwinding() && !active->reader.pending(&answer)) leave_track();
-    return unwinding() || answer;
+    return unwinding() ? !active->quit_given : answer;
 }
 
 // The peer's side of the connection, as recorded. Once the run has gone its own way the
@@ -240,11 +250,16 @@ void journal_game_end(const Grid* grids, int num_boards, const int* adjust) {
 
 // ---- the run's settings, taken from the journal --------------------------------------
 
-constexpr int MAX_TILE = 256;
-
+// What a real run records: styles as the style reader takes them, levels as players'
+// files keep them, delay factors as the chooser offers them.
 bool valid_color_style(const JournalColorStyle& c) {
-    return c.num_color >= 2 && c.num_color <= 254 && c.tile_w >= 1 && c.tile_w <= MAX_TILE &&
-           c.tile_h >= 1 && c.tile_h <= MAX_TILE;
+    return c.num_color >= COLOR_STYLE_MIN_COLORS && c.num_color <= COLOR_STYLE_MAX_COLORS &&
+           c.tile_w == COLOR_STYLE_TILE_SIZE && c.tile_h == COLOR_STYLE_TILE_SIZE;
+}
+
+bool valid_player(const JournalPlayer& p) {
+    if (!p.computer.empty()) return p.delay_factor >= 0 && p.delay_factor <= MAX_DELAY_FACTOR;
+    return p.level >= -IDENTITY_LEVEL_LIMIT && p.level <= IDENTITY_LEVEL_LIMIT;
 }
 
 const color_style* installed_match(const JournalColorStyle& c, const color_styles& installed) {
@@ -255,31 +270,34 @@ const color_style* installed_match(const JournalColorStyle& c, const color_style
     return nullptr;
 }
 
-// A style that is not installed here plays the same with plain tiles of its size.
-struct StandInDeleter {
-    void operator()(color_style* s) const {
-        for (size_t i = 1; i < s->color.size(); ++i) SDL_FreeSurface(s->color[i]);
-        delete s;
+// A style that is not installed here plays the same with plain tiles: every stand-in
+// shares one tile per colour, however many styles the journal names.
+struct StandInTiles {
+    std::vector<SDL_Surface*> tile;  // by colour index, [0] unused
+    ~StandInTiles() {
+        for (SDL_Surface* t : tile) SDL_FreeSurface(t);
+    }
+    SDL_Surface* of(int i) {
+        if (tile.empty()) tile.assign(COLOR_STYLE_MAX_COLORS + 1, nullptr);
+        SDL_Surface*& t = tile[static_cast<size_t>(i)];
+        if (!t) {
+            t = SDL_CreateRGBSurface(SDL_SWSURFACE, COLOR_STYLE_TILE_SIZE, COLOR_STYLE_TILE_SIZE,
+                                     32, 0xFF0000, 0xFF00, 0xFF, 0);
+            Uint32 hue = static_cast<Uint32>(i) * 2654435761u;
+            if (t) SDL_FillRect(t, nullptr, (hue >> 8) | 0x404040);
+        }
+        return t;
     }
 };
-using StandIn = std::unique_ptr<color_style, StandInDeleter>;
 
-StandIn make_stand_in(const JournalColorStyle& c) {
-    StandIn s(new color_style);
+std::unique_ptr<color_style> make_stand_in(const JournalColorStyle& c, StandInTiles& tiles) {
+    std::unique_ptr<color_style> s(new color_style);
     s->name = c.name;
     s->num_color = c.num_color;
     s->tile_w = c.tile_w;
     s->tile_h = c.tile_h;
     s->color.assign(static_cast<size_t>(c.num_color) + 1, nullptr);
-    for (int i = 1; i <= c.num_color; ++i) {
-        SDL_Surface* tile = SDL_CreateRGBSurface(SDL_SWSURFACE, c.tile_w, c.tile_h, 32, 0xFF0000,
-                                                 0xFF00, 0xFF, 0);
-        if (tile) {
-            Uint32 hue = static_cast<Uint32>(i) * 2654435761u;
-            SDL_FillRect(tile, nullptr, (hue >> 8) | 0x404040);
-        }
-        s->color[static_cast<size_t>(i)] = tile;
-    }
+    for (int i = 1; i <= c.num_color; ++i) s->color[static_cast<size_t>(i)] = tiles.of(i);
     s->color[0] = s->color[1];
     return s;
 }
@@ -308,7 +326,8 @@ struct RecordedRun {
     std::unique_ptr<piece_style> piece;
     piece_styles ps;
     color_styles cs;
-    std::vector<StandIn> stand_ins;
+    StandInTiles stand_in_tiles;
+    std::vector<std::unique_ptr<color_style>> stand_ins;
     sound_styles ss;
     person people[2];
     AI_Player computers[2] = {};
@@ -330,6 +349,8 @@ const char* setup_refusal(const Journal& j, const PlaybackWorld& world, Recorded
         return "its colour styles are damaged";
     for (const JournalColorStyle& c : h.color_styles)
         if (!valid_color_style(c)) return "its colour styles are damaged";
+    for (const JournalPlayer& p : h.players)
+        if (!valid_player(p)) return "its players are damaged";
     for (int i = 0; i < 2; i++)
         if (!h.players[i].computer.empty() && !computer_named(h.players[i].computer, world.computers))
             return "it names a computer player this program does not have";
@@ -342,7 +363,7 @@ const char* setup_refusal(const Journal& j, const PlaybackWorld& world, Recorded
     for (const JournalColorStyle& c : h.color_styles) {
         const color_style* s = installed_match(c, *world.cs);
         if (!s) {
-            out->stand_ins.push_back(make_stand_in(c));
+            out->stand_ins.push_back(make_stand_in(c, out->stand_in_tiles));
             s = out->stand_ins.back().get();
         }
         out->cs.style.push_back(const_cast<color_style*>(s));
@@ -378,6 +399,22 @@ const char* setup_refusal(const Journal& j, const PlaybackWorld& world, Recorded
     return nullptr;
 }
 
+// A text from a journal as it may be printed: control characters escaped, the rest made
+// valid UTF-8.
+std::string printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            out += code;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return valid_utf8(out);
+}
+
 bool flame_was_on(const Journal& j) {
     OptionsRecord recorded = Options;
     bool keys = false;
@@ -394,7 +431,7 @@ void print_outcome(const char* label, const GameOutcome& g) {
 std::string playback_refusal(const Journal& j, const PlaybackWorld& world) {
     const JournalHeader& h = j.header;
     if (h.version != OBRIX_VERSION)
-        return "it was recorded by obrix " + h.version + ", this is " + OBRIX_VERSION;
+        return "it was recorded by obrix " + printable(h.version) + ", this is " + OBRIX_VERSION;
     if (h.rules < OLDEST_RULES_VERSION || h.rules > RULES_VERSION)
         return "it was recorded under rules " + std::to_string(h.rules) + ", these are rules " +
                std::to_string(RULES_VERSION);
@@ -487,7 +524,12 @@ int play_back_file(const char* path, const PlaybackWorld& world, PlaybackMode mo
     std::string why;
     if (!load_playable_journal(path, world, &j, &why)) return 1;
     PlaybackReport report = play_back(j, world, mode);
-    if (report.stopped) return 0;
+    if (report.stopped && mode == PlaybackMode::screen) return 0;
+    if (report.stopped) {
+        std::printf("stopped before the end: not verified\n");
+        std::fflush(stdout);
+        return 1;
+    }
     for (size_t i = 0; i < report.games.size(); i++) {
         char label[32];
         std::snprintf(label, sizeof label, "game %zu:", i + 1);

@@ -68,3 +68,28 @@ TEST(EventRecord, EveryEventTheGameReadsComesBackFromTheJournal) {
     }
     EXPECT_TRUE(reader.finished());
 }
+
+// A journal may come from anyone: a key no keyboard sends reads as no key, and modifier
+// bits SDL does not have are dropped.
+TEST(EventRecord, KeysNoKeyboardSendsReadAsNoKey) {
+    struct Case {
+        uint32_t sym, mod;
+        SDLKey want_sym;
+        int want_mod;
+    };
+    const Case cases[] = {
+        {0xFFFFFFFFu, 0xFFFFFFFFu, SDLK_UNKNOWN, 0xFFC3},
+        {SDLK_LAST, KMOD_LCTRL, SDLK_UNKNOWN, KMOD_LCTRL},
+        {SDLK_LAST - 1, 0x30, static_cast<SDLKey>(SDLK_LAST - 1), 0},
+    };
+    for (const Case& c : cases) {
+        InputRecord r;
+        r.type = SDL_KEYDOWN;
+        r.a = c.sym;
+        r.b = c.mod;
+        const SDL_Event ev = event_of(r);
+        EXPECT_EQ(static_cast<uint32_t>(ev.key.keysym.sym), static_cast<uint32_t>(c.want_sym))
+            << c.sym;
+        EXPECT_EQ(static_cast<int>(ev.key.keysym.mod), c.want_mod) << c.mod;
+    }
+}

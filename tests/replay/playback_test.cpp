@@ -3,11 +3,14 @@
 // passing a wrong game as recorded. Recording: where journals are kept and how many, and
 // that the flame's pacing stays out of them.
 #include <dirent.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "display/display.h"
 #include "flame/xflame.h"
 #include "journal/stream.h"
+#include "journal/varint.h"
 #include "playback_fixture.h"
 #include "replay/recorder.h"
 
@@ -255,3 +259,120 @@ TEST(KeptJournals, AFolderThatCannotBeMadeCostsAMessageOnly) {
 }
 
 }  // namespace
+
+// Headers no real run writes: refused with the reason before anything is played.
+TEST_F(Playback, HeadersNoRealRunWritesAreRefused) {
+    struct Case {
+        const char* what;
+        void (*spoil)(Journal&);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"small tiles", [](Journal& j) { j.header.color_styles[0] = {"Elsewhere", 8, 16, 16}; },
+         "colour styles"},
+        {"huge tiles", [](Journal& j) { j.header.color_styles[0] = {"Elsewhere", 254, 256, 256}; },
+         "colour styles"},
+        {"highest level", [](Journal& j) { j.header.players[0].level = INT32_MAX; }, "players"},
+        {"lowest level", [](Journal& j) { j.header.players[0].level = INT32_MIN; }, "players"},
+        {"level past the files'", [](Journal& j) { j.header.players[0].level = 1000; }, "players"},
+        {"delay factor", [](Journal& j) { j.header.players[1].delay_factor = 101; }, "players"},
+        {"negative delay", [](Journal& j) { j.header.players[1].delay_factor = -1; }, "players"},
+        {"key repeat 0", [](Journal& j) { j.header.options[8] = 0; }, "settings"},
+        {"key repeat 33", [](Journal& j) { j.header.options[8] = 33; }, "settings"},
+    };
+    for (const Case& c : cases) {
+        Journal j = golden("person-vs-simple-robot");
+        ASSERT_EQ(playback_refusal(j, world()), "");
+        c.spoil(j);
+        EXPECT_NE(playback_refusal(j, world()).find(c.reason), std::string::npos) << c.what;
+    }
+    Journal j = golden("person-vs-simple-robot");
+    j.header.players[0].level = -999;
+    EXPECT_EQ(playback_refusal(j, world()), "") << "the lowest level a players' file keeps";
+    j.header.version = "\x1b[2J1.0";
+    const std::string why = playback_refusal(j, world());
+    EXPECT_EQ(why.find('\x1b'), std::string::npos) << why;
+    EXPECT_NE(why.find("\\x1b[2J1.0"), std::string::npos) << why;
+}
+
+// Styles that are not installed here play with plain tiles, shared by every stand-in.
+TEST_F(Playback, StylesNotInstalledPlayWithSharedPlainTiles) {
+    Journal j = golden("computer-vs-computer");
+    std::vector<JournalColorStyle> styles;
+    for (const JournalColorStyle& c : j.header.color_styles)
+        for (int copy = 0; copy < 100; copy++)
+            styles.push_back({c.name + " elsewhere " + std::to_string(copy), c.num_color, c.tile_w,
+                              c.tile_h});
+    j.header.color_styles = styles;
+    j.header.color_choice = 0;
+    ASSERT_EQ(playback_refusal(j, world()), "");
+    const PlaybackReport r = quietly(j);
+    EXPECT_GE(r.games.size(), 1u);
+}
+
+// Runs fn in a child and gives its exit status, or -1 when it has not ended within
+// `seconds` (it is then killed): a hang fails the case instead of the test run. `signal`,
+// when not 0, is sent to the child after `signal_after_ms`.
+int child_status_within(int seconds, const std::function<void()>& fn, int signal = 0,
+                        int signal_after_ms = 0, const std::string& output = "/dev/null") {
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!std::freopen(output.c_str(), "w", stdout)) _exit(99);
+        fn();
+        _exit(98);
+    }
+    int status = 0;
+    for (int waited_ms = 0; waited_ms < seconds * 1000; waited_ms += 10) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (signal && waited_ms == signal_after_ms) kill(pid, signal);
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+// A journal whose input no longer fits its run (another game type's header, a clock read
+// changed) ends its playback at the end of its data: never a wait for input that cannot
+// come.
+TEST_F(Playback, TheEndOfAJournalsDataEndsThePlayback) {
+    Journal relabelled = golden("marathon");
+    relabelled.header.game_type = GAME_NETWORK;
+    relabelled.header.network_role = NETWORK_LISTENED;
+    Journal clock_changed = golden("single");
+    clock_changed.stream[clock_changed.stream.size() / 3] ^= 0x04;
+    for (const Journal* j : {&relabelled, &clock_changed}) {
+        const int status =
+            child_status_within(60, [&] { exit_with(quietly(*j).first_difference != 0 ? 0 : 1); });
+        EXPECT_EQ(status, 0) << (j == &relabelled ? "relabelled" : "clock changed");
+    }
+}
+
+// A journal that promises endless reads of one millisecond keeps a headless playback busy,
+// but a request to end the program (as from `kill`) ends it, reported as not verified.
+TEST_F(Playback, AHeadlessPlaybackEndsWhenTheProgramIsAskedToEnd) {
+    Journal j = golden("single");
+    j.stream.clear();
+    for (int i = 0; i < 16; i++) {  // the wall clock, for the seeds
+        j.stream.push_back(2);
+        put_signed(j.stream, 1700000000);
+    }
+    j.stream.push_back(1);  // a clock run: the time 5000 read 2^40 times
+    put_varint(j.stream, zigzag(5000));
+    put_varint(j.stream, uint64_t{1} << 40);
+    j.stream.push_back(6);  // the end: 2^40 empty polls and "nothing waiting" answers
+    put_varint(j.stream, uint64_t{1} << 40);
+    put_varint(j.stream, uint64_t{1} << 40);
+    ASSERT_TRUE(stream_well_formed(j.stream));
+    TempDir dir;
+    const std::vector<uint8_t> bytes = encode_journal(j);
+    const std::string path =
+        write_text_file(dir.file("endless.journal"), std::string(bytes.begin(), bytes.end()));
+    const int status = child_status_within(
+        60, [&] { exit_with(play_back_file(path.c_str(), world(), PlaybackMode::verify)); },
+        SIGTERM, 2000, dir.file("output"));
+    EXPECT_EQ(status, 1);
+    const std::string output = read_text_file(dir.file("output"));
+    EXPECT_NE(output.find("stopped before the end"), std::string::npos) << output;
+}
