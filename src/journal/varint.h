@@ -54,6 +54,8 @@ public:
         for (int shift = 0; shift < 64; shift += 7) {
             uint8_t b = byte();
             if (!ok_) return 0;
+            // The tenth byte holds the 64th bit only: more would be lost, not read.
+            if (shift == 63 && b > 1) return fail<uint64_t>();
             v |= static_cast<uint64_t>(b & 0x7F) << shift;
             if (!(b & 0x80)) return v;
         }
