@@ -186,6 +186,31 @@ TEST(SoundStyleFile, CraftedWavHeadersAreRefusedBeforeLoading) {
     }
 }
 
+// The check that runs before SDL's decoder sees a file: 11025 Hz only, whatever lies on
+// either side of it.
+TEST(WavHeader, EveryRateButTheMixersIsRefused) {
+    const std::vector<char> good = bytes_of(kGoodWav);
+    for (unsigned long rate : {11025ul, 11024ul, 11026ul, 0ul, 8000ul, 22050ul, 44100ul,
+                               11025ul + 0x10000ul, 11025ul + 0x80000000ul}) {
+        std::vector<unsigned char> bytes(good.begin(), good.end());
+        for (int i = 0; i < 4; ++i) bytes[24 + i] = static_cast<unsigned char>(rate >> (8 * i));
+        EXPECT_EQ(check_wav_header(bytes),
+                  rate == 11025 ? "" : "not 8-bit unsigned mono at 11025 Hz")
+            << rate << " Hz";
+    }
+}
+
+// A chunk of odd size is followed by a pad byte: the next chunk starts after it.
+TEST(WavHeader, ChunksOfOddSizeAreSteppedOverWithTheirPad) {
+    const std::vector<char> good = bytes_of(kGoodWav);
+    const std::vector<unsigned char> note = {'n', 'o', 't', 'e', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+    for (std::size_t at : {12u, 36u}) {  // before the format chunk, before the data chunk
+        std::vector<unsigned char> bytes(good.begin(), good.end());
+        bytes.insert(bytes.begin() + static_cast<long>(at), note.begin(), note.end());
+        EXPECT_EQ(check_wav_header(bytes), "") << "a chunk of 3 bytes at " << at;
+    }
+}
+
 // A WAV named by many sounds and styles, under any name, is read once and shared; all
 // WAVs together stay within the total, and a style that would pass it is refused.
 TEST(SoundStyleFile, EachWavIsLoadedOnceAndAllWithinATotal) {
