@@ -200,14 +200,23 @@ TEST(WavHeader, EveryRateButTheMixersIsRefused) {
     }
 }
 
-// A chunk of odd size is followed by a pad byte: the next chunk starts after it.
+// A chunk of odd size is followed by a pad byte: the next chunk starts after it, and the
+// samples are the same as without the chunk.
 TEST(WavHeader, ChunksOfOddSizeAreSteppedOverWithTheirPad) {
     const std::vector<char> good = bytes_of(kGoodWav);
-    const std::vector<unsigned char> note = {'n', 'o', 't', 'e', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+    std::string why;
+    const wav_samples plain = wav_cache().load(kGoodWav, &why);
+    ASSERT_TRUE(plain) << why;
+    const std::vector<char> note = {'n', 'o', 't', 'e', 3, 0, 0, 0, 'a', 'b', 'c', 0};
     for (std::size_t at : {12u, 36u}) {  // before the format chunk, before the data chunk
-        std::vector<unsigned char> bytes(good.begin(), good.end());
+        std::vector<char> bytes = good;
         bytes.insert(bytes.begin() + static_cast<long>(at), note.begin(), note.end());
-        EXPECT_EQ(check_wav_header(bytes), "") << "a chunk of 3 bytes at " << at;
+        EXPECT_EQ(check_wav_header({bytes.begin(), bytes.end()}), "") << "a chunk at " << at;
+        TempDir dir;
+        write_bytes(dir.file("noted.wav"), bytes);
+        const wav_samples samples = wav_cache().load(dir.file("noted.wav"), &why);
+        ASSERT_TRUE(samples) << "a chunk at " << at << ": " << why;
+        EXPECT_TRUE(*samples == *plain) << "a chunk at " << at;
     }
 }
 
