@@ -27,15 +27,18 @@ std::vector<char> bytes_of(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Length of the sound in a WAV file as SDL reads it.
-Uint32 wav_len(const std::string& path) {
+// The sound in a plain WAV file as SDL reads it.
+std::vector<Uint8> sdl_samples(const std::string& path) {
     SDL_AudioSpec spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return {};
+    std::vector<Uint8> samples(buf, buf + len);
     SDL_FreeWAV(buf);
-    return len;
+    return samples;
 }
+
+Uint32 wav_len(const std::string& path) { return static_cast<Uint32>(sdl_samples(path).size()); }
 
 void write_bytes(const std::string& path, const std::vector<char>& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
@@ -204,9 +207,9 @@ TEST(WavHeader, EveryRateButTheMixersIsRefused) {
 // samples are the same as without the chunk.
 TEST(WavHeader, ChunksOfOddSizeAreSteppedOverWithTheirPad) {
     const std::vector<char> good = bytes_of(kGoodWav);
+    const std::vector<Uint8> plain = sdl_samples(kGoodWav);
+    ASSERT_FALSE(plain.empty());
     std::string why;
-    const wav_samples plain = wav_cache().load(kGoodWav, &why);
-    ASSERT_TRUE(plain) << why;
     const std::vector<char> note = {'n', 'o', 't', 'e', 3, 0, 0, 0, 'a', 'b', 'c', 0};
     for (std::size_t at : {12u, 36u}) {  // before the format chunk, before the data chunk
         std::vector<char> bytes = good;
@@ -216,7 +219,7 @@ TEST(WavHeader, ChunksOfOddSizeAreSteppedOverWithTheirPad) {
         write_bytes(dir.file("noted.wav"), bytes);
         const wav_samples samples = wav_cache().load(dir.file("noted.wav"), &why);
         ASSERT_TRUE(samples) << "a chunk at " << at << ": " << why;
-        EXPECT_TRUE(*samples == *plain) << "a chunk at " << at;
+        EXPECT_TRUE(*samples == plain) << "a chunk at " << at;
     }
 }
 
