@@ -91,8 +91,8 @@ TEST_F(Playback, TheRecordedSettingsStylesAndLevelsAreTheOnesPlayed) {
         {"the first player's level", nullptr, [](Journal& j) { j.header.players[0].level++; }},
         {"one colour fewer",
          nullptr, [](Journal& j) { j.header.color_styles[j.header.color_choice].num_color--; }},
-        {"another piece style",
-         nullptr, [](Journal& j) { j.header.piece_style = read_text_file("styles/Pentomino.Piece"); }},
+        {"another piece style", nullptr,
+         [](Journal& j) { j.header.piece_style = read_text_file("styles/Pentomino.Piece"); }},
     };
     const Journal recorded = golden("two-players");
     for (const auto& c : cases) {
