@@ -51,13 +51,15 @@ public:
     }
     uint64_t varint() {
         uint64_t v = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
+        for (int shift = 0;; shift += 7) {
             uint8_t b = byte();
             if (!ok_) return 0;
+            // The tenth byte holds the 64th bit and ends the number: anything more is
+            // not a 64-bit number.
+            if (shift == 63 && b > 1) return fail<uint64_t>();
             v |= static_cast<uint64_t>(b & 0x7F) << shift;
             if (!(b & 0x80)) return v;
         }
-        return fail<uint64_t>();  // more than ten bytes
     }
     int64_t signed_varint() { return unzigzag(varint()); }
     // A varint that must fit [lo, hi].

@@ -36,7 +36,7 @@ std::string check_format(const unsigned char* fmt) {
 
 }  // namespace
 
-std::string check_wav_header(const std::vector<unsigned char>& bytes) {
+std::string check_wav_header(const std::vector<unsigned char>& bytes, wav_data* data) {
     const std::size_t size = bytes.size();
     const unsigned char* b = bytes.data();
     if (size < RIFF_HEADER || !is_id(b, "RIFF") || !is_id(b + 8, "WAVE"))
@@ -56,6 +56,7 @@ std::string check_wav_header(const std::vector<unsigned char>& bytes) {
         } else if (is_id(chunk, "data")) {
             if (!have_format) return "data before the format chunk";
             if (length == 0) return "no samples";
+            if (data) *data = {at + CHUNK_HEADER, length};
             return "";
         }
         at += CHUNK_HEADER + length + (length & 1);  // chunks are padded to even sizes
@@ -81,28 +82,17 @@ wav_samples wav_cache::load(const std::string& path, std::string* why) {
         }
         return nullptr;
     }
-    *why = check_wav_header(bytes);
+    wav_data data;
+    *why = check_wav_header(bytes, &data);
     if (!why->empty()) return nullptr;
-    SDL_AudioSpec spec;
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
-        *why = SDL_GetError();
-        return nullptr;
-    }
-    // Kept in our own allocation: leak checks excuse whatever SDL itself allocates.
-    auto samples = std::make_shared<const std::vector<Uint8>>(buf, buf + len);
-    SDL_FreeWAV(buf);
-    if (spec.format != MIXER_FORMAT || spec.channels != 1 || spec.freq != MIXER_RATE) {
-        *why = "not 8-bit unsigned mono at 11025 Hz";
-        return nullptr;
-    }
-    if (total_ + static_cast<long>(len) > total_limit_) {
+    const long len = static_cast<long>(data.size);
+    if (total_ + len > total_limit_) {
         *why = "all sounds together would pass " + std::to_string(total_limit_) + " bytes";
         return nullptr;
     }
-    total_ += static_cast<long>(len);
+    const auto start = bytes.begin() + static_cast<long>(data.at);
+    auto samples = std::make_shared<const std::vector<Uint8>>(start, start + len);
+    total_ += len;
     loaded_[{st.st_dev, st.st_ino}] = samples;
     return samples;
 }

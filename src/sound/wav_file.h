@@ -1,6 +1,8 @@
-// WAV files as the sound styles name them. SDL's WAV loader trusts the header it reads
-// (a zero block size divides by zero, a short format chunk is read past), so each file is
-// checked here first; and a file named by many styles is loaded once for all of them.
+// WAV files as the sound styles name them. SDL's WAV loader trusts the header it reads (a
+// zero block size divides by zero, a short format chunk is read past) and steps over no
+// pad byte after a chunk of odd size, so the files are read here: each is checked, and its
+// samples are its data chunk as it is, which in the mixer's one format they are. A file
+// named by many styles is loaded once for all of them.
 #pragma once
 #include <SDL/SDL.h>
 
@@ -10,10 +12,15 @@
 #include <utility>
 #include <vector>
 
+// Where a WAV image's samples lie: the data chunk's contents.
+struct wav_data {
+    std::size_t at = 0, size = 0;
+};
+
 // "" when `bytes` hold a RIFF/WAVE image in the one format the mixer plays (PCM, 8 bits,
 // mono, 11025 Hz) with its format chunk before a data chunk that lies within the file;
-// otherwise why not.
-std::string check_wav_header(const std::vector<unsigned char>& bytes);
+// otherwise why not. `data`, when given, learns where the samples are.
+std::string check_wav_header(const std::vector<unsigned char>& bytes, wav_data* data = nullptr);
 
 using wav_samples = std::shared_ptr<const std::vector<Uint8>>;
 

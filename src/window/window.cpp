@@ -132,8 +132,10 @@ void toggle_full_screen() {
 }
 
 bool display_to_picture(int* x, int* y) {
-    if (!view.picture) return true;
-    const PictureLayout& l = view.layout;
+    return !view.picture || layout_point_to_picture(view.layout, x, y);
+}
+
+bool layout_point_to_picture(const PictureLayout& l, int* x, int* y) {
     const int px = *x - l.origin_x, py = *y - l.origin_y;
     if (px < 0 || py < 0 || px >= PICTURE_W * l.factor || py >= PICTURE_H * l.factor) return false;
     *x = px / l.factor;

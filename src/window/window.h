@@ -25,3 +25,5 @@ void toggle_full_screen();
 // A point of the display (a mouse click) as a point of the picture; false when it lies
 // outside the picture (on the black round it in full screen).
 bool display_to_picture(int* x, int* y);
+// The same for a display laid out as `l`.
+bool layout_point_to_picture(const PictureLayout& l, int* x, int* y);

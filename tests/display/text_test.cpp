@@ -439,4 +439,17 @@ TEST_F(DrawString, FittedTextsKeepTheirStartOrEnd) {
     }
 }
 
+// A text as wide as its room fits it: shown whole, or, shortened, with as many characters
+// as fill the room exactly.
+TEST_F(DrawString, ATextExactlyAsWideAsItsRoomFits) {
+    const std::string name = "Bartholomew";
+    const int width = text_width(font, name);
+    for (FitKeep keep : {FitKeep::start, FitKeep::end}) {
+        EXPECT_EQ(fit_text(font, name, width, keep), name);
+        const std::string shorter = fit_text(font, name, width - 1, keep);
+        ASSERT_NE(shorter, name);
+        EXPECT_EQ(fit_text(font, name, text_width(font, shorter), keep), shorter);
+    }
+}
+
 }  // namespace

@@ -75,4 +75,25 @@ TEST(RowComposer, GivesTheScreenTheLibrarysTwoBlits) {
     }
 }
 
+// The sixteen-at-a-time path computes the flame's colours instead of reading its palette:
+// a palette that differs from them in any entry, not only the first, is read instead.
+TEST(RowComposer, APaletteThatDiffersAnywhereIsTheOneShown) {
+    init_test_display(32);
+    Uint8 table[FLAME_MAX_HEAT];
+    FlameDrawing g;
+    g.layer = flame_layer;
+    scramble_layers(11);
+    const std::vector<SDL_Rect> all = {{0, 0, 640, 480}};
+    SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 32, screen->format->Rmask,
+                                               screen->format->Gmask, screen->format->Bmask, 0);
+    ASSERT_TRUE(target);
+    for (int entry : {1, FLAME_PALETTE_SIZE / 2, FLAME_PALETTE_SIZE - 1}) {
+        SetFlamePalette(&g, table);
+        SDL_Color blue = {0, 0, 255, 0};  // no heat's colour
+        SDL_SetPalette(flame_layer, SDL_LOGPAL | SDL_PHYSPAL, &blue, entry, 1);
+        EXPECT_TRUE(composed(target, all) == blitted(target, all)) << "entry " << entry;
+    }
+    SDL_FreeSurface(target);
+}
+
 }  // namespace

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
 
 #include "journal/journal.h"
 #include "journal/stream.h"
+#include "journal/varint.h"
 
 namespace {
 
@@ -51,6 +56,38 @@ Journal sample_journal() {
 
 bool parse(const std::vector<uint8_t>& bytes, Journal* j, std::string* why) {
     return parse_journal(bytes.data(), bytes.size(), j, why);
+}
+
+// A journal file's body unpacked, and a body packed into a file as the writer packs it
+// (magic word, length, CRC, zlib): bodies the writer would never make, correctly packed.
+constexpr size_t kPrefix = 16;
+
+std::vector<uint8_t> unpacked_body(const std::vector<uint8_t>& file) {
+    uLongf size = 0;
+    for (int i = 0; i < 4; i++) size |= static_cast<uLongf>(file[8 + i]) << (8 * i);
+    std::vector<uint8_t> body(size);
+    EXPECT_EQ(uncompress(body.data(), &size, file.data() + kPrefix, file.size() - kPrefix), Z_OK);
+    return body;
+}
+
+std::vector<uint8_t> packed_file(const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> file = encode_journal(Journal{});
+    file.resize(8);  // the magic word
+    const uint32_t size = static_cast<uint32_t>(body.size());
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, body.data(), size));
+    for (uint32_t v : {size, crc})
+        for (int i = 0; i < 4; i++) file.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    uLongf packed = compressBound(body.size());
+    file.resize(kPrefix + packed);
+    EXPECT_EQ(compress(file.data() + kPrefix, &packed, body.data(), body.size()), Z_OK);
+    file.resize(kPrefix + packed);
+    return file;
+}
+
+std::vector<uint8_t> varint_bytes(uint64_t v) {
+    std::vector<uint8_t> out;
+    put_varint(out, v);
+    return out;
 }
 
 TEST(Journal, EverythingWrittenIsReadBack) {
@@ -206,6 +243,119 @@ TEST(Journal, WellPackedButMalformedContentsAreRefused) {
     j = sample_journal();
     j.stream.clear();
     EXPECT_FALSE(parse(encode_journal(j), &out, &why));
+}
+
+// Every number in a journal is a little-endian base-128 varint: seven bits a byte, the
+// high bit set on every byte but the last.
+TEST(Varint, ByteBoundariesEncodeAndReadBack) {
+    const struct {
+        uint64_t value;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {0, {0x00}},
+        {0x7F, {0x7F}},
+        {0x80, {0x80, 0x01}},
+        {0x3FFF, {0xFF, 0x7F}},
+        {0x4000, {0x80, 0x80, 0x01}},
+        {UINT64_MAX, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(varint_bytes(c.value), c.bytes);
+        uint8_t buffer[10];
+        EXPECT_EQ(std::vector<uint8_t>(buffer, put_varint(buffer, c.value)), c.bytes);
+        ByteReader r(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(r.varint(), c.value);
+        EXPECT_TRUE(r.ok());
+        EXPECT_TRUE(r.at_end());
+    }
+}
+
+// Nothing longer than a 64-bit number needs is read: not an eleventh byte, nor a tenth
+// that carries bits past the 64th.
+TEST(Varint, AnOverlongEncodingIsRefused) {
+    const std::vector<uint8_t> cases[] = {
+        {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x00},
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x02},
+        {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x7F},
+    };
+    for (const std::vector<uint8_t>& bytes : cases) {
+        ByteReader r(bytes.data(), bytes.size());
+        r.varint();
+        EXPECT_FALSE(r.ok()) << bytes.size() << " bytes ending in " << int{bytes.back()};
+    }
+}
+
+// The header's numbers are 32-bit: one past either end is damage, the ends themselves
+// are read.
+TEST(Journal, NumbersOutsideTheirBoundsAreRefusedAtBothEnds) {
+    const struct {
+        int32_t edge;
+        int64_t beyond;
+    } cases[] = {{INT32_MAX, int64_t{INT32_MAX} + 1}, {INT32_MIN, int64_t{INT32_MIN} - 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge);
+        Journal j = sample_journal();
+        j.header.game_type = c.edge;
+        const std::vector<uint8_t> file = encode_journal(j);
+        Journal out;
+        std::string why;
+        ASSERT_TRUE(parse(file, &out, &why)) << why;
+        EXPECT_EQ(out.header.game_type, c.edge);
+        // The same body with the number one past its end (the same length of varint).
+        std::vector<uint8_t> body = unpacked_body(file);
+        const std::vector<uint8_t> at_edge = varint_bytes(zigzag(c.edge));
+        const std::vector<uint8_t> past = varint_bytes(zigzag(c.beyond));
+        ASSERT_EQ(at_edge.size(), past.size());
+        auto found = std::search(body.begin(), body.end(), at_edge.begin(), at_edge.end());
+        ASSERT_NE(found, body.end());
+        std::copy(past.begin(), past.end(), found);
+        EXPECT_FALSE(parse(packed_file(body), &out, &why));
+        EXPECT_EQ(why, "damaged (malformed contents)");
+    }
+    // Counts have a ceiling too: the settings are at most 64 numbers.
+    for (size_t n : {64u, 65u}) {
+        Journal j = sample_journal();
+        j.header.options.assign(n, 1);
+        Journal out;
+        std::string why;
+        EXPECT_EQ(parse(encode_journal(j), &out, &why), n == 64) << n << " settings";
+    }
+}
+
+TEST(Journal, BytesAfterTheGamesOutcomesAreDamage) {
+    std::vector<uint8_t> body = unpacked_body(encode_journal(sample_journal()));
+    Journal out;
+    std::string why;
+    ASSERT_TRUE(parse(packed_file(body), &out, &why)) << "the body as written";
+    body.push_back(0);
+    EXPECT_FALSE(parse(packed_file(body), &out, &why));
+    EXPECT_EQ(why, "damaged (malformed contents)");
+}
+
+// Input records made by hand: a tag, then its numbers. 1 is a clock run (the change of
+// value, the count of reads), 6 the end record (two counts of empty polls and answers).
+TEST(Journal, MalformedInputRecordsAreRefusedNotSkipped) {
+    const struct {
+        const char* what;
+        std::vector<uint8_t> stream;
+        bool well_formed;
+    } cases[] = {
+        {"one clock read of 5", {1, 10, 1, 6, 0, 0}, true},
+        {"a clock run of no reads", {1, 10, 0, 6, 0, 0}, false},
+        {"tag 0", {0, 6, 0, 0}, false},
+        {"tag 7", {7, 6, 0, 0}, false},
+        {"tag 255", {1, 10, 1, 255, 6, 0, 0}, false},
+        {"no end record", {1, 10, 1}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stream_well_formed(c.stream), c.well_formed) << c.what;
+        Journal j = sample_journal();
+        j.stream = c.stream;
+        Journal out;
+        std::string why;
+        EXPECT_EQ(parse(encode_journal(j), &out, &why), c.well_formed) << c.what;
+    }
 }
 
 TEST(Journal, ALyingLengthOrAHugeFileIsRefusedWithoutAllocatingIt) {

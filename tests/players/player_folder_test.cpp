@@ -8,6 +8,7 @@
 
 #include "platform/handheld.h"
 #include "platform/player_files.h"
+#include "players/high_scores.h"
 #include "players/identity.h"
 #include "support.h"
 
@@ -64,6 +65,24 @@ TEST_F(PlayerFolder, FirstRunTakesOverTheGameDirectorysFilesLaterRunsKeepTheirOw
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(list.num_person(), 1);
     EXPECT_EQ(list.p[0].level, 9);
+}
+
+TEST_F(PlayerFolder, FirstRunTakesOverTheHighScoresToo) {
+    high_score_table table;
+    table.entry[0] = {4711, "Jan 01 12:00", "Ann"};
+    std::FILE* out = std::fopen("Obrix.Scores", "w");
+    ASSERT_TRUE(out);
+    ASSERT_TRUE(write_high_scores(out, table));
+    ASSERT_EQ(std::fclose(out), 0);
+    setenv("XDG_DATA_HOME", data_.path().c_str(), 1);
+    testing::internal::CaptureStdout();
+    choose_player_folder();
+    high_score_table read;
+    load_high_scores(&read);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(player_file_path("Obrix.Scores"), data_.file("obrix/Obrix.Scores"));
+    EXPECT_EQ(read.entry[0].score, 4711);
+    EXPECT_EQ(read.entry[0].name, "Ann");
 }
 
 TEST_F(PlayerFolder, DefaultIsUnderHomeAndARelativeDataHomeIsIgnored) {

@@ -22,6 +22,7 @@
 #include "journal/stream.h"
 #include "journal/varint.h"
 #include "playback_fixture.h"
+#include "replay/game_options.h"
 #include "replay/recorder.h"
 
 namespace {
@@ -63,6 +64,62 @@ TEST_F(Playback, AGameThatComesOutDifferentlyIsNamed) {
     PlaybackReport r = quietly(j);
     EXPECT_TRUE(r.ran_as_recorded);
     EXPECT_EQ(r.first_difference, 2);
+}
+
+// A game the journal has and the run did not play, or the other way round, is a
+// difference too.
+TEST_F(Playback, AGameMissingOnEitherSideIsADifference) {
+    Journal j = golden("single");
+    ASSERT_EQ(j.games.size(), 3u);
+    j.games.pop_back();
+    PlaybackReport r = quietly(j);
+    EXPECT_EQ(r.games.size(), 3u);
+    EXPECT_EQ(r.first_difference, 3) << "the run played a game the journal lacks";
+    j = golden("single");
+    j.games.push_back(j.games.back());
+    EXPECT_EQ(quietly(j).first_difference, 4) << "the journal has a game the run did not play";
+}
+
+// The game is played under the journal's settings, styles and levels: the same input
+// under another one comes out differently, and this program's own preferences change
+// nothing.
+TEST_F(Playback, TheRecordedSettingsStylesAndLevelsAreTheOnesPlayed) {
+    set_default_options();
+    using Setting = void (*)(OptionsRecord&);
+    const struct {
+        const char* what;
+        Setting setting;
+        void (*change)(Journal&);
+    } cases[] = {
+        {"power pieces on", [](OptionsRecord& o) { o.power_pieces = 1; }, nullptr},
+        {"double difficulty on", [](OptionsRecord& o) { o.double_difficulty = 1; }, nullptr},
+        {"long settle off", [](OptionsRecord& o) { o.long_settle = 0; }, nullptr},
+        {"the first player's level", nullptr, [](Journal& j) { j.header.players[0].level++; }},
+        {"one colour fewer",
+         nullptr, [](Journal& j) { j.header.color_styles[j.header.color_choice].num_color--; }},
+        {"another piece style", nullptr,
+         [](Journal& j) { j.header.piece_style = read_text_file("styles/Pentomino.Piece"); }},
+    };
+    const Journal recorded = golden("two-players");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Journal j = recorded;
+        if (c.setting) {
+            OptionsRecord o = Options;
+            bool keys = false;
+            ASSERT_TRUE(apply_recorded_options(j.header.options, &o, &keys));
+            c.setting(o);
+            j.header.options = game_option_values(o, keys);
+        } else {
+            c.change(j);
+        }
+        ASSERT_EQ(playback_refusal(j, world()), "");
+        EXPECT_NE(quietly(j).first_difference, 0);
+    }
+    Options.power_pieces = Options.double_difficulty = 1;
+    Options.long_settle = Options.upward_rotation = 0;
+    EXPECT_EQ(quietly(recorded).first_difference, 0) << "this program's preferences were played";
+    set_default_options();
 }
 
 TEST_F(Playback, InputThatDoesNotFitTheRunEndsItAndIsReported) {

@@ -27,15 +27,18 @@ std::vector<char> bytes_of(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Length of the sound in a WAV file as SDL reads it.
-Uint32 wav_len(const std::string& path) {
+// The sound in a plain WAV file as SDL reads it.
+std::vector<Uint8> sdl_samples(const std::string& path) {
     SDL_AudioSpec spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return {};
+    std::vector<Uint8> samples(buf, buf + len);
     SDL_FreeWAV(buf);
-    return len;
+    return samples;
 }
+
+Uint32 wav_len(const std::string& path) { return static_cast<Uint32>(sdl_samples(path).size()); }
 
 void write_bytes(const std::string& path, const std::vector<char>& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
@@ -183,6 +186,40 @@ TEST(SoundStyleFile, CraftedWavHeadersAreRefusedBeforeLoading) {
         sound_style* style = load_text(dir, "Crafted\nthud " + dir.file("crafted.wav") + "\n", &printed);
         EXPECT_EQ(style, nullptr) << c.what;
         EXPECT_NE(printed.find("]: " + c.reason), std::string::npos) << c.what << ": " << printed;
+    }
+}
+
+// The check that runs before SDL's decoder sees a file: 11025 Hz only, whatever lies on
+// either side of it.
+TEST(WavHeader, EveryRateButTheMixersIsRefused) {
+    const std::vector<char> good = bytes_of(kGoodWav);
+    for (unsigned long rate : {11025ul, 11024ul, 11026ul, 0ul, 8000ul, 22050ul, 44100ul,
+                               11025ul + 0x10000ul, 11025ul + 0x80000000ul}) {
+        std::vector<unsigned char> bytes(good.begin(), good.end());
+        for (int i = 0; i < 4; ++i) bytes[24 + i] = static_cast<unsigned char>(rate >> (8 * i));
+        EXPECT_EQ(check_wav_header(bytes),
+                  rate == 11025 ? "" : "not 8-bit unsigned mono at 11025 Hz")
+            << rate << " Hz";
+    }
+}
+
+// A chunk of odd size is followed by a pad byte: the next chunk starts after it, and the
+// samples are the same as without the chunk.
+TEST(WavHeader, ChunksOfOddSizeAreSteppedOverWithTheirPad) {
+    const std::vector<char> good = bytes_of(kGoodWav);
+    const std::vector<Uint8> plain = sdl_samples(kGoodWav);
+    ASSERT_FALSE(plain.empty());
+    std::string why;
+    const std::vector<char> note = {'n', 'o', 't', 'e', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+    for (std::size_t at : {12u, 36u}) {  // before the format chunk, before the data chunk
+        std::vector<char> bytes = good;
+        bytes.insert(bytes.begin() + static_cast<long>(at), note.begin(), note.end());
+        EXPECT_EQ(check_wav_header({bytes.begin(), bytes.end()}), "") << "a chunk at " << at;
+        TempDir dir;
+        write_bytes(dir.file("noted.wav"), bytes);
+        const wav_samples samples = wav_cache().load(dir.file("noted.wav"), &why);
+        ASSERT_TRUE(samples) << "a chunk at " << at << ": " << why;
+        EXPECT_TRUE(*samples == plain) << "a chunk at " << at;
     }
 }
 

@@ -100,6 +100,34 @@ TEST(Icon, OpaqueBlocksOnATransparentCorner) {
     EXPECT_EQ(make_icon(8), nullptr);
 }
 
+// A click's place on the picture: the picture's corner taken off, then divided by the
+// enlargement; on the black round a full-screen picture, or one pixel past its edges,
+// no place at all.
+TEST(PictureLayout, ClicksLandOnThePictureOrNowhere) {
+    const PictureLayout window = {1280, 960, 2, 0, 0};
+    const PictureLayout full = {1400, 1050, 2, 60, 45};  // odd corner: off, then divided
+    const struct {
+        const PictureLayout& layout;
+        int x, y;
+        bool on_picture;
+        int px, py;
+    } cases[] = {
+        {window, 0, 0, true, 0, 0},        {window, 1279, 959, true, 639, 479},
+        {window, 1280, 500, false, 0, 0},  {window, 500, 960, false, 0, 0},
+        {full, 60, 45, true, 0, 0},        {full, 61, 46, true, 0, 0},
+        {full, 62, 47, true, 1, 1},        {full, 1339, 1004, true, 639, 479},
+        {full, 59, 500, false, 0, 0},      {full, 500, 44, false, 0, 0},
+        {full, 1340, 500, false, 0, 0},    {full, 500, 1005, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int x = c.x, y = c.y;
+        ASSERT_EQ(layout_point_to_picture(c.layout, &x, &y), c.on_picture) << c.x << "," << c.y;
+        if (!c.on_picture) continue;
+        EXPECT_EQ(x, c.px) << c.x << "," << c.y;
+        EXPECT_EQ(y, c.py) << c.x << "," << c.y;
+    }
+}
+
 SDL_Event click(int x, int y) {
     SDL_Event ev;
     ev.button.type = SDL_MOUSEBUTTONDOWN;
@@ -146,6 +174,10 @@ TEST(ScaledWindow, ShowsThePictureTwiceAsLargeAndMapsClicks) {
     translate_input(&ev, InputContext::Menu);
     EXPECT_EQ(ev.button.x, 639);
     EXPECT_EQ(ev.button.y, 479);
+    for (SDL_Event past : {click(1280, 500), click(500, 960)}) {
+        translate_input(&past, InputContext::Menu);
+        EXPECT_EQ(past.type, SDL_NOEVENT) << "a click past the picture's edge";
+    }
 
     // The dummy driver does not know the desktop's size: a full screen of the picture's.
     toggle_full_screen();
