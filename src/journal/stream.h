@@ -45,6 +45,8 @@ public:
     void peer_failed(bool sending, const std::string& why);
     // The records, closed by the end record. The writer is empty afterwards.
     std::vector<uint8_t> finish();
+    // Bytes of records written so far (a batch of clock runs still aside not counted).
+    size_t size() const { return out_.size(); }
 
 private:
     void start_peer_record(uint8_t what);
