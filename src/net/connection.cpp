@@ -13,9 +13,9 @@
 
 namespace {
 
-// Far more than any legitimate burst of messages, so a flood is drained within a few
-// passes; a flooding peer is still read over several of them.
-constexpr size_t RECEIVE_LIMIT_PER_CALL = 1024 * 1024;
+// Far more than any legitimate burst of messages. A flood is taken no further than this
+// ahead of its reader: the rest stays in the network, whose flow control slows the sender.
+constexpr size_t RECEIVE_BUFFER_LIMIT = 64 * 1024;
 constexpr size_t READ_CHUNK = 4096;
 
 }  // namespace
@@ -72,7 +72,8 @@ bool PeerConnection::read_available(size_t limit) {
 
 bool PeerConnection::receive_pending() {
     if (!open_) return false;
-    return read_available(RECEIVE_LIMIT_PER_CALL);
+    if (buffered_size() >= RECEIVE_BUFFER_LIMIT) return true;
+    return read_available(RECEIVE_BUFFER_LIMIT - buffered_size());
 }
 
 void PeerConnection::consume(size_t length) {

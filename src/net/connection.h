@@ -41,8 +41,8 @@ public:
     Wait read_int32(int32_t* value, uint32_t timeout_ms,
                     const std::function<bool()>& keep_waiting = nullptr);
 
-    // Takes what has arrived without waiting (a bounded amount per call); false once the
-    // peer has closed the connection or it failed.
+    // Takes what has arrived without waiting, while fewer than 64 KiB are buffered; false
+    // once the peer has closed the connection or it failed.
     bool receive_pending();
     const uint8_t* buffered() const { return in_.data() + start_; }
     size_t buffered_size() const { return in_.size() - start_; }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "core/clock.h"
 #include "net/connection.h"
@@ -93,31 +94,37 @@ TEST_F(Connection, APeerThatStopsReadingEndsTheSend) {
     EXPECT_FALSE(conn.is_open());
 }
 
-TEST_F(Connection, ReceivingIsBoundedPerCall) {
+// A flood is taken no further than 64 KiB ahead of its reader, however often the
+// connection is asked to receive; what the reader takes lets the rest in, in order.
+TEST_F(Connection, ReceivingStaysABoundedWayAheadOfTheReader) {
     PeerConnection conn(fds[0]);
-    std::vector<uint8_t> flood(100 * 1024, 'p');
+    std::vector<uint8_t> flood(1024 * 1024);
+    for (size_t i = 0; i < flood.size(); ++i) flood[i] = static_cast<uint8_t>(i * 13);
     // Written from a second process so the writer never blocks this test.
     pid_t child = fork();
     if (child == 0) {
         size_t at = 0;
         while (at < flood.size()) {
             ssize_t n = write(fds[1], flood.data() + at, flood.size() - at);
-            if (n <= 0) _exit(1);
-            at += static_cast<size_t>(n);
+            if (n < 0 && errno == EAGAIN) usleep(100);  // the peer's end does not block
+            else if (n <= 0) _exit(1);
+            else at += static_cast<size_t>(n);
         }
         _exit(0);
     }
     size_t most = 0;
     size_t total = 0;
     for (int i = 0; i < 200000 && total < flood.size(); i++) {
-        ASSERT_TRUE(conn.receive_pending());
+        for (int unread = 0; unread < 20; unread++) ASSERT_TRUE(conn.receive_pending());
         if (conn.buffered_size() == 0) usleep(50);
         most = std::max(most, conn.buffered_size());
-        total += conn.buffered_size();
-        conn.consume(conn.buffered_size());
+        const size_t n = std::min<size_t>(conn.buffered_size(), 1000);
+        ASSERT_TRUE(std::equal(conn.buffered(), conn.buffered() + n, flood.begin() + total));
+        total += n;
+        conn.consume(n);
     }
     EXPECT_EQ(total, flood.size());
-    EXPECT_LE(most, 1024u * 1024);
+    EXPECT_LE(most, 64u * 1024);
     int status;
     waitpid(child, &status, 0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "peer_socket.h"
@@ -99,6 +100,26 @@ TEST_F(SocketPeerTest, APeerThatLeavesOrBreaksTheProtocolIsGone) {
               std::string::npos);
     EXPECT_EQ(loop.seen, "c6:7 ") << "nothing after the broken message is acted on";
     EXPECT_FALSE(conn.is_open());
+}
+
+// A flood is acted on a bounded number of messages a pass, so the loop gets back to the
+// keyboard between them; nothing is lost, and a peer that hung up after its flood has all
+// of it handled before it counts as gone.
+TEST_F(SocketPeerTest, AFloodIsActedOnABoundedNumberOfMessagesAPass) {
+    PeerConnection conn(fds[0]);
+    SocketPeer peer(conn, CELLS);
+    Recorder loop;
+    const int N = SocketPeer::MAX_MESSAGES_PER_PASS;
+    peer_writes(std::vector<uint8_t>(2 * N + 10, MSG_PAUSE));
+    close(fds[1]);
+    fds[1] = -1;
+    auto pauses = [&] { return std::count(loop.seen.begin(), loop.seen.end(), 'p'); };
+    EXPECT_TRUE(peer.receive_all(loop));
+    EXPECT_EQ(pauses(), N);
+    EXPECT_TRUE(peer.receive_all(loop));
+    EXPECT_EQ(pauses(), 2 * N);
+    EXPECT_FALSE(peer.receive_all(loop));
+    EXPECT_EQ(pauses(), 2 * N + 10);
 }
 
 TEST_F(SocketPeerTest, SendsEveryMessageInTheWireFormat) {
