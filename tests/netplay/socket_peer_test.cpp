@@ -57,6 +57,28 @@ TEST_F(SocketPeerTest, SplitMessagesWaitToBeWholeAndSeveralAreHandledAtOnce) {
     EXPECT_EQ(loop.seen, "c6:7 s1234 b g p s1 ");
 }
 
+// Every in-game message with a payload, split across two passes at every offset, is
+// acted on once, whole, in the pass its last byte arrives.
+TEST_F(SocketPeerTest, AMessageSplitAnywhereIsActedOnWhole) {
+    const std::vector<uint8_t> board_of_ones = encode_board(std::vector<uint8_t>(CELLS, 1).data(), CELLS);
+    for (const auto& [message, seen] : {std::pair{board_of_ones, std::string("c6:1 ")},
+                                        std::pair{encode_score(-77), std::string("s-77 ")}}) {
+        for (size_t cut = 1; cut < message.size(); ++cut) {
+            TearDown();
+            SetUp();
+            PeerConnection conn(fds[0]);
+            SocketPeer peer(conn, CELLS);
+            Recorder loop;
+            peer_writes({message.begin(), message.begin() + static_cast<std::ptrdiff_t>(cut)});
+            ASSERT_TRUE(peer.receive_all(loop));
+            ASSERT_EQ(loop.seen, "") << "cut at " << cut;
+            peer_writes({message.begin() + static_cast<std::ptrdiff_t>(cut), message.end()});
+            ASSERT_TRUE(peer.receive_all(loop));
+            ASSERT_EQ(loop.seen, seen) << "cut at " << cut;
+        }
+    }
+}
+
 TEST_F(SocketPeerTest, ReadingStopsAfterThePeersResult) {
     PeerConnection conn(fds[0]);
     SocketPeer peer(conn, CELLS);
