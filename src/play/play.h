@@ -92,9 +92,10 @@ struct PeerLink {
     virtual void send_blank() = 0;
     virtual void send_pause() = 0;
     virtual void send_result(int result) = 0;
-    // Hands every message that has arrived to `loop`, up to and including the peer's
-    // result (what follows it belongs to the exchange after the game). Returns false
-    // when the peer has gone or broke the protocol.
+    // Hands the messages that have arrived to `loop`, up to and including the peer's
+    // result (what follows it belongs to the exchange after the game); a flood's rest is
+    // left for the passes that follow. Returns false when the peer has gone (and nothing
+    // it sent is left to hand over) or broke the protocol.
     virtual bool receive_all(PeerEvents& loop) = 0;
 };
 
