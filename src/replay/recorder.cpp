@@ -237,7 +237,6 @@ Journal finish_recording() {
 
 int recorded_games() { return active ? static_cast<int>(active->games.size()) : 0; }
 
-
 namespace {
 // Makes `folder` and any of its parents that are missing; false with errno set otherwise.
 bool make_folders(const std::string& folder) {
