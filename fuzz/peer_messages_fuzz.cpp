@@ -3,41 +3,10 @@
 // Boards and garbage are applied to real boards, as the play loop applies them.
 #include <cstdint>
 
-#include "board/grid.h"
+#include "board_events.h"
 #include "fuzz_support.h"
 #include "netplay/socket_peer.h"
 #include "peer_stream.h"
-#include "play/play.h"
-
-namespace {
-
-constexpr int NUM_COLOR = 7;
-
-struct BoardEvents : PeerEvents {
-    Grid ours = generate_board(10, 20, 5);
-    Grid theirs = generate_board(10, 20, 5);
-    int results = 0;
-    ~BoardEvents() override {
-        release_grid(&ours);
-        release_grid(&theirs);
-    }
-    bool board(const uint8_t* cells, size_t count) override {
-        if (count != static_cast<size_t>(theirs.w * theirs.h)) __builtin_trap();
-        if (!opponent_cells_valid(cells, count, NUM_COLOR)) return false;
-        take_opponent_board(&theirs, cells);
-        return true;
-    }
-    void blank() override {}
-    void garbage() override { add_garbage(&ours); }
-    void score(int32_t) override {}
-    void pause() override {}
-    void result(int result) override {
-        if (result < 0 || result > 2) __builtin_trap();
-        results++;
-    }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     enter_scratch_folder();
@@ -47,7 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PeerStream peer(data, size);
     BoardEvents events;
-    SocketPeer link(peer.connection(), static_cast<size_t>(events.theirs.w * events.theirs.h));
+    SocketPeer link(peer.connection(), events.cells());
     // Pass after pass until the peer has gone or sent its result; every pass either takes
     // bytes or ends, so a few more passes than bytes is always enough.
     for (size_t pass = 0; pass <= size + 2; pass++) {

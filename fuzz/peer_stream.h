@@ -1,6 +1,8 @@
-// A peer's byte stream as the game receives it: the input is written into the peer's end
-// of a socketpair, which is then shut for writing, and the other end becomes the game's
-// connection. Our own sends pile up unread on the peer's end.
+// A peer's byte stream as the game receives it, served from memory through the
+// connection's socket seam (no socket, no system calls): the input comes in pieces of at
+// most `piece` bytes, each in a later read than the one before, then the peer has closed
+// the connection. What we send is taken and dropped. The readers' waits pass on a fake
+// clock while a stream exists. One stream at a time.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,13 +12,12 @@
 
 class PeerStream {
 public:
-    PeerStream(const uint8_t* data, size_t size);
+    PeerStream(const uint8_t* data, size_t size, size_t piece = SIZE_MAX);
     ~PeerStream();
     PeerStream(const PeerStream&) = delete;
     PeerStream& operator=(const PeerStream&) = delete;
     PeerConnection& connection() { return *conn_; }
 
 private:
-    int peer_fd_ = -1;
     std::unique_ptr<PeerConnection> conn_;
 };

@@ -49,6 +49,8 @@ public:
     void flame(uint64_t draws);
     // The records, closed by the end record. The writer is empty afterwards.
     std::vector<uint8_t> finish();
+    // Bytes of records written so far (a batch of clock runs still aside not counted).
+    size_t size() const { return out_.size(); }
 
 private:
     void start_peer_record(uint8_t what);

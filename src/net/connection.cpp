@@ -13,9 +13,9 @@
 
 namespace {
 
-// Far more than any legitimate burst of messages, so a flood is drained within a few
-// passes; a flooding peer is still read over several of them.
-constexpr size_t RECEIVE_LIMIT_PER_CALL = 1024 * 1024;
+// Far more than any legitimate burst of messages. A flood is taken no further than this
+// ahead of its reader: the rest stays in the network, whose flow control slows the sender.
+constexpr size_t RECEIVE_BUFFER_LIMIT = 64 * 1024;
 constexpr size_t READ_CHUNK = 4096;
 
 }  // namespace
@@ -72,7 +72,8 @@ bool PeerConnection::read_available(size_t limit) {
 
 bool PeerConnection::receive_pending() {
     if (!open_) return false;
-    return read_available(RECEIVE_LIMIT_PER_CALL);
+    if (buffered_size() >= RECEIVE_BUFFER_LIMIT) return true;
+    return read_available(RECEIVE_BUFFER_LIMIT - buffered_size());
 }
 
 void PeerConnection::consume(size_t length) {
@@ -91,14 +92,23 @@ void PeerConnection::consume(size_t length) {
 PeerConnection::Wait PeerConnection::read_bytes(void* out, size_t length, uint32_t timeout_ms,
                                                 const std::function<bool()>& keep_waiting) {
     uint32_t start = ticks();
+    if (total_ms_ && !total_started_) {
+        total_start_ = start;
+        total_started_ = true;
+    }
     while (buffered_size() < length) {
         if (!read_available(length - buffered_size())) {
             if (error_.empty()) error_ = "the connection is closed";
             return Wait::Failed;
         }
         if (buffered_size() >= length) break;
-        if (ticks() - start >= timeout_ms) {
+        const uint32_t now = ticks();
+        if (now - start >= timeout_ms) {
             fail("the other player did not answer");
+            return Wait::Failed;
+        }
+        if (total_ms_ && now - total_start_ >= total_ms_) {
+            fail("the other player's answers came too slowly");
             return Wait::Failed;
         }
         if (keep_waiting && !keep_waiting()) return Wait::Cancelled;
@@ -107,6 +117,11 @@ PeerConnection::Wait PeerConnection::read_bytes(void* out, size_t length, uint32
     std::memcpy(out, buffered(), length);
     consume(length);
     return Wait::Done;
+}
+
+void PeerConnection::limit_reads_to(uint32_t total_ms) {
+    total_ms_ = total_ms;
+    total_started_ = false;
 }
 
 PeerConnection::Wait PeerConnection::read_int32(int32_t* value, uint32_t timeout_ms,

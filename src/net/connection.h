@@ -40,9 +40,12 @@ public:
                     const std::function<bool()>& keep_waiting = nullptr);
     Wait read_int32(int32_t* value, uint32_t timeout_ms,
                     const std::function<bool()>& keep_waiting = nullptr);
+    // Bounds the reads that follow, all of them together, to `total_ms` on the game's
+    // clock from the start of the first (each keeps its own timeout too); 0 lifts it.
+    void limit_reads_to(uint32_t total_ms);
 
-    // Takes what has arrived without waiting (a bounded amount per call); false once the
-    // peer has closed the connection or it failed.
+    // Takes what has arrived without waiting, while fewer than 64 KiB are buffered; false
+    // once the peer has closed the connection or it failed.
     bool receive_pending();
     const uint8_t* buffered() const { return in_.data() + start_; }
     size_t buffered_size() const { return in_.size() - start_; }
@@ -62,4 +65,7 @@ private:
     std::vector<uint8_t> in_;
     size_t start_ = 0;  // bytes of in_ already consumed; moved out once they are the most
     std::string error_;
+    uint32_t total_ms_ = 0;        // limit_reads_to's bound; 0 for none
+    bool total_started_ = false;   // the first read under the bound has begun ...
+    uint32_t total_start_ = 0;     // ... at this tick
 };

@@ -29,10 +29,18 @@ bool exchange_value(PeerConnection& conn, int32_t ours, int32_t* theirs) {
     return conn.send_int32(ours) && read_value(conn, theirs);
 }
 
+// Bounds the connection's reads to the handshake's whole time while it lasts.
+struct HandshakeTime {
+    explicit HandshakeTime(PeerConnection& c) : conn(c) { conn.limit_reads_to(HANDSHAKE_TIMEOUT_MS); }
+    ~HandshakeTime() { conn.limit_reads_to(0); }
+    PeerConnection& conn;
+};
+
 }  // namespace
 
 HandshakeOutcome exchange_handshake(PeerConnection& conn, const HandshakeSettings& ours,
                                     PeerIntroduction* theirs) {
+    HandshakeTime bounded(conn);
     int32_t value = 0;
     if (!exchange_value(conn, ours.num_color, &value)) return network_error(conn);
     if (value != ours.num_color)

@@ -32,6 +32,11 @@ struct HandshakeOutcome {
     std::string message;  // the mismatch to show, or what went wrong on the network
 };
 
+// The whole exchange is bounded too, however the peer spaces its values within their
+// own timeouts: a fair peer answers at once, and a link that stalls for seconds still
+// passes within it.
+constexpr uint32_t HANDSHAKE_TIMEOUT_MS = 20000;
+
 // The peer's announced level is brought into ±PEER_LEVEL_LIMIT, with a message when it
 // had to be.
 HandshakeOutcome exchange_handshake(PeerConnection& conn, const HandshakeSettings& ours,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/clock.h"
+#include "net/between_games.h"
 #include "netplay/connecting.h"
 #include "net/connection.h"
 #include "display/display.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int GAME_CLOCK_SECONDS = 120;
-enum { GO_ON = 0, QUIT = 1 };
 
 // Shows a message on a cleared screen and waits for the player to acknowledge it.
 void tell(const std::string& message) {
@@ -65,18 +65,6 @@ struct Series {
         draw_score(screen, 1);
     }
 
-    bool agree_on_seed(uint32_t* seed) {
-        if (server) {
-            *seed = static_cast<uint32_t>(wall_seconds());
-            return conn.send_int32(static_cast<int32_t>(*seed));
-        }
-        int32_t value = 0;
-        if (conn.read_int32(&value, EXCHANGE_TIMEOUT_MS) != PeerConnection::Wait::Done)
-            return false;
-        *seed = static_cast<uint32_t>(value);
-        return true;
-    }
-
     enum class GameEnd { Played, WindowClosed, PeerLeft };
     GameEnd play_one_game(uint32_t seed) {
         new_boards_from_seed(grids, record.levels, seed);
@@ -97,26 +85,6 @@ struct Series {
         return r == -1 && quit_requested() ? GameEnd::WindowClosed : GameEnd::Played;
     }
 
-    bool exchange_scores() {
-        if (!conn.send_int32(Score[0])) return false;
-        return conn.read_int32(&Score[1], EXCHANGE_TIMEOUT_MS) == PeerConnection::Wait::Done;
-    }
-
-    enum class Sync { Agreed, WrongMarker, Failed };
-    Sync synchronise() {
-        int32_t answer = 0;
-        if (server) {
-            if (!conn.send_int32(SYNC_SERVER_MARKER)) return Sync::Failed;
-            if (conn.read_int32(&answer, EXCHANGE_TIMEOUT_MS) != PeerConnection::Wait::Done)
-                return Sync::Failed;
-            return answer == SYNC_CLIENT_MARKER ? Sync::Agreed : Sync::WrongMarker;
-        }
-        if (conn.read_int32(&answer, EXCHANGE_TIMEOUT_MS) != PeerConnection::Wait::Done)
-            return Sync::Failed;
-        if (answer != SYNC_SERVER_MARKER) return Sync::WrongMarker;
-        return conn.send_int32(SYNC_CLIENT_MARKER) ? Sync::Agreed : Sync::Failed;
-    }
-
     // The server's player decides; the client waits for the answer, the window's close
     // button still working. Returns GO_ON, QUIT, or -1 on a network failure.
     int decide() {
@@ -127,42 +95,40 @@ struct Series {
         draw_string("Waiting for the", color_blue, 0, 0,
                     DS_BOARD_CENTER | DS_UPDATE | DS_BOTTOM | DS_CENTER);
         draw_string("Server to go on.", color_blue, 0, 0, DS_BOARD_CENTER | DS_UPDATE | DS_CENTER);
-        int32_t answer = 0;
         auto window_open = [] {
             SDL_Event ev;
             while (poll_input(&ev, InputContext::Notice)) {
             }
             return !quit_requested();
         };
-        switch (conn.read_int32(&answer, DECISION_TIMEOUT_MS, window_open)) {
-            case PeerConnection::Wait::Cancelled: return QUIT;
-            case PeerConnection::Wait::Failed: return -1;
-            case PeerConnection::Wait::Done: break;
-        }
+        const int answer = read_decision(conn, window_open);
+        if (answer < 0) return answer;
         SDL_Event ev;
         while (poll_input(&ev, InputContext::Notice)) {
         }
-        return answer == GO_ON ? GO_ON : QUIT;
+        return answer;
     }
 
     // Plays games until the server's player stops or something fails.
     void run() {
         for (;;) {
             uint32_t seed = 0;
-            if (!agree_on_seed(&seed)) return tell_network_error(conn.error());
+            // Only the server reads the time: it is the seed it sends.
+            const uint32_t now = server ? static_cast<uint32_t>(wall_seconds()) : 0;
+            if (!agree_on_seed(conn, server, now, &seed)) return tell_network_error(conn.error());
             switch (play_one_game(seed)) {
                 case GameEnd::WindowClosed: return;
                 case GameEnd::PeerLeft: return tell("The other player has left.");
                 case GameEnd::Played: break;
             }
-            if (!exchange_scores()) return tell_network_error(conn.error());
+            if (!exchange_scores(conn, Score[0], &Score[1])) return tell_network_error(conn.error());
             draw_screen(true);
             show_outcomes(record.adjust, 2);
             delay_ms(1000);
             record.file_results();
             log_line("play_NETWORK", "game over: results %d and %d, levels %d and %d\n",
                      record.adjust[0], record.adjust[1], record.levels[0], record.levels[1]);
-            switch (synchronise()) {
+            switch (synchronise(conn, server)) {
                 case Sync::Failed: return tell_network_error(conn.error());
                 case Sync::WrongMarker:
                     give_notice("Network Error: Syncronization Failed", server ? 0 : 1);

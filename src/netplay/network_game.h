@@ -21,6 +21,3 @@ int play_NETWORK(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* gri
 // The series over a connected socket, which it takes over and closes.
 int play_network_series(int fd, bool server, color_styles* cs, piece_styles* ps,
                         sound_styles* ss, Grid* grids, person* p);
-
-// Between games the client waits this long at most for the server's player to decide.
-constexpr uint32_t DECISION_TIMEOUT_MS = 10 * 60 * 1000;

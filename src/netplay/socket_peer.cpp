@@ -36,10 +36,11 @@ bool SocketPeer::hand_over(const PeerMessage& m, PeerEvents& loop) {
 bool SocketPeer::receive_all(PeerEvents& loop) {
     // After the peer's result the stream carries the exchange after the game.
     if (result_received_) return true;
-    if (!conn_.is_open()) return false;
     bool still_connected = conn_.receive_pending();
     PeerMessage m;
-    while (size_t length = decode_message(conn_.buffered(), conn_.buffered_size(), board_cells_, &m)) {
+    for (int handled = 0; handled < MAX_MESSAGES_PER_PASS; handled++) {
+        size_t length = decode_message(conn_.buffered(), conn_.buffered_size(), board_cells_, &m);
+        if (length == 0) return still_connected;
         bool fits = hand_over(m, loop);
         conn_.consume(length);
         if (!fits) {
@@ -50,5 +51,6 @@ bool SocketPeer::receive_all(PeerEvents& loop) {
         // The game ends in this pass; what follows is read by the driver.
         if (result_received_) return true;
     }
-    return still_connected;
+    // The rest waits for the next pass, even when the peer has hung up after sending it.
+    return true;
 }

@@ -10,6 +10,11 @@
 
 class SocketPeer : public PeerLink {
 public:
+    // A pass of the play loop acts on at most this many messages; a flood's rest waits in
+    // the connection's buffer (and, past it, in the network) for the passes that follow, so
+    // the loop still looks at the keyboard every pass. A fair peer sends a few per pass.
+    static constexpr int MAX_MESSAGES_PER_PASS = 4096;
+
     SocketPeer(PeerConnection& conn, size_t board_cells) : conn_(conn), board_cells_(board_cells) {}
 
     void send_board(const Grid* g) override;

@@ -311,10 +311,15 @@ void draw_moved_piece(Game& g, int p) {
 constexpr int MAX_PEER_BLANK_MS = 30000;
 
 // The peer's messages acted on: its board is our picture of the opponent, its attacks
-// hit player 1, its pause pauses us, its result ends the game.
+// hit player 1, its pause pauses us, its result ends the game. Many messages may arrive
+// together (a flooding peer sends millions): each changes the game at once, but what they
+// show is drawn once, by show(), after the last of them.
 struct LoopPeerEvents : PeerEvents {
-    explicit LoopPeerEvents(Game& game) : g(game) {}
+    explicit LoopPeerEvents(Game& game) : g(game), was_paused(game.paused) {}
     Game& g;
+    const int was_paused;
+    bool their_board = false, our_board = false, their_score = false;
+    bool garbage_arrived = false;
 
     bool board(const uint8_t* cells, size_t count) override {
         Grid& theirs = g.grids[1];
@@ -324,7 +329,7 @@ struct LoopPeerEvents : PeerEvents {
             return false;
         }
         take_opponent_board(&theirs, cells);
-        draw_grid(g.screen, g.cs[1], &theirs, 1);
+        their_board = true;
         return true;
     }
     void blank() override {
@@ -333,19 +338,35 @@ struct LoopPeerEvents : PeerEvents {
         caption_blanked(0, CAPTION_FROM_NEXT_PASS);
     }
     void garbage() override {
-        caption_garbage_received(0, CAPTION_FROM_NEXT_PASS);
         add_garbage(&g.grids[0]);
-        play_sound(g.ss[0], SOUND_GARBAGE1, 1);
-        draw_grid(g.screen, g.cs[0], &g.grids[0], State[0].visible);
+        garbage_arrived = our_board = true;
     }
     void score(int32_t score) override {
         Score[1] = score;
-        draw_score(g.screen, 1);
+        their_score = true;
     }
-    void pause() override { toggle_pause(g); }
+    void pause() override {
+        g.paused = !g.paused;
+        shift_for_pause(g.paused, ticks(), &g.pause_start, &g.end_time);
+    }
     void result(int result) override {
         State[0].opponent_done = 1;
         g.adjust[1] = result;
+    }
+
+    // A pause that ends puts the boards kept aside back before they are drawn anew; one
+    // that starts keeps the new pictures.
+    void show() {
+        const bool pause_changed = g.paused != was_paused;
+        if (pause_changed && !g.paused) draw_pause(0);
+        if (garbage_arrived) {
+            caption_garbage_received(0, CAPTION_FROM_NEXT_PASS);
+            play_sound(g.ss[0], SOUND_GARBAGE1, 1);
+        }
+        if (our_board) draw_grid(g.screen, g.cs[0], &g.grids[0], State[0].visible);
+        if (their_board) draw_grid(g.screen, g.cs[1], &g.grids[1], 1);
+        if (their_score) draw_score(g.screen, 1);
+        if (pause_changed && g.paused) draw_pause(1);
     }
 };
 
@@ -359,7 +380,9 @@ int talk_to_peer(Game& g) {
     const int P = g.P;
     OBRIX_ASSERT(P == 0);
     LoopPeerEvents events(g);
-    if (!g.peer->receive_all(events)) {
+    const bool connected = g.peer->receive_all(events);
+    events.show();
+    if (!connected) {
         log_line("event_loop", "WARNING: Other player has left?\n");
         abandon(g);
         return LOOP_PEER_LEFT;

@@ -14,6 +14,10 @@ Grid distract_grid[2];  // each player's random picture
 
 void do_pause(int paused, uint32_t now, uint32_t* pause_start, uint32_t* end_time) {
     draw_pause(paused);
+    shift_for_pause(paused, now, pause_start, end_time);
+}
+
+void shift_for_pause(int paused, uint32_t now, uint32_t* pause_start, uint32_t* end_time) {
     if (paused) {
         *pause_start = now;
         return;

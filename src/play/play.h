@@ -92,9 +92,10 @@ struct PeerLink {
     virtual void send_blank() = 0;
     virtual void send_pause() = 0;
     virtual void send_result(int result) = 0;
-    // Hands every message that has arrived to `loop`, up to and including the peer's
-    // result (what follows it belongs to the exchange after the game). Returns false
-    // when the peer has gone or broke the protocol.
+    // Hands the messages that have arrived to `loop`, up to and including the peer's
+    // result (what follows it belongs to the exchange after the game); a flood's rest is
+    // left for the passes that follow. Returns false when the peer has gone (and nothing
+    // it sent is left to hand over) or broke the protocol.
     virtual bool receive_all(PeerEvents& loop) = 0;
 };
 
@@ -173,6 +174,8 @@ void set_game_start_observer(game_start_observer observer);
 
 // ---- pause and blanking ----------------------------------------------------------
 void do_pause(int paused, uint32_t now, uint32_t* pause_start, uint32_t* end_time);
+// do_pause without the drawing: a pause starts, or its length moves every deadline on.
+void shift_for_pause(int paused, uint32_t now, uint32_t* pause_start, uint32_t* end_time);
 void do_blank(SDL_Surface* screen, sound_style* const* ss, Grid* grids, int victim);
 // Fills the random pictures shown while a player is blanked (one per simulated player).
 void setup_distraction(const Grid* grids, color_style* const* cs, uint32_t seed,

@@ -44,41 +44,62 @@ struct Recording {
     SocketIo socket;
     FlameIdleHook flame_idle;
     JournalHeader header;
+    bool stopped = false;  // past MAX_RECORDING_BYTES: nothing more is written
 };
 Recording* active = nullptr;
 
+// Called after every write: a recording past its bound lets its records go (a flooding
+// peer must not fill the memory) and records nothing more.
+void keep_within_bound() {
+    if (active->writer.size() <= MAX_RECORDING_BYTES) return;
+    active->writer.finish();
+    active->stopped = true;
+    log_line("recording", "WARNING: the journal would pass %zu MB; recording stopped, the game "
+                          "goes on and is not kept.\n", MAX_RECORDING_BYTES >> 20);
+}
+
 // A clock run ended: into the journal with it (the tap's first, empty run is nothing).
 void clock_changed(ClockTap* tap, uint32_t next) {
-    if (tap->count) active->writer.clock_run(tap->value, tap->count);
+    if (tap->count && !active->stopped) {
+        active->writer.clock_run(tap->value, tap->count);
+        keep_within_bound();
+    }
     tap->value = next;
     tap->count = 1;
 }
 
 long recorded_wall_seconds() {
     long s = active->clock.wall_seconds();
+    if (active->stopped) return s;
     active->writer.wall(s);
+    keep_within_bound();
     return s;
 }
 
 int recorded_poll(SDL_Event* ev) {
     int got = active->input.poll(ev);
+    if (active->stopped) return got;
     if (got) {
         InputRecord r = record_of(*ev);
         active->writer.poll(&r);
     } else {
         active->writer.poll(nullptr);
     }
+    keep_within_bound();
     return got;
 }
 
 bool recorded_pending() {
     bool answer = active->input.pending();
+    if (active->stopped) return answer;
     active->writer.pending(answer);
+    keep_within_bound();
     return answer;
 }
 
 long recorded_receive(int fd, uint8_t* into, size_t max, std::string* why) {
     long n = active->socket.receive(fd, into, max, why);
+    if (active->stopped) return n;
     if (n > 0) {
         active->writer.peer(into, static_cast<size_t>(n));
     } else if (n == 0) {
@@ -86,16 +107,19 @@ long recorded_receive(int fd, uint8_t* into, size_t max, std::string* why) {
     } else {
         active->writer.peer_failed(false, *why);
     }
+    keep_within_bound();
     return n;
 }
 
 bool recorded_send(int fd, const uint8_t* data, size_t length, std::string* why) {
     bool sent = active->socket.send(fd, data, length, why);
+    if (active->stopped) return sent;
     if (sent) {
         active->writer.peer_quiet();
     } else {
         active->writer.peer_failed(true, *why);
     }
+    keep_within_bound();
     return sent;
 }
 
@@ -104,7 +128,9 @@ bool recorded_send(int fd, const uint8_t* data, size_t length, std::string* why)
 void recorded_flame_idle() {
     const uint64_t before = RandomDraws();
     flame_idle_pass();
+    if (active->stopped) return;
     active->writer.flame(RandomDraws() - before);
+    keep_within_bound();
 }
 
 void recorded_game_end(const Grid* grids, int num_boards, const int* adjust) {
@@ -217,7 +243,7 @@ Journal finish_recording() {
     set_game_end_observer(nullptr);
     Journal j;
     j.header = std::move(active->header);
-    j.stream = active->writer.finish();
+    if (!active->stopped) j.stream = active->writer.finish();
     j.games = std::move(active->games);
     delete active;
     active = nullptr;
@@ -263,6 +289,7 @@ std::string keep_journal(const Journal& journal, const std::string& folder) {
 int recorded_run(const RunSetup& run) {
     start_recording(header_for(run));
     int reached = run_driver(run);
-    keep_journal(finish_recording(), replays_folder());
+    const Journal journal = finish_recording();
+    if (!journal.stream.empty()) keep_journal(journal, replays_folder());
     return reached;
 }

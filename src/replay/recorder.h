@@ -18,9 +18,16 @@ JournalHeader header_for(const RunSetup& run);
 // a message, never the game). Returns what run_driver returns.
 int recorded_run(const RunSetup& run);
 
-// Records whatever runs between start and finish; finish returns the journal.
+// Records whatever runs between start and finish; finish returns the journal, without
+// any records (an empty stream) when the recording stopped at its bound.
 void start_recording(const JournalHeader& header);
 Journal finish_recording();
+// A recording holds at most this many bytes of records: past it the recording stops, with
+// a word in the log, the run goes on unrecorded and its journal is not kept. Far beyond a
+// real run's needs, and well within what a journal file may hold even when nothing packs.
+constexpr size_t MAX_RECORDING_BYTES = 8u << 20;
+static_assert(MAX_RECORDING_BYTES <= MAX_JOURNAL_FILE_BYTES / 2, "a full recording is kept");
+static_assert(MAX_RECORDING_BYTES <= MAX_JOURNAL_BODY_BYTES / 2, "a full recording is read");
 // Games ended so far in the recording under way.
 int recorded_games();
 

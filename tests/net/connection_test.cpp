@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "core/clock.h"
 #include "net/connection.h"
+#include "net/socket_io.h"
 #include "peer_socket.h"
 #include "support.h"
 #include "net/wire.h"
@@ -41,6 +43,49 @@ TEST_F(Connection, ReadsWholeValuesFromPiecesAndKeepsWhatFollows) {
     ASSERT_TRUE(conn.receive_pending());
     ASSERT_EQ(conn.buffered_size(), 1u);
     EXPECT_EQ(conn.buffered()[0], 'x');
+}
+
+namespace {
+
+// A message of the peer split across two receives, at every offset: the first piece now,
+// the rest a few milliseconds later, and what follows the message after it.
+std::vector<uint8_t> first_piece, second_piece;
+uint32_t second_piece_at;
+
+long split_receive(int, uint8_t* into, size_t max, std::string*) {
+    std::vector<uint8_t>& piece = !first_piece.empty() ? first_piece : second_piece;
+    if (&piece == &second_piece && FakeClock::now < second_piece_at) return 0;
+    const size_t n = std::min(max, piece.size());
+    std::copy(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(n), into);
+    piece.erase(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(n));
+    return static_cast<long>(n);
+}
+
+}  // namespace
+
+TEST_F(Connection, AMessageSplitAnywhereIsReadWhole) {
+    std::vector<uint8_t> message(201);
+    for (size_t i = 0; i < message.size(); ++i) message[i] = static_cast<uint8_t>(i * 5 + 1);
+    set_socket_io({split_receive, nullptr});
+    for (size_t length : {size_t{4}, message.size()}) {
+        for (size_t cut = 1; cut < length; ++cut) {
+            first_piece.assign(message.begin(), message.begin() + static_cast<std::ptrdiff_t>(cut));
+            second_piece.assign(message.begin() + static_cast<std::ptrdiff_t>(cut),
+                                message.begin() + static_cast<std::ptrdiff_t>(length));
+            second_piece.push_back('x');  // the next message's first byte
+            second_piece_at = FakeClock::now + 5;
+            PeerConnection conn(-1);
+            std::vector<uint8_t> got(length);
+            ASSERT_EQ(conn.read_bytes(got.data(), length, 1000), PeerConnection::Wait::Done)
+                << length << " cut at " << cut;
+            ASSERT_TRUE(std::equal(got.begin(), got.end(), message.begin()))
+                << length << " cut at " << cut;
+            ASSERT_TRUE(conn.receive_pending());
+            ASSERT_EQ(conn.buffered_size(), 1u) << length << " cut at " << cut;
+            EXPECT_EQ(conn.buffered()[0], 'x');
+        }
+    }
+    reset_socket_io();
 }
 
 TEST_F(Connection, ASilentPeerTimesOutAndAClosedOneFailsAtOnce) {
@@ -93,31 +138,37 @@ TEST_F(Connection, APeerThatStopsReadingEndsTheSend) {
     EXPECT_FALSE(conn.is_open());
 }
 
-TEST_F(Connection, ReceivingIsBoundedPerCall) {
+// A flood is taken no further than 64 KiB ahead of its reader, however often the
+// connection is asked to receive; what the reader takes lets the rest in, in order.
+TEST_F(Connection, ReceivingStaysABoundedWayAheadOfTheReader) {
     PeerConnection conn(fds[0]);
-    std::vector<uint8_t> flood(100 * 1024, 'p');
+    std::vector<uint8_t> flood(1024 * 1024);
+    for (size_t i = 0; i < flood.size(); ++i) flood[i] = static_cast<uint8_t>(i * 13);
     // Written from a second process so the writer never blocks this test.
     pid_t child = fork();
     if (child == 0) {
         size_t at = 0;
         while (at < flood.size()) {
             ssize_t n = write(fds[1], flood.data() + at, flood.size() - at);
-            if (n <= 0) _exit(1);
-            at += static_cast<size_t>(n);
+            if (n < 0 && errno == EAGAIN) usleep(100);  // the peer's end does not block
+            else if (n <= 0) _exit(1);
+            else at += static_cast<size_t>(n);
         }
         _exit(0);
     }
     size_t most = 0;
     size_t total = 0;
     for (int i = 0; i < 200000 && total < flood.size(); i++) {
-        ASSERT_TRUE(conn.receive_pending());
+        for (int unread = 0; unread < 20; unread++) ASSERT_TRUE(conn.receive_pending());
         if (conn.buffered_size() == 0) usleep(50);
         most = std::max(most, conn.buffered_size());
-        total += conn.buffered_size();
-        conn.consume(conn.buffered_size());
+        const size_t n = std::min<size_t>(conn.buffered_size(), 1000);
+        ASSERT_TRUE(std::equal(conn.buffered(), conn.buffered() + n, flood.begin() + total));
+        total += n;
+        conn.consume(n);
     }
     EXPECT_EQ(total, flood.size());
-    EXPECT_LE(most, 1024u * 1024);
+    EXPECT_LE(most, 64u * 1024);
     int status;
     waitpid(child, &status, 0);
 }

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "core/clock.h"
+#include "net/socket_io.h"
 #include "net/handshake.h"
 #include "peer_socket.h"
 #include "support.h"
@@ -118,5 +120,66 @@ TEST_F(Handshake, AnnouncedLevelIsKeptWithinOurRange) {
         EXPECT_EQ(out.kind, HandshakeOutcome::Agreed) << out.message;
         EXPECT_EQ(theirs.level, played) << announced;
         EXPECT_EQ(log.find("is played as") != std::string::npos, announced != played) << log;
+    }
+}
+
+namespace {
+
+// A peer whose bytes come when the fake clock reaches their time, with no socket.
+struct TimedBytes {
+    uint32_t at;
+    std::vector<uint8_t> bytes;
+};
+std::vector<TimedBytes> timed_peer;
+
+long timed_receive(int, uint8_t* into, size_t max, std::string*) {
+    if (timed_peer.empty() || FakeClock::now < timed_peer.front().at) return 0;
+    std::vector<uint8_t>& b = timed_peer.front().bytes;
+    const size_t n = std::min(max, b.size());
+    std::copy(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n), into);
+    b.erase(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
+    if (b.empty()) timed_peer.erase(timed_peer.begin());
+    return static_cast<long>(n);
+}
+
+}  // namespace
+
+// A peer that spaces its answers within each value's own timeout still gets the whole
+// exchange only HANDSHAKE_TIMEOUT_MS; one that is merely slow once gets through.
+TEST_F(Handshake, TheWholeExchangeHasOneDeadline) {
+    std::vector<uint8_t> all = settings_bytes(7, 9, 1, 0);
+    const std::vector<uint8_t> intro = encode_introduction(1, 0, "Drip");
+    all.insert(all.end(), intro.begin(), intro.end());
+    struct Case {
+        const char* what;
+        uint32_t every_ms;  // the peer's pieces come this far apart ...
+        size_t piece;       // ... this many bytes each
+        bool agreed;
+    } cases[] = {
+        {"a byte every 2 s", 2000, 1, false},
+        {"a value every 14 s", 14000, 4, false},
+        {"all after a stall of 5 s", 5000, all.size(), true},
+    };
+    for (const Case& c : cases) {
+        const uint32_t start = FakeClock::now;
+        timed_peer.clear();
+        for (size_t at = 0; at < all.size(); at += c.piece)
+            timed_peer.push_back({start + static_cast<uint32_t>(at / c.piece + 1) * c.every_ms,
+                                  {all.begin() + static_cast<std::ptrdiff_t>(at),
+                                   all.begin() + static_cast<std::ptrdiff_t>(std::min(at + c.piece, all.size()))}});
+        set_socket_io({timed_receive, [](int, const uint8_t*, size_t, std::string*) { return true; }});
+        PeerConnection conn(-1);
+        PeerIntroduction theirs;
+        const HandshakeOutcome out = exchange_handshake(conn, ours, &theirs);
+        reset_socket_io();
+        const uint32_t took = FakeClock::now - start;
+        if (c.agreed) {
+            EXPECT_EQ(out.kind, HandshakeOutcome::Agreed) << c.what << ": " << out.message;
+            continue;
+        }
+        EXPECT_EQ(out.kind, HandshakeOutcome::NetworkError) << c.what;
+        EXPECT_EQ(out.message, "the other player's answers came too slowly") << c.what;
+        EXPECT_GE(took, HANDSHAKE_TIMEOUT_MS) << c.what;
+        EXPECT_LT(took, HANDSHAKE_TIMEOUT_MS + 10) << c.what;
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "peer_socket.h"
@@ -56,6 +57,28 @@ TEST_F(SocketPeerTest, SplitMessagesWaitToBeWholeAndSeveralAreHandledAtOnce) {
     EXPECT_EQ(loop.seen, "c6:7 s1234 b g p s1 ");
 }
 
+// Every in-game message with a payload, split across two passes at every offset, is
+// acted on once, whole, in the pass its last byte arrives.
+TEST_F(SocketPeerTest, AMessageSplitAnywhereIsActedOnWhole) {
+    const std::vector<uint8_t> board_of_ones = encode_board(std::vector<uint8_t>(CELLS, 1).data(), CELLS);
+    for (const auto& [message, seen] : {std::pair{board_of_ones, std::string("c6:1 ")},
+                                        std::pair{encode_score(-77), std::string("s-77 ")}}) {
+        for (size_t cut = 1; cut < message.size(); ++cut) {
+            TearDown();
+            SetUp();
+            PeerConnection conn(fds[0]);
+            SocketPeer peer(conn, CELLS);
+            Recorder loop;
+            peer_writes({message.begin(), message.begin() + static_cast<std::ptrdiff_t>(cut)});
+            ASSERT_TRUE(peer.receive_all(loop));
+            ASSERT_EQ(loop.seen, "") << "cut at " << cut;
+            peer_writes({message.begin() + static_cast<std::ptrdiff_t>(cut), message.end()});
+            ASSERT_TRUE(peer.receive_all(loop));
+            ASSERT_EQ(loop.seen, seen) << "cut at " << cut;
+        }
+    }
+}
+
 TEST_F(SocketPeerTest, ReadingStopsAfterThePeersResult) {
     PeerConnection conn(fds[0]);
     SocketPeer peer(conn, CELLS);
@@ -99,6 +122,26 @@ TEST_F(SocketPeerTest, APeerThatLeavesOrBreaksTheProtocolIsGone) {
               std::string::npos);
     EXPECT_EQ(loop.seen, "c6:7 ") << "nothing after the broken message is acted on";
     EXPECT_FALSE(conn.is_open());
+}
+
+// A flood is acted on a bounded number of messages a pass, so the loop gets back to the
+// keyboard between them; nothing is lost, and a peer that hung up after its flood has all
+// of it handled before it counts as gone.
+TEST_F(SocketPeerTest, AFloodIsActedOnABoundedNumberOfMessagesAPass) {
+    PeerConnection conn(fds[0]);
+    SocketPeer peer(conn, CELLS);
+    Recorder loop;
+    const int N = SocketPeer::MAX_MESSAGES_PER_PASS;
+    peer_writes(std::vector<uint8_t>(2 * N + 10, MSG_PAUSE));
+    close(fds[1]);
+    fds[1] = -1;
+    auto pauses = [&] { return std::count(loop.seen.begin(), loop.seen.end(), 'p'); };
+    EXPECT_TRUE(peer.receive_all(loop));
+    EXPECT_EQ(pauses(), N);
+    EXPECT_TRUE(peer.receive_all(loop));
+    EXPECT_EQ(pauses(), 2 * N);
+    EXPECT_FALSE(peer.receive_all(loop));
+    EXPECT_EQ(pauses(), 2 * N + 10);
 }
 
 TEST_F(SocketPeerTest, SendsEveryMessageInTheWireFormat) {

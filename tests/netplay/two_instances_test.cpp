@@ -150,9 +150,10 @@ TEST(TwoInstances, PlayOneGameOverLoopback) {
     EXPECT_NE(p.log[1].find("connected to"), std::string::npos) << p.log[1];
 }
 
-// Through a relay that holds every chunk 50 to 150 ms, hands it on a byte at a time and
-// once stalls for five seconds (during the handshake's last steps), the game ends the
-// same way on both sides, and no wait runs into a timeout.
+// Through a relay that holds every chunk 50 to 150 ms, hands it on in pieces with pauses
+// between them (so readers find messages partly there) and once stalls for five seconds
+// (during the handshake's last steps), the game ends the same way on both sides, and no
+// wait runs into a timeout.
 TEST(TwoInstances, PlayOneGameThroughABadLink) {
     const int server_port = free_loopback_port();
     int relay_port = free_loopback_port();
@@ -165,5 +166,6 @@ TEST(TwoInstances, PlayOneGameThroughABadLink) {
     expect_one_game_agreed(p);
     EXPECT_TRUE(relay.stalled_once());
     EXPECT_GT(relay.chunks(), 10);
+    EXPECT_GT(relay.chunks_cut(), 5);
     for (const std::string& log : p.log) EXPECT_EQ(log.find("did not answer"), std::string::npos) << log;
 }

@@ -853,6 +853,61 @@ TEST_F(EventLoop, NetworkGameEndsWhenBothResultsAreKnown) {
                 "Failed assertion \"adjust\\[0\\] != -1 && adjust\\[1\\] != -1\"");
 }
 
+// The pixels of a rectangle of the screen.
+std::vector<Uint32> pixels_of(const SDL_Rect& r) {
+    std::vector<Uint32> out;
+    for (int y = r.y; y < r.y + r.h; y++)
+        for (int x = r.x; x < r.x + r.w; x++) out.push_back(pixel_at(screen, x, y));
+    return out;
+}
+
+// A flood of the peer's messages changes the game message by message, but nothing is
+// drawn while it is taken in: what it shows is drawn once, after the last of them.
+TEST_F(EventLoop, APeersFloodIsDrawnOnceAfterTheMessagesOfItsPass) {
+    prepare(GAME_NETWORK, 1, 1);
+    ScriptedPeer peer;
+    const SDL_Rect pause_box = layout.pause_box, ours = grids[0].board;
+    std::vector<Uint32> box_before, box_inside, board_before, board_inside;
+    int garbage_before = 0, garbage_inside = 0, passes = 0, y_at_flood = 0;
+    bool stood_still = true;
+    uint32_t flooded_at = 0;
+    auto garbage_cells = [&] {
+        return std::count(grids[0].contents, grids[0].contents + 200, CELL_GARBAGE);
+    };
+    peer.on_receive = [&](PeerEvents& loop) {
+        ++passes;
+        if (passes == 2) {
+            box_before = pixels_of(pause_box);
+            board_before = pixels_of(ours);
+            garbage_before = garbage_cells();
+            for (int i = 0; i < 3; i++) loop.garbage();
+            for (int i = 0; i < 100001; i++) loop.pause();  // paused in the end
+            box_inside = pixels_of(pause_box);
+            board_inside = pixels_of(ours);
+            garbage_inside = garbage_cells();
+            flooded_at = FakeClock::now;
+            y_at_flood = pos[0].y;
+        } else if (passes > 2 && FakeClock::now < flooded_at + 500) {
+            stood_still = stood_still && pos[0].y == y_at_flood;
+        } else if (passes > 2) {
+            loop.result(RESULT_WON);
+        }
+        return true;
+    };
+    GameSetup game = setup(KIND_PERSON, KIND_NETWORK);
+    game.peer = &peer;
+    int time_left = 120;
+    game.time_left = &time_left;
+    game.seed = 1;
+    event_loop(game);
+    EXPECT_GT(garbage_inside, garbage_before) << "garbage is added as it arrives";
+    EXPECT_EQ(box_inside, box_before) << "the pause was drawn inside the receive";
+    EXPECT_EQ(board_inside, board_before) << "the board was drawn inside the receive";
+    EXPECT_TRUE(stood_still) << "an odd number of pauses leaves the game paused";
+    EXPECT_NE(pixels_of(pause_box), box_before) << "the pause is shown after the pass";
+    for (Grid& g : grids) release_grid(&g);
+}
+
 TEST_F(HeardGame, LandingAndWonBoardReachTheAudioDevice) {
     prepare(GAME_SINGLE, 0, 0);  // no garbage: the first landing wins the board
     ss[0] = style;

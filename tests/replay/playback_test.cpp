@@ -21,6 +21,7 @@
 #include "flame/xflame.h"
 #include "journal/stream.h"
 #include "journal/varint.h"
+#include "net/socket_io.h"
 #include "playback_fixture.h"
 #include "replay/game_options.h"
 #include "replay/recorder.h"
@@ -221,6 +222,33 @@ TEST(Recording, EveryClockReadIsJournaledAndARepeatedValueOnlyCounts) {
     EXPECT_EQ(std::count(read.begin(), read.end(), 1000u), 100000);
     EXPECT_EQ(read[100000], 1003u);
     EXPECT_EQ(read[100001], 0u) << "a read of 0 after others";
+}
+
+// A peer that sends without end (a flood): every receive gets a full buffer.
+long flooding_receive(int, uint8_t* into, size_t max, std::string*) {
+    std::fill(into, into + max, 'p');
+    return static_cast<long>(max);
+}
+
+// The recording keeps a flood's bytes only up to its bound, then stops with a word in the
+// log; the connection goes on receiving, and the journal comes back without records.
+TEST(Recording, AFloodFromThePeerStopsTheRecordingAtItsBound) {
+    set_socket_io({flooding_receive, nullptr});
+    start_recording(JournalHeader{});
+    const SocketIo io = current_socket_io();
+    testing::internal::CaptureStdout();
+    uint8_t chunk[4096];
+    std::string why;
+    size_t received = 0;
+    while (received < 2 * MAX_RECORDING_BYTES) {
+        ASSERT_EQ(io.receive(-1, chunk, sizeof chunk, &why), static_cast<long>(sizeof chunk));
+        received += sizeof chunk;
+    }
+    const std::string said = testing::internal::GetCapturedStdout();
+    const Journal j = finish_recording();
+    reset_socket_io();
+    EXPECT_NE(said.find("recording stopped"), std::string::npos) << said;
+    EXPECT_TRUE(j.stream.empty());
 }
 
 uint32_t slept_beneath = 0;

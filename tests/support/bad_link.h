@@ -1,7 +1,8 @@
 // A relay between two game instances that behaves like a poor network: every chunk of
-// bytes is held back for a while (its order kept), then handed on one byte per send, and
-// once the whole link stalls for some seconds. It serves one connection and runs on a
-// thread of its own.
+// bytes is held back for a while (its order kept), then handed on in pieces cut at random
+// places, with a pause between the pieces long enough for the reader to wake and find a
+// message only partly there; and once the whole link stalls for some seconds. It serves
+// one connection and runs on a thread of its own.
 #pragma once
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,17 +11,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <random>
 #include <thread>
+#include <vector>
 
 struct LinkPlan {
     int min_delay_ms = 50;
     int max_delay_ms = 150;
-    bool single_bytes = true;
+    int most_pieces = 4;      // a chunk is cut into 1 to this many pieces ...
+    int piece_gap_ms = 15;    // ... handed on this far apart
     int stall_at_chunk = -1;  // the stall starts when this chunk (counted from 0) arrives
     int stall_ms = 5000;
 };
@@ -50,6 +54,7 @@ public:
     bool listening() const { return listen_fd_ >= 0; }
     bool stalled_once() const { return stalled_; }
     int chunks() const { return chunks_; }
+    int chunks_cut() const { return chunks_cut_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -107,11 +112,20 @@ private:
         Clock::time_point due = now + std::chrono::milliseconds(delay(random_));
         std::deque<Held>& q = queue_[1 - from];
         if (!q.empty() && q.back().due > due) due = q.back().due;  // never reordered
-        for (ssize_t i = 0; i < n; i++) q.push_back({due, chunk[i]});
+        // Each byte starts a new piece with the chance that gives the planned number.
+        std::uniform_int_distribution<int> cut(1, std::max(1, static_cast<int>(n) - 1));
+        const int cuts = std::uniform_int_distribution<int>(0, plan_.most_pieces - 1)(random_);
+        std::vector<bool> starts_piece(static_cast<size_t>(n), false);
+        for (int c = 0; c < cuts && n > 1; c++) starts_piece[static_cast<size_t>(cut(random_))] = true;
+        if (cuts > 0 && n > 1) chunks_cut_++;
+        for (ssize_t i = 0; i < n; i++) {
+            if (starts_piece[static_cast<size_t>(i)]) due += std::chrono::milliseconds(plan_.piece_gap_ms);
+            q.push_back({due, chunk[i]});
+        }
         return true;
     }
 
-    // Hands on what is due toward end `to`, one byte per send when so planned.
+    // Hands on what is due toward end `to`, a piece per send.
     void deliver(int to) {
         std::deque<Held>& q = queue_[to];
         const Clock::time_point now = Clock::now();
@@ -119,10 +133,11 @@ private:
         while (!q.empty() && q.front().due <= now) {
             uint8_t bytes[4096];
             size_t n = 0;
+            const Clock::time_point piece = q.front().due;
             do {
                 bytes[n++] = q.front().byte;
                 q.pop_front();
-            } while (!plan_.single_bytes && !q.empty() && q.front().due <= now && n < sizeof bytes);
+            } while (!q.empty() && q.front().due == piece && n < sizeof bytes);
             if (send(ends_[to], bytes, n, MSG_NOSIGNAL) != static_cast<ssize_t>(n)) {
                 q.clear();
                 return;
@@ -155,6 +170,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> stalled_{false};
     std::atomic<int> chunks_{0};
+    std::atomic<int> chunks_cut_{0};
     std::mt19937 random_{7741};
     std::thread thread_;
 };
