@@ -4,6 +4,7 @@
 #include "display/display.h"
 #include "display/input.h"
 #include "net/network.h"
+#include "net/server_address.h"
 #include "flame/xflame.h"
 
 namespace {
@@ -51,7 +52,9 @@ ConnectOutcome call_server(const char* host, int port, int* fd) {
     for (int attempt = 1;; attempt++) {
         *fd = Client_Connect(host, port);
         if (*fd >= 0) return ConnectOutcome::Connected;
-        if (attempt == CLIENT_TRIES) return ConnectOutcome::Failed;
+        // A text that names no server will not name one a second later.
+        if (attempt == CLIENT_TRIES || !parse_server_address(host, port).ok)
+            return ConnectOutcome::Failed;
         uint32_t start = ticks();
         while (ticks() - start < RETRY_WAIT_MS) {
             if (wants_to_give_up()) return ConnectOutcome::GaveUp;

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "core/clock.h"
 #include "core/options.h"
 #include "display/display.h"
@@ -54,6 +56,20 @@ TEST(Connecting, TheClientCallsFiveTimesASecondApartThenFails) {
     FakeClock::uninstall();
     EXPECT_GE(waited, 4000u);
     EXPECT_LT(waited, 5000u);
+}
+
+TEST(Connecting, AMalformedAddressFailsAtOnceWithItsReason) {
+    init_test_display(32);
+    FakeClock::install(1000);
+    int fd = -1;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(call_server("[::1", 7741, &fd), ConnectOutcome::Failed);
+    testing::internal::GetCapturedStdout();
+    const uint32_t waited = FakeClock::now - 1000;
+    FakeClock::uninstall();
+    EXPECT_EQ(waited, 0u);
+    ASSERT_NE(error_msg, nullptr);
+    EXPECT_NE(std::string(error_msg).find("missing ']'"), std::string::npos) << error_msg;
 }
 
 namespace {
