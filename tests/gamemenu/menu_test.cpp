@@ -107,6 +107,8 @@ TEST_F(MenuTest, OptionItemsFollowTheOptions) {
         {LongSettleItem, &Options.long_settle, "Long Settle Delay: On", "Long Settle Delay: Off"},
         {UpwardRotationItem, &Options.upward_rotation, "Upward Rotation: On",
          "Upward Rotation: Off"},
+        {RouterPortItem, &Options.open_router_port, "Open Router Port: On",
+         "Open Router Port: Off"},
     };
     for (const auto& it : items) {
         *it.option = 1;
@@ -137,6 +139,7 @@ TEST_F(MenuTest, EachOptionItemFlipsItsOwnOption) {
         {DoubleDifficultyItem, &Options.double_difficulty},
         {LongSettleItem, &Options.long_settle},
         {UpwardRotationItem, &Options.upward_rotation},
+        {RouterPortItem, &Options.open_router_port},
     };
     for (const auto& it : items) {
         for (const auto& other : items) *other.option = 0;
