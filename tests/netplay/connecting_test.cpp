@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 
 #include "core/clock.h"
 #include "core/options.h"
@@ -16,6 +17,9 @@
 #include "net/network.h"
 #include "netplay/connecting.h"
 #include "support.h"
+#include "fake_router.h"
+#include "gateway/port_mapping.h"
+#include "private_network.h"
 
 TEST(Connecting, QOrAClosedWindowGivesUpTheWait) {
     init_test_display(32);
@@ -123,4 +127,36 @@ TEST(Connecting, GivingUpClosesTheListeningSocketAndTheWaitSleeps) {
     EXPECT_EQ(Client_Connect("127.0.0.1", port), -1) << "nobody listens any more";
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(can_listen_on(port)) << "the port is free for another server";
+}
+
+// A router that takes the call for its description and never answers holds the asking
+// for seconds: meanwhile the server's wait takes its caller as on any other day.
+TEST(Connecting, ARouterThatNeverAnswersDoesNotHoldUpTheWait) {
+    std::string why;
+    if (!enter_private_network("127.0.0.1 localhost\n", &why) ||
+        !run_command("ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo"))
+        GTEST_SKIP() << "skipped: " << (why.empty() ? "no multicast on loopback" : why);
+    init_test_display(32);
+    reset_input();
+    FakeRouter router(FakeRouter::Behaviour::SilentDevice);
+    ASSERT_TRUE(router.ready());
+    PortMappingTimes quick;
+    quick.discovery_ms = 300;
+    quick.removal_wait_ms = 500;
+    PortMapping mapping(7741, quick);
+    std::thread caller([] {
+        usleep(300 * 1000);
+        const int fd = Client_Connect("localhost", 7741);
+        usleep(200 * 1000);
+        close(fd);
+    });
+    testing::internal::CaptureStdout();
+    int fd = -1;
+    const ConnectOutcome outcome = await_client(7741, &fd, &mapping);
+    const std::string log = testing::internal::GetCapturedStdout();
+    caller.join();
+    EXPECT_EQ(outcome, ConnectOutcome::Connected);
+    EXPECT_EQ(mapping.report().state, GatewayReport::State::Asking);
+    EXPECT_NE(log.find("Asking the router to open port 7741 ..."), std::string::npos) << log;
+    if (fd >= 0) close(fd);
 }
