@@ -16,9 +16,10 @@ struct PortMapping::Shared {
     std::condition_variable wake;
     GatewayReport report;
     int changes = 0;
-    bool stop = false;      // the wait and the series are over
-    bool finished = false;  // the thread is done with the router
-    bool removed = false;   // the forwarding it made is gone again
+    bool stop = false;        // the wait and the series are over
+    bool forwarding = false;  // the thread has asked, or is asking, for the forwarding
+    bool finished = false;    // the thread is done with the router
+    bool removed = false;     // the forwarding it made is gone again
 
     void set(GatewayReport r) {
         std::lock_guard<std::mutex> hold(lock);
@@ -90,9 +91,11 @@ struct Gateway {
     }
 };
 
-bool stopped(PortMapping::Shared& shared) {
+// False when the wait is already over: then nothing is asked for.
+bool begin_forwarding(PortMapping::Shared& shared) {
     std::lock_guard<std::mutex> hold(shared.lock);
-    return shared.stop;
+    shared.forwarding = !shared.stop;
+    return shared.forwarding;
 }
 
 void ask_router(const std::shared_ptr<PortMapping::Shared>& shared, int port,
@@ -107,7 +110,7 @@ void ask_router(const std::shared_ptr<PortMapping::Shared>& shared, int port,
         report.state = GatewayReport::State::Refused;
         report.reason = "the router is not connected to the internet";
         shared->set(report);
-    } else if (stopped(*shared)) {
+    } else if (!begin_forwarding(*shared)) {
         // The wait ended while the router was being found: nothing to forward any more.
     } else if (const int code = gateway.forward(port_text, times.lease_seconds)) {
         report.state = GatewayReport::State::Refused;
@@ -146,6 +149,8 @@ PortMapping::~PortMapping() {
     std::unique_lock<std::mutex> hold(shared_->lock);
     shared_->stop = true;
     shared_->wake.notify_all();
+    // Still searching: the thread finds that it has nothing to ask for and ends alone.
+    if (!shared_->forwarding) return;
     // A router that does not answer keeps the thread; the lease ends its forwarding.
     if (!shared_->wake.wait_for(hold, std::chrono::milliseconds(removal_wait_ms_),
                                 [this] { return shared_->finished; }))

@@ -20,7 +20,7 @@ struct PortMappingTimes {
     // The router forgets the forwarding after this if the program dies without removing
     // it; the thread renews it at half time while the game goes on.
     uint32_t lease_seconds = 1200;
-    // How long the end of the mapping waits for the router before leaving it to the lease.
+    // How long the end of a forwarding waits for the router before leaving it to the lease.
     int removal_wait_ms = 2000;
 };
 
@@ -28,7 +28,8 @@ class PortMapping {
 public:
     // Starts asking at once; the answer arrives in report().
     explicit PortMapping(int port, PortMappingTimes times = PortMappingTimes());
-    // Removes the forwarding (waiting for the router up to removal_wait_ms).
+    // Removes the forwarding, waiting for the router up to removal_wait_ms; while the
+    // router is still being searched for, it ends at once and nothing is forwarded.
     ~PortMapping();
     PortMapping(const PortMapping&) = delete;
     PortMapping& operator=(const PortMapping&) = delete;

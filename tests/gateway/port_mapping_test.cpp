@@ -118,3 +118,22 @@ TEST_F(PortMappingTest, AFloodOfAnswersNeverHoldsUpTheEnd) {
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ending);
     EXPECT_LT(took.count(), 5000);
 }
+
+// A player who gives up while the router is still being searched for is not kept
+// waiting, and the router is then asked for nothing.
+TEST_F(PortMappingTest, GivingUpDuringTheSearchEndsAtOnceAndAsksNothing) {
+    FakeRouter router(FakeRouter::Behaviour::Forwards);
+    ASSERT_TRUE(router.ready());
+    PortMappingTimes slow_search = quick_times();
+    slow_search.discovery_ms = 1500;
+    Clock::time_point ending;
+    {
+        PortMapping mapping(7741, slow_search);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ending = Clock::now();
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ending);
+    EXPECT_LT(took.count(), 500);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));  // the search is over
+    EXPECT_EQ(router.forwards_asked(), 0);
+}
