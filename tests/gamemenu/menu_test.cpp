@@ -107,8 +107,6 @@ TEST_F(MenuTest, OptionItemsFollowTheOptions) {
         {LongSettleItem, &Options.long_settle, "Long Settle Delay: On", "Long Settle Delay: Off"},
         {UpwardRotationItem, &Options.upward_rotation, "Upward Rotation: On",
          "Upward Rotation: Off"},
-        {RouterPortItem, &Options.open_router_port, "Open Router Port: On",
-         "Open Router Port: Off"},
     };
     for (const auto& it : items) {
         *it.option = 1;
@@ -139,7 +137,6 @@ TEST_F(MenuTest, EachOptionItemFlipsItsOwnOption) {
         {DoubleDifficultyItem, &Options.double_difficulty},
         {LongSettleItem, &Options.long_settle},
         {UpwardRotationItem, &Options.upward_rotation},
-        {RouterPortItem, &Options.open_router_port},
     };
     for (const auto& it : items) {
         for (const auto& other : items) *other.option = 0;
@@ -149,6 +146,23 @@ TEST_F(MenuTest, EachOptionItemFlipsItsOwnOption) {
             EXPECT_EQ(*other.option, other.item == it.item ? 1 : 0)
                 << "item " << it.item << ", option of item " << other.item;
     }
+}
+
+// Only a desktop's server asks the home router to forward its port, so only its menu
+// offers to stop the asking.
+TEST_F(MenuTest, TheRouterPortItemIsTheDesktopsOnly) {
+    Options.open_router_port = 1;
+    OptionsMenu_setup();
+    if (handheld_build()) {
+        EXPECT_EQ(group(OptionsMenu).label.size(), static_cast<size_t>(RouterPortItem));
+        return;
+    }
+    EXPECT_EQ(group(OptionsMenu).label[RouterPortItem], "Open Router Port: On");
+    choose(OptionsMenu, RouterPortItem);
+    EXPECT_EQ(Options.open_router_port, 0);
+    EXPECT_EQ(group(OptionsMenu).label[RouterPortItem], "Open Router Port: Off");
+    choose(OptionsMenu, RouterPortItem);
+    EXPECT_EQ(Options.open_router_port, 1);
 }
 
 TEST_F(MenuTest, FlippingAnOptionRestartsTheDemonstrationWithTheNewText) {
