@@ -20,7 +20,8 @@ apt_get() {
 # What the programs load at run time (apt resolves the rest), and the development
 # packages themselves: headers, link names, pkg-config and CMake package files.
 runtime="libc6 libstdc++6 libsdl1.2debian libsdl-ttf2.0-0 libminiupnpc17 libbenchmark1debian"
-development="libsdl1.2-dev libsdl-ttf2.0-dev zlib1g-dev libminiupnpc-dev libgtest-dev libbenchmark-dev"
+development="libsdl1.2-dev libsdl-ttf2.0-dev zlib1g-dev libminiupnpc-dev libgtest-dev"
+development="$development libbenchmark-dev"
 wanted="$runtime $development"
 
 tools="gcc-arm-linux-gnueabi g++-arm-linux-gnueabi qemu-user-static ccache"

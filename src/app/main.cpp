@@ -222,7 +222,8 @@ void play_network() {
     if (role.cancelled || quit_requested()) return;
     const std::optional<std::string>& host = role.server;
     // The router forwards the port for the wait and the series, and no longer.
-    const std::unique_ptr<PortMapping> router = host ? nullptr : ask_router_to_forward(NETWORK_PORT);
+    const std::unique_ptr<PortMapping> router =
+        host ? nullptr : ask_router_to_forward(NETWORK_PORT);
     RunSetup run;
     if (!connect_to_peer(host ? host->c_str() : nullptr, NETWORK_PORT, &run.peer_fd,
                          router.get())) {

@@ -177,7 +177,8 @@ void save_options(const char* path) {
         std::fprintf(out, "sound_style = %d\n", o.sound_style);
         std::fprintf(out, "piece_style = %d\n", o.piece_style);
         std::fprintf(out, "game_style = %d\n", o.game_style);
-        std::fprintf(out, "# open_router_port = 0 or 1 (a server asks the router to forward its port)\n");
+        std::fprintf(out, "# open_router_port = 0 or 1 "
+                          "(a server asks the router to forward its port)\n");
         return std::fprintf(out, "open_router_port = %d\n", o.open_router_port) > 0;
     }, &why, PREFERENCES_MODE);
     if (saved)

@@ -105,7 +105,8 @@ bool create_listening_socket(int port) {
         return false;
     }
     log_line(fn, "accepting connections on port %d, socketfd %d\n", port, listening_fd);
-    log_line(fn, "%s callers\n", addr.ss_family == AF_INET6 ? "IPv6 and IPv4" : "IPv4 only:");
+    log_line(fn, "takes %s\n",
+             addr.ss_family == AF_INET6 ? "IPv6 and IPv4 callers" : "IPv4 callers only");
     return true;
 }
 

@@ -39,8 +39,9 @@ Invitation make_invitation(const GatewayReport* router,
     }
     for (const ReachableAddress& a : addresses) {
         if (out.addresses.size() == MAX_ADDRESSES) break;
+        const bool internet = a.reach == Reach::Internet;
         out.addresses.push_back(
-            with_reach(a.text, a.reach == Reach::Internet ? "from the internet" : "on this network"));
+            with_reach(a.text, internet ? "from the internet" : "on this network"));
     }
     out.addresses.push_back(with_reach("localhost", "on this machine"));
     out.router = router_sentence(router, port);

@@ -42,7 +42,8 @@ std::string soap(const std::string& action, const std::string& fields) {
     return http("200 OK",
                 "<?xml version=\"1.0\"?><s:Envelope "
                 "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><u:" +
-                    action + "Response xmlns:u=\"urn:schemas-upnp-org:service:WANIPConnection:1\">" +
+                    action +
+                    "Response xmlns:u=\"urn:schemas-upnp-org:service:WANIPConnection:1\">" +
                     fields + "</u:" + action + "Response></s:Body></s:Envelope>");
 }
 

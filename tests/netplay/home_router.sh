@@ -53,7 +53,9 @@ within() {
 # simulated internet uses one.
 lan_net=192.168.77 wan_net=192.0.3
 router_outside=$wan_net.1 client_address=$wan_net.2 server_address=$lan_net.2
-for ns in lan router wan; do ip netns add $ns && ip -n $ns link set lo up || fail "namespace $ns"; done
+for ns in lan router wan; do
+    ip netns add $ns && ip -n $ns link set lo up || fail "namespace $ns"
+done
 ip link add lan0 netns lan type veth peer name inside netns router || fail "LAN cable"
 ip link add wan0 netns wan type veth peer name outside netns router || fail "WAN cable"
 ip -n lan addr add $server_address/24 dev lan0 && ip -n lan link set lan0 up &&
@@ -69,7 +71,10 @@ ip netns exec router nft -f - <<NFT || fail "nftables"
 table inet router {
     chain forward { type filter hook forward priority 0; policy accept; jump MINIUPNPD; }
     chain MINIUPNPD { }
-    chain prerouting { type nat hook prerouting priority -100; policy accept; jump PREROUTING_MINIUPNPD; }
+    chain prerouting {
+        type nat hook prerouting priority -100; policy accept;
+        jump PREROUTING_MINIUPNPD
+    }
     chain postrouting {
         type nat hook postrouting priority 100; policy accept;
         oifname "outside" masquerade
@@ -101,7 +106,8 @@ ip netns exec router miniupnpd -d -f "$work/miniupnpd.conf" -P "$work/miniupnpd.
 pids="$pids $!"
 within 100 grep -q "HTTP listening on port" "$work/router.log" || fail "miniupnpd did not start"
 
-forwarded() { ip netns exec router nft list chain inet router PREROUTING_MINIUPNPD | grep -q "dport 7741"; }
+forwards() { ip netns exec router nft list chain inet router PREROUTING_MINIUPNPD; }
+forwarded() { forwards | grep -q "dport 7741"; }
 
 ip netns exec lan "$player" server >"$work/server.log" 2>&1 &
 server=$!; pids="$pids $server"
@@ -112,7 +118,7 @@ grep -qF "$router_outside  (from the internet)" "$work/server.log" ||
     fail "the server's screen does not show the router's outside address"
 grep -qF "$server_address  (on this network)" "$work/server.log" ||
     fail "the server's screen does not show its home network's address"
-ip netns exec router nft list chain inet router PREROUTING_MINIUPNPD | grep -q "$server_address" ||
+forwards | grep -q "$server_address" ||
     fail "the forwarding does not lead to the server"
 
 ip netns exec wan "$player" client "$router_outside" >"$work/client.log" 2>&1 &
