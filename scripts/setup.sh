@@ -4,7 +4,9 @@ set -e
 # clang and libclang-rt-dev: the fuzz targets (libFuzzer); xvfb, xdotool, imagemagick,
 # iproute2: the end-to-end cases, each on its own X server in its own network namespace.
 # desktop-file-utils, appstream, man-db, groff-base: the installed files' validators.
-packages="build-essential cmake pkg-config libsdl1.2-dev libsdl-ttf2.0-dev fonts-liberation libgtest-dev libbenchmark-dev clang libclang-rt-dev ccache xvfb xdotool imagemagick iproute2 zlib1g-dev desktop-file-utils appstream man-db groff-base"
+# libminiupnpc-dev: asking the home router to forward the game's port; miniupnpd with its
+# nftables backend and nftables: the router of the home-router test.
+packages="build-essential cmake pkg-config libsdl1.2-dev libsdl-ttf2.0-dev fonts-liberation libgtest-dev libbenchmark-dev clang libclang-rt-dev ccache xvfb xdotool imagemagick iproute2 zlib1g-dev desktop-file-utils appstream man-db groff-base libminiupnpc-dev miniupnpd miniupnpd-nftables nftables"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

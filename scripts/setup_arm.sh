@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs what the handheld's ARM build needs, if anything is missing: Debian's cross
 # compiler for 32-bit ARM (armel, soft float), qemu-user-static to run its programs, and
-# a folder of Debian's armel libraries (SDL 1.2, SDL_ttf, zlib, GoogleTest, Google Benchmark and
-# what they load) in $OBRIX_ARM_SYSROOT, /opt/obrix-armel by default.
+# a folder of Debian's armel libraries (SDL 1.2, SDL_ttf, zlib, miniupnpc, GoogleTest, Google
+# Benchmark and what they load) in $OBRIX_ARM_SYSROOT, /opt/obrix-armel by default.
 #
 # The libraries are unpacked into that folder rather than installed beside the host's:
 # Debian 12's security archive no longer carries armel, so packages both architectures
@@ -19,8 +19,9 @@ apt_get() {
 
 # What the programs load at run time (apt resolves the rest), and the development
 # packages themselves: headers, link names, pkg-config and CMake package files.
-runtime="libc6 libstdc++6 libsdl1.2debian libsdl-ttf2.0-0 libbenchmark1debian"
-development="libsdl1.2-dev libsdl-ttf2.0-dev zlib1g-dev libgtest-dev libbenchmark-dev"
+runtime="libc6 libstdc++6 libsdl1.2debian libsdl-ttf2.0-0 libminiupnpc17 libbenchmark1debian"
+development="libsdl1.2-dev libsdl-ttf2.0-dev zlib1g-dev libminiupnpc-dev libgtest-dev"
+development="$development libbenchmark-dev"
 wanted="$runtime $development"
 
 tools="gcc-arm-linux-gnueabi g++-arm-linux-gnueabi qemu-user-static ccache"

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "core/log.h"
 #include "net/network.h"
 #include "choosers/network_choice.h"
+#include "netplay/connecting.h"
 #include "netplay/network_game.h"
 #include "core/options.h"
 #include "platform/joystick.h"
@@ -225,8 +227,12 @@ void play_network() {
     const NetworkRole role = network_choice(screen);
     if (role.cancelled || quit_requested()) return;
     const std::optional<std::string>& host = role.server;
+    // The router forwards the port for the wait and the series, and no longer.
+    const std::unique_ptr<PortMapping> router =
+        host ? nullptr : ask_router_to_forward(NETWORK_PORT);
     RunSetup run;
-    if (!connect_to_peer(host ? host->c_str() : nullptr, NETWORK_PORT, &run.peer_fd)) {
+    if (!connect_to_peer(host ? host->c_str() : nullptr, NETWORK_PORT, &run.peer_fd,
+                         router.get())) {
         clear_screen_to_flame();
         return;
     }

@@ -42,6 +42,7 @@ const OptionKey option_keys[] = {
     {"sound_style", &OptionsRecord::sound_style},
     {"piece_style", &OptionsRecord::piece_style},
     {"game_style", &OptionsRecord::game_style},
+    {"open_router_port", &OptionsRecord::open_router_port},
 };
 
 // The saved file is under a kilobyte; anything far larger is not a preferences file.
@@ -118,6 +119,7 @@ void set_default_options() {
     Options.sound_style = -1;
     Options.piece_style = -1;
     Options.game_style = -1;
+    Options.open_router_port = 1;
 }
 
 void load_options(const char* path) {
@@ -174,7 +176,10 @@ void save_options(const char* path) {
         std::fprintf(out, "color_style = %d\n", o.color_style);
         std::fprintf(out, "sound_style = %d\n", o.sound_style);
         std::fprintf(out, "piece_style = %d\n", o.piece_style);
-        return std::fprintf(out, "game_style = %d\n", o.game_style) > 0;
+        std::fprintf(out, "game_style = %d\n", o.game_style);
+        std::fprintf(out, "# open_router_port = 0 or 1 "
+                          "(a server asks the router to forward its port)\n");
+        return std::fprintf(out, "open_router_port = %d\n", o.open_router_port) > 0;
     }, &why, PREFERENCES_MODE);
     if (saved)
         log_line(__func__, "Preference file [%s] saved.\n", path);

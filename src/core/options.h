@@ -22,6 +22,8 @@ struct OptionsRecord {
     int32_t sound_style;
     int32_t piece_style;
     int32_t game_style;
+    // A server asks the home router to forward the game's port (desktop only).
+    int32_t open_router_port;
 };
 
 extern OptionsRecord Options;

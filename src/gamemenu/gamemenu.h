@@ -35,7 +35,8 @@ enum {
     LongSettleItem = 4,
     UpwardRotationItem = 5,
     KeyRepeatItem = 6,
-    NUM_OPTION_ITEMS = 7,
+    RouterPortItem = 7,  // a desktop's only: the handheld asks no router
+    NUM_OPTION_ITEMS = 8,
 };
 
 // The menu's state, one record for the whole run. (The leading underscores are the

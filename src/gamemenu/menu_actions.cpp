@@ -65,6 +65,7 @@ int OptionsMenu_action(radio* wr) {
         case LongSettleItem: flip(&Options.long_settle); break;
         case UpwardRotationItem: flip(&Options.upward_rotation); break;
         case KeyRepeatItem: Options.key_repeat = pick_key_repeat(screen); break;
+        case RouterPortItem: flip(&Options.open_router_port); break;
         default: break;
     }
     OptionsMenu_setup();

@@ -48,7 +48,7 @@ void place_group(radio* wr, bool left_third) {
 
 void OptionsMenu_setup() {
     std::vector<std::string>& label = game_menu.wrg.wr[OptionsMenu].label;
-    label.assign(NUM_OPTION_ITEMS, std::string());
+    label.assign(handheld_build() ? RouterPortItem : NUM_OPTION_ITEMS, std::string());
     label[FullScreenItem] = "Toggle Full Screen";
     label[FlameItem] = on_off("Background Flame", Options.flame);
     label[PowerPiecesItem] = on_off("Power Pieces", Options.power_pieces);
@@ -58,6 +58,8 @@ void OptionsMenu_setup() {
     std::snprintf(game_menu.key_repeat_label, sizeof game_menu.key_repeat_label, "Key Repeat: %.2d",
                   static_cast<int>(Options.key_repeat));
     label[KeyRepeatItem] = game_menu.key_repeat_label;
+    if (!handheld_build())
+        label[RouterPortItem] = on_off("Open Router Port", Options.open_router_port);
 }
 
 void select_remembered_game_type() {

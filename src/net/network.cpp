@@ -12,8 +12,11 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/log.h"
+#include "net/connect_race.h"
+#include "net/server_address.h"
 
 const char* error_msg = nullptr;
 
@@ -50,13 +53,36 @@ int abandon_listening(const char* what) {
     return r;
 }
 
+// One socket for both families: IPv6 with IPv4-mapped callers. A machine without IPv6
+// gets an IPv4 socket instead.
+int make_listening_socket(int port, socklen_t* length, sockaddr_storage* addr) {
+    *addr = sockaddr_storage{};
+    int fd = socket(AF_INET6, SOCK_STREAM, 0);
+    if (fd >= 0) {
+        int off = 0;
+        if (setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off) == 0) {
+            auto* a6 = reinterpret_cast<sockaddr_in6*>(addr);
+            a6->sin6_family = AF_INET6;
+            a6->sin6_addr = in6addr_any;
+            a6->sin6_port = htons(static_cast<uint16_t>(port));
+            *length = sizeof *a6;
+            return fd;
+        }
+        close(fd);
+    }
+    auto* a4 = reinterpret_cast<sockaddr_in*>(addr);
+    a4->sin_family = AF_INET;
+    a4->sin_addr.s_addr = htonl(INADDR_ANY);
+    a4->sin_port = htons(static_cast<uint16_t>(port));
+    *length = sizeof *a4;
+    return socket(AF_INET, SOCK_STREAM, 0);
+}
+
 bool create_listening_socket(int port) {
     const char* fn = "Server_AwaitConnection";
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_ANY);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    listening_fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_storage addr;
+    socklen_t addr_length = 0;
+    listening_fd = make_listening_socket(port, &addr_length, &addr);
     error_msg = nullptr;
     if (listening_fd < 0) {
         fail(fn, "unable to create socket");
@@ -70,7 +96,7 @@ bool create_listening_socket(int port) {
     if (setsockopt(listening_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) < 0)
         log_line(fn, "WARNING: setsockopt(...,SO_REUSEADDR) failed. You may have to wait a\n"
                      "\tfew minutes before you can try to be the server again.\n");
-    if (bind(listening_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0) {
+    if (bind(listening_fd, reinterpret_cast<sockaddr*>(&addr), addr_length) < 0) {
         abandon_listening("unable to bind socket (for listening)");
         return false;
     }
@@ -79,12 +105,14 @@ bool create_listening_socket(int port) {
         return false;
     }
     log_line(fn, "accepting connections on port %d, socketfd %d\n", port, listening_fd);
+    log_line(fn, "takes %s\n",
+             addr.ss_family == AF_INET6 ? "IPv6 and IPv4 callers" : "IPv4 callers only");
     return true;
 }
 
-void log_caller(int fd, const sockaddr_in& from) {
+void log_caller(int fd, const sockaddr_storage& from, socklen_t length) {
     char name[NI_MAXHOST];
-    if (getnameinfo(reinterpret_cast<const sockaddr*>(&from), sizeof from, name, sizeof name,
+    if (getnameinfo(reinterpret_cast<const sockaddr*>(&from), length, name, sizeof name,
                     nullptr, 0, NI_NAMEREQD) == 0)
         log_line("Server_AwaitConnection", "connection from %s, socketfd %d.\n", name, fd);
     else
@@ -100,27 +128,37 @@ void send_without_delay(const char* function, int fd) {
         log_line(function, "WARNING: setsockopt(...,TCP_NODELAY) failed.\n");
 }
 
-// connect() bounded in time: a server that never answers does not freeze the game.
-bool connect_within(int fd, const sockaddr_in& addr, int timeout_ms) {
-    if (!set_blocking(fd, false)) return false;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) < 0) {
-        if (errno != EINPROGRESS) return false;
-        pollfd p{fd, POLLOUT, 0};
-        int ready;
-        do {
-            ready = poll(&p, 1, timeout_ms);
-        } while (ready < 0 && errno == EINTR);
-        if (ready == 0) errno = ETIMEDOUT;
-        if (ready <= 0) return false;
-        int err = 0;
-        socklen_t len = sizeof err;
-        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) < 0) return false;
-        if (err) {
-            errno = err;
-            return false;
-        }
+// The typed server's addresses, both families, in the order to try them.
+bool resolve_server(const ServerAddress& server, std::vector<Endpoint>* endpoints,
+                    std::string* official) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_CANONNAME;
+    addrinfo* found = nullptr;
+    const std::string port = std::to_string(server.port);
+    if (getaddrinfo(server.host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
+        return false;
+    *official = found->ai_canonname ? found->ai_canonname : server.host;
+    std::vector<Endpoint> resolved;
+    for (const addrinfo* a = found; a; a = a->ai_next) {
+        if (a->ai_family != AF_INET && a->ai_family != AF_INET6) continue;
+        Endpoint e{};
+        std::memcpy(&e.address, a->ai_addr, a->ai_addrlen);
+        e.length = a->ai_addrlen;
+        resolved.push_back(e);
     }
-    return set_blocking(fd, true);
+    freeaddrinfo(found);
+    *endpoints = interleave_families(resolved);
+    return !endpoints->empty();
+}
+
+std::string numeric_address(const Endpoint& e) {
+    char text[NI_MAXHOST];
+    if (getnameinfo(reinterpret_cast<const sockaddr*>(&e.address), e.length, text, sizeof text,
+                    nullptr, 0, NI_NUMERICHOST) != 0)
+        return "?";
+    return text;
 }
 
 }  // namespace
@@ -133,7 +171,7 @@ int Server_AwaitConnection(int port) {
     if (listening_fd < 0 && !create_listening_socket(port)) return -1;
     pollfd p{listening_fd, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) return -1;
-    sockaddr_in from{};
+    sockaddr_storage from{};
     socklen_t from_len = sizeof from;
     int fd = accept(listening_fd, reinterpret_cast<sockaddr*>(&from), &from_len);
     if (fd < 0) {
@@ -147,7 +185,7 @@ int Server_AwaitConnection(int port) {
                      "\tminutes before you can try to be the server again.\n");
     set_blocking(fd, true);
     send_without_delay(fn, fd);
-    log_caller(fd, from);
+    log_caller(fd, from, from_len);
     return fd;
 }
 
@@ -160,31 +198,27 @@ void Server_StopListening() {
 int Client_Connect(const char* host, int port) {
     const char* fn = "Client_Connect";
     error_msg = nullptr;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_CANONNAME;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host, nullptr, &hints, &found) != 0 || !found) {
-        log_line(fn, "unable to resolve [%s]: unknown hostname\n", host);
+    const ServerAddress server = parse_server_address(host, port);
+    if (!server.ok) {
+        log_line(fn, "unable to read [%s]: %s\n", host, server.error.c_str());
+        set_error(server.error.c_str());
+        return -1;
+    }
+    std::vector<Endpoint> endpoints;
+    std::string name;
+    if (!resolve_server(server, &endpoints, &name)) {
+        log_line(fn, "unable to resolve [%s]: unknown hostname\n", server.host.c_str());
         set_error("unknown hostname");
         return -1;
     }
-    const char* official = found->ai_canonname ? found->ai_canonname : host;
-    log_line(fn, "connecting to %s:%d ...\n", official, port);
-    sockaddr_in addr = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    std::string name = official;
-    freeaddrinfo(found);
-
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return fail(fn, "unable to create socket");
-    if (!connect_within(fd, addr, CONNECT_TIMEOUT_MS)) {
-        fail(fn, "unable to connect");
-        close(fd);
-        return -1;
+    log_line(fn, "connecting to %s:%d ...\n", name.c_str(), server.port);
+    const RaceOutcome race = connect_first(endpoints, CONNECT_TIMEOUT_MS);
+    if (race.fd < 0) {
+        errno = race.error;
+        return fail(fn, "unable to connect");
     }
-    send_without_delay(fn, fd);
-    log_line(fn, "connected to %s:%d, socketfd %d.\n", name.c_str(), port, fd);
-    return fd;
+    send_without_delay(fn, race.fd);
+    log_line(fn, "answered at %s\n", numeric_address(endpoints[race.winner]).c_str());
+    log_line(fn, "connected to %s:%d, socketfd %d.\n", name.c_str(), server.port, race.fd);
+    return race.fd;
 }

@@ -176,15 +176,15 @@ int play_network_series(int fd, bool server, color_styles* cs, piece_styles* ps,
     return series.record.levels[0];
 }
 
-bool connect_to_peer(const char* host, int port, int* fd) {
-    ConnectOutcome outcome = host ? call_server(host, port, fd) : await_client(port, fd);
+bool connect_to_peer(const char* host, int port, int* fd, const PortMapping* router) {
+    ConnectOutcome outcome = host ? call_server(host, port, fd) : await_client(port, fd, router);
     if (outcome == ConnectOutcome::Failed) tell_network_error("");
     return outcome == ConnectOutcome::Connected;
 }
 
 int play_NETWORK(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p,
-                 const char* host, int port) {
+                 const char* host, int port, const PortMapping* router) {
     int fd = -1;
-    if (!connect_to_peer(host, port, &fd)) return p->level;
+    if (!connect_to_peer(host, port, &fd, router)) return p->level;
     return play_network_series(fd, host == nullptr, cs, ps, ss, grids, p);
 }

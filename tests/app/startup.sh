@@ -27,7 +27,7 @@ pid=
 [ "$status" -eq 0 ] || { cat "$home/log"; fail "exit status $status after SIGTERM"; }
 [ -f "$home/.obrixrc" ] || fail "no preferences saved"
 lines=$(wc -l <"$home/.obrixrc")
-[ "$lines" -eq 23 ] || fail "preferences have $lines lines"
+[ "$lines" -eq 25 ] || fail "preferences have $lines lines"
 grep -qx "full_screen = 0" "$home/.obrixrc" || fail "command line not saved"
 grep -qx "key_repeat = 8" "$home/.obrixrc" || fail "default key_repeat not 8"
 
@@ -66,7 +66,7 @@ for message in "unexpected EOF in [styles/Truncated.Piece], before piece 2" \
 done
 [ -L "$game/home/.obrixrc" ] || fail "linked preferences replaced by a plain file"
 grep -qx "flame = 0" "$game/home/dotfiles/obrixrc" || fail "link target not updated"
-[ "$(wc -l <"$game/home/dotfiles/obrixrc")" -eq 23 ] || fail "link target not a full save"
+[ "$(wc -l <"$game/home/dotfiles/obrixrc")" -eq 25 ] || fail "link target not a full save"
 
 # With no usable colour style left the game stops with a clear message, and a sanitizer
 # build finds nothing leaked on that fatal exit.

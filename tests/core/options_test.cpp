@@ -59,7 +59,9 @@ const char* const kDefaultFile =
     "color_style = -1\n"
     "sound_style = -1\n"
     "piece_style = -1\n"
-    "game_style = -1\n";
+    "game_style = -1\n"
+    "# open_router_port = 0 or 1 (a server asks the router to forward its port)\n"
+    "open_router_port = 1\n";
 
 }  // namespace
 
@@ -87,6 +89,7 @@ TEST(Preferences, SaveWritesExactLayoutAndRoundTrips) {
     Options.color_style = 2;
     Options.game_style = 3;
     Options.bpp = -7;
+    Options.open_router_port = 0;
     save_options(path.c_str());
     set_default_options();
     std::string log = load_from(read_text_file(path));
@@ -94,6 +97,7 @@ TEST(Preferences, SaveWritesExactLayoutAndRoundTrips) {
     EXPECT_EQ(Options.flame, 0);
     EXPECT_EQ(Options.color_style, 2);
     EXPECT_EQ(Options.game_style, 3);
+    EXPECT_EQ(Options.open_router_port, 0);
     EXPECT_EQ(Options.bpp, -7);
 }
 

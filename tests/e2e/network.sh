@@ -1,8 +1,8 @@
 #!/bin/sh
-# Two instances on loopback play a series of network games through to the server's
-# decision: both start with the same garbage, the server's player wins three games and
-# stops, and each identity file holds its player's new level as both sides computed it;
-# each side's journal of the series verifies.
+# Two instances on IPv6 loopback (the client types ::1) play a series of network games
+# through to the server's decision: both start with the same garbage, the server's player
+# wins three games and stops, and each identity file holds its player's new level as both
+# sides computed it; each side's journal of the series verifies.
 # Usage: network.sh <obrix binary> <data directory>
 obrix=$1 data=$2
 . "$(dirname "$0")/lib.sh"
@@ -25,8 +25,9 @@ start_game client; client=$pid; place "$client" 640
 sleep 1; key x; sleep 1; key Return
 sleep 1; key Return                    # Cli
 sleep 1; key Return                    # "I am the Client."
-type_text localhost; key Return
+type_text ::1; key Return
 wait_for_log client "connected to"
+grep -qF "answered at ::1" "$work/client/log" || fail "the client did not connect by IPv6"
 sleep 2
 
 # The boards are 200 x 400 at x 18 (ours) and 422 (the peer's); the bottom rows hold

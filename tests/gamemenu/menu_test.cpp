@@ -148,6 +148,23 @@ TEST_F(MenuTest, EachOptionItemFlipsItsOwnOption) {
     }
 }
 
+// Only a desktop's server asks the home router to forward its port, so only its menu
+// offers to stop the asking.
+TEST_F(MenuTest, TheRouterPortItemIsTheDesktopsOnly) {
+    Options.open_router_port = 1;
+    OptionsMenu_setup();
+    if (handheld_build()) {
+        EXPECT_EQ(group(OptionsMenu).label.size(), static_cast<size_t>(RouterPortItem));
+        return;
+    }
+    EXPECT_EQ(group(OptionsMenu).label[RouterPortItem], "Open Router Port: On");
+    choose(OptionsMenu, RouterPortItem);
+    EXPECT_EQ(Options.open_router_port, 0);
+    EXPECT_EQ(group(OptionsMenu).label[RouterPortItem], "Open Router Port: Off");
+    choose(OptionsMenu, RouterPortItem);
+    EXPECT_EQ(Options.open_router_port, 1);
+}
+
 TEST_F(MenuTest, FlippingAnOptionRestartsTheDemonstrationWithTheNewText) {
     Options.power_pieces = 0;
     OptionsMenu_setup();

@@ -6,6 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <string>
+#include <thread>
+
 #include "core/clock.h"
 #include "core/options.h"
 #include "display/display.h"
@@ -13,7 +16,11 @@
 #include "flame/frame_pacer.h"
 #include "net/network.h"
 #include "netplay/connecting.h"
+#include "platform/handheld.h"
 #include "support.h"
+#include "fake_router.h"
+#include "gateway/port_mapping.h"
+#include "private_network.h"
 
 TEST(Connecting, QOrAClosedWindowGivesUpTheWait) {
     init_test_display(32);
@@ -54,6 +61,20 @@ TEST(Connecting, TheClientCallsFiveTimesASecondApartThenFails) {
     FakeClock::uninstall();
     EXPECT_GE(waited, 4000u);
     EXPECT_LT(waited, 5000u);
+}
+
+TEST(Connecting, AMalformedAddressFailsAtOnceWithItsReason) {
+    init_test_display(32);
+    FakeClock::install(1000);
+    int fd = -1;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(call_server("[::1", 7741, &fd), ConnectOutcome::Failed);
+    testing::internal::GetCapturedStdout();
+    const uint32_t waited = FakeClock::now - 1000;
+    FakeClock::uninstall();
+    EXPECT_EQ(waited, 0u);
+    ASSERT_NE(error_msg, nullptr);
+    EXPECT_NE(std::string(error_msg).find("missing ']'"), std::string::npos) << error_msg;
 }
 
 namespace {
@@ -107,4 +128,37 @@ TEST(Connecting, GivingUpClosesTheListeningSocketAndTheWaitSleeps) {
     EXPECT_EQ(Client_Connect("127.0.0.1", port), -1) << "nobody listens any more";
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(can_listen_on(port)) << "the port is free for another server";
+}
+
+// A router that takes the call for its description and never answers holds the asking
+// for seconds: meanwhile the server's wait takes its caller as on any other day.
+TEST(Connecting, ARouterThatNeverAnswersDoesNotHoldUpTheWait) {
+    if (handheld_build()) GTEST_SKIP() << "skipped: the handheld asks no router";
+    std::string why;
+    if (!enter_private_network("127.0.0.1 localhost\n", &why) ||
+        !run_command("ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo"))
+        GTEST_SKIP() << "skipped: " << (why.empty() ? "no multicast on loopback" : why);
+    init_test_display(32);
+    reset_input();
+    FakeRouter router(FakeRouter::Behaviour::SilentDevice);
+    ASSERT_TRUE(router.ready());
+    PortMappingTimes quick;
+    quick.discovery_ms = 300;
+    quick.removal_wait_ms = 500;
+    PortMapping mapping(7741, quick);
+    std::thread caller([] {
+        usleep(300 * 1000);
+        const int fd = Client_Connect("localhost", 7741);
+        usleep(200 * 1000);
+        close(fd);
+    });
+    testing::internal::CaptureStdout();
+    int fd = -1;
+    const ConnectOutcome outcome = await_client(7741, &fd, &mapping);
+    const std::string log = testing::internal::GetCapturedStdout();
+    caller.join();
+    EXPECT_EQ(outcome, ConnectOutcome::Connected);
+    EXPECT_EQ(mapping.report().state, GatewayReport::State::Asking);
+    EXPECT_NE(log.find("Asking the router to open port 7741 ..."), std::string::npos) << log;
+    if (fd >= 0) close(fd);
 }
