@@ -25,6 +25,7 @@
 #include "choosers/network_choice.h"
 #include "netplay/network_game.h"
 #include "core/options.h"
+#include "platform/handheld.h"
 #include "platform/joystick.h"
 #include "platform/launcher.h"
 #include "board/piece.h"
@@ -102,11 +103,16 @@ std::string game_directory() {
 
 void enter_game_directory() {
     const std::string folder = game_directory();
-    if (chdir(folder.c_str()) != 0) {
+    std::error_code error;
+    if (chdir(folder.c_str()) == 0) {
+        log_line("main", "Changing directory to [%s]\n", folder.c_str());
+    } else if (!handheld_build() && std::filesystem::is_regular_file(kFontPath, error)) {
+        // A build folder's data (./play.sh) is as good as an installed game's.
+        log_line("main", "Playing in [%s], which holds the game's data\n",
+                 std::filesystem::current_path(error).c_str());
+    } else {
         log_line("main", "WARNING: cannot change directory to [%s]\n", folder.c_str());
         log_line("main", "WARNING: playing in current directory instead\n");
-    } else {
-        log_line("main", "Changing directory to [%s]\n", folder.c_str());
     }
 }
 
@@ -120,11 +126,18 @@ void open_fonts() {
     if (sfont) TTF_SetFontStyle(sfont, TTF_STYLE_NORMAL);
 }
 
+// On a desktop sound is the sound-style row's lasting choice: the styles are there unless
+// this run was started with -q, and sound_wanted = 0 starts on "No Sound" (the last).
+bool sound_chosen_in_menu() {
+    return !handheld_build() && !option_for_run_only(&OptionsRecord::sound_wanted);
+}
+
 void load_styles() {
     pieces = load_piece_styles();
     colors = load_color_styles(screen);
-    sounds = load_sound_styles(Options.sound_wanted);
+    sounds = load_sound_styles(sound_chosen_in_menu() ? 1 : Options.sound_wanted);
     restore_choices(&pieces, &colors, &sounds);
+    if (sound_chosen_in_menu() && !Options.sound_wanted) sounds.choice = sounds.num_style - 1;
 }
 
 void discard_events() {
@@ -371,6 +384,7 @@ int replay_and_exit(const std::string& file) {
 int main(int argc, char** argv) {
     log_line("main", "\tWelcome to Velmora Tumblor (version %s - %s)\n", kVersion, kReleaseLabel);
     log_line("main", "\t~~~~~~~~~~~~~~~~~~~~~~~~~~ (%s)\n", __DATE__);
+    use_desktop_preferences(!handheld_build());
     load_options(preferences_path().c_str());
     parse_options(argc, argv);
     const std::string replay_file = absolute_path(replay_request.file);

@@ -18,7 +18,7 @@ echo "$out" | grep -q "Welcome to Velmora Tumblor" || fail "no banner"
 help=$(printf '%s\n' "$out" | tail -n 18)
 [ "$help" = "$expected" ] || fail "help text differs"
 
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$home" "$obrix" -d=32 -w >"$home/log" 2>&1 &
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$home" "$obrix" -d=32 -w -q >"$home/log" 2>&1 &
 pid=$!
 sleep 3
 kill -TERM "$pid"
@@ -28,7 +28,12 @@ pid=
 [ -f "$home/.obrixrc" ] || fail "no preferences saved"
 lines=$(wc -l <"$home/.obrixrc")
 [ "$lines" -eq 23 ] || fail "preferences have $lines lines"
-grep -qx "full_screen = 0" "$home/.obrixrc" || fail "command line not saved"
+# Run from a folder holding the game's data (as ./play.sh does), that folder is the game's.
+! grep -q "cannot change directory" "$home/log" || fail "warned of a missing game directory"
+# A fresh file starts in a window; the switches held for that run only.
+grep -qx "full_screen = 0" "$home/.obrixrc" || fail "a fresh start is not a window"
+grep -qx "sound_wanted = 1" "$home/.obrixrc" || fail "-q silenced later runs"
+grep -qx "bpp = 0" "$home/.obrixrc" || fail "-d=32 was saved"
 grep -qx "key_repeat = 8" "$home/.obrixrc" || fail "default key_repeat not 8"
 
 # A folder holding a bad style of each kind beside the good ones: each bad one is named

@@ -330,4 +330,29 @@ TEST_F(MenuTest, ChoosingASoundStylePlaysItsSounds) {
     EXPECT_EQ(preview.size(), static_cast<size_t>(NUM_SOUNDS - 1));
 }
 
+// On a desktop the sound-style row turns sound on or off for the next starts too.
+TEST_F(MenuTest, TheSoundRowIsTheLastingSoundChoice) {
+    sound_style bells, silence;
+    bells.name = "Bells";
+    silence.name = "No Sound";
+    sound_styles two;
+    two.style = {&bells, &silence};
+    two.num_style = 2;
+    sound_styles* const installed = game_menu._ss;
+    game_menu._ss = &two;
+    radio row;
+    Options.sound_wanted = 1;
+    row.selected = 1;
+    SoundStyleMenu_action(&row);
+    EXPECT_EQ(Options.sound_wanted, handheld_build() ? 1 : 0);
+    row.selected = 0;
+    SoundStyleMenu_action(&row);
+    EXPECT_EQ(Options.sound_wanted, 1);
+    game_menu._ss = installed;
+    ASSERT_EQ(ss.num_style, 1) << "the suite's list is \"No Sound\" alone";
+    Options.sound_wanted = 1;
+    choose(SoundStyleMenu, 0);
+    EXPECT_EQ(Options.sound_wanted, 1) << "a list of \"No Sound\" alone chooses nothing";
+}
+
 }  // namespace
