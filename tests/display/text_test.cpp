@@ -439,4 +439,22 @@ TEST_F(DrawString, FittedTextsKeepTheirStartOrEnd) {
     }
 }
 
+// Letters the font has are drawn as they are; one it lacks shows a mark it has, one mark
+// per character, never nothing.
+TEST_F(DrawString, CharactersTheFontLacksShowAMark) {
+    for (const char* kept : {"Zo\xC3\xAB \xC3\x9Cnal", "\xC5\x81ukasz"})
+        EXPECT_EQ(fit_text(font, kept, SCREEN_W), kept);
+    const std::string name = "\xE5\xB0\x8F\xE6\x98\x8E";  // two characters the font lacks
+    ASSERT_FALSE(TTF_GlyphIsProvided(font, 0x5C0F));
+    const std::string shown = fit_text(font, name + " Li", SCREEN_W);
+    const std::string mark = shown.substr(0, shown.size() - 3) ;
+    ASSERT_EQ(shown.substr(shown.size() - 3), " Li");
+    ASSERT_EQ(mark.size() % 2, 0u);
+    const std::string one = mark.substr(0, mark.size() / 2);
+    EXPECT_EQ(mark, one + one) << "one mark for each character";
+    EXPECT_EQ(with_missing_marked(font, one), one) << "the mark is in the font";
+    EXPECT_GT(text_width(font, one), TTF_FontHeight(font) / 4) << "a mark that shows";
+    EXPECT_EQ(with_missing_marked(font, "\xF0\x9F\x98\x80"), one);  // past what the font asks about
+}
+
 }  // namespace
