@@ -156,6 +156,9 @@ void welcome_screen() {
                 DS_LARGE | DS_UPDATE | DS_BOTTOM | DS_CENTER);
     draw_string("Velmora Tumblor", color_blue, screen->w / 2, screen->h / 2,
                 DS_HUGE | DS_UPDATE | DS_CENTER);
+    if (!handheld_build())
+        draw_string("Press any key", color_purple, screen->w / 2, screen->h - 40,
+                    DS_LARGE | DS_UPDATE | DS_CENTER | DS_BOTTOM);
     uint32_t shown = ticks();
     SDL_Event ev;
     do {

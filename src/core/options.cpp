@@ -238,11 +238,14 @@ void usage() {
         "\t-x=N --scale=N\t\tShow the window N times larger (1 to 4).\n"
         "\t-d=X --depth=X\t\tSet color detph (bpp) to X.\n"
         "\t-r=X --repeat=X\t\tSet the keyboard repeat delay to X.\n"
-        "\t\t\t\t(1 = Slow Repeat, 16 = Fast Repeat)\n"
+        "%s"
         "\t--replay FILE\t\tPlay a recorded game back (Space pauses, Right\n"
         "\t\t\t\tspeeds up, Escape stops).\n"
         "\t--replay FILE --verify\tCheck a recorded game without showing it.\n"
-        "\t--debug-keys\t\tThe keys 1 to 4 end a board at once (for tests).\n");
+        "\t--debug-keys\t\tThe keys 1 to 4 end a board at once (for tests).\n",
+        // A desktop's range as its key-repeat prompt gives it.
+        desktop_preferences ? "\t\t\t\t(1 = Slow Repeat, 8 = Default, 32 = Fastest)\n"
+                            : "\t\t\t\t(1 = Slow Repeat, 16 = Fast Repeat)\n");
     std::fflush(stdout);
     std::exit(1);
 }

@@ -336,6 +336,8 @@ void draw_clock(int seconds) {
     if (seconds == old_seconds || menu_demo()) return;
     const ClockGlyphs& glyphs = clock_glyphs();
     old_seconds = seconds;
+    // A game without a time limit runs past zero; the desktop's clock stays at 0:00.
+    if (!handheld_build() && seconds < 0) seconds = 0;
     char text[16];
     std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
     if (std::strlen(text) > 5) std::strcpy(text, "----");
