@@ -331,8 +331,17 @@ void draw_outcome(int i, int result) {
                 DS_LARGE | DS_CENTER | DS_UPDATE);
 }
 
+namespace {
+int clock_shown = -111;  // the seconds the clock's box shows
+}  // namespace
+
+void draw_clock_again(int seconds) {
+    clock_shown = -111;
+    draw_clock(seconds);
+}
+
 void draw_clock(int seconds) {
-    static int old_seconds = -111;
+    int& old_seconds = clock_shown;
     if (seconds == old_seconds || menu_demo()) return;
     const ClockGlyphs& glyphs = clock_glyphs();
     old_seconds = seconds;
