@@ -265,6 +265,24 @@ TEST_F(GiveNotice, DrawsTheLinesCentredOnTheFirstBoard) {
     EXPECT_TRUE(any_ink(widget_layer, cx - 80, 40 + 128, cx + 80, 40 + 155));
 }
 
+// A first board at the screen's left edge is narrower than a desktop's prompts: they move
+// in and show whole rather than being cut at the board's edges.
+TEST_F(GiveNotice, PromptsWiderThanTheBoardShowWhole) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld's prompts fit its boards";
+    layout.board[0] = {16, 40, 200, 400};
+    // Measured while the notice waits: once answered, what lay beyond the board is gone.
+    static Box b;
+    set_clock_hooks({nullptr, [](uint32_t) {
+                         b = changed_box(widget_layer, int_black);
+                         SDL_Event a = joy_button(BUTTON_A, true);
+                         SDL_PushEvent(&a);
+                     },
+                     nullptr});
+    give_notice("", 0);
+    EXPECT_GE(b.x0, 0);
+    EXPECT_GE(b.x1 - b.x0 + 1, text_width(font, notice_prompts().go_on)) << "shown whole";
+}
+
 // The prompts name what answers them: the keys on a desktop, or the pad's buttons when a
 // pad was pressed last; the handheld's own buttons there.
 TEST_F(GiveNotice, PromptsNameTheKeysOrThePadLastUsed) {
