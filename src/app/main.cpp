@@ -344,7 +344,10 @@ void release_resources() {
     Network_Quit();
     if (colors.num_style > 0) Options.color_style = colors.choice;
     if (pieces.num_style > 0) Options.piece_style = pieces.choice;
-    if (sounds.num_style > 0) Options.sound_style = sounds.choice;
+    // A desktop run started with -q lists "No Sound" alone: the remembered style stays.
+    const bool quiet_run = !handheld_build() && option_for_run_only(&OptionsRecord::sound_wanted) &&
+                           !Options.sound_wanted;
+    if (sounds.num_style > 0 && !quiet_run) Options.sound_style = sounds.choice;
 }
 
 int exit_path() {

@@ -34,6 +34,7 @@ lines=$(wc -l <"$home/.obrixrc")
 grep -qx "full_screen = 0" "$home/.obrixrc" || fail "a fresh start is not a window"
 grep -qx "sound_wanted = 1" "$home/.obrixrc" || fail "-q silenced later runs"
 grep -qx "bpp = 0" "$home/.obrixrc" || fail "-d=32 was saved"
+grep -qx "sound_style = -1" "$home/.obrixrc" || fail "a -q run changed the remembered sound style"
 grep -qx "key_repeat = 8" "$home/.obrixrc" || fail "default key_repeat not 8"
 
 # A folder holding a bad style of each kind beside the good ones: each bad one is named
