@@ -145,10 +145,47 @@ Rgb jewel_tile(Rgb base, float x, float y) {
     return scale(base, f);
 }
 
+// For players who tell colours apart with difficulty: a flat face, a thin rim, and in the
+// middle a mark of the colour's own (none on the garbage block), dark on light colours and
+// light on dark ones. `index` is the colour's number, 1 for the garbage block.
+float luminance(Rgb c) {
+    const auto linear = [](float v) {
+        v /= 255.0f;
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+bool in_mark(int index, float x, float y) {
+    const float c = TILE / 2.0f, nx = x - c, ny = y - c;
+    switch (index) {
+        case 2: return in_circle(x, y, c, c, 4.0f);                                // dot
+        case 3: return std::fabs(nx) <= 3.5f && std::fabs(ny) <= 3.5f;            // square
+        case 4: return in_triangle(x, y, c, c - 4.5f, c - 5.0f, c + 4.0f, c + 5.0f, c + 4.0f);
+        case 5: return std::fabs(nx) + std::fabs(ny) <= 5.0f;                      // diamond
+        case 6: return (std::fabs(nx) <= 1.3f && std::fabs(ny) <= 5.0f) ||         // plus
+                       (std::fabs(ny) <= 1.3f && std::fabs(nx) <= 5.0f);
+        case 7: return seg_dist(x, y, c - 4.0f, c - 4.0f, c + 4.0f, c + 4.0f) <= 1.3f ||  // cross
+                       seg_dist(x, y, c + 4.0f, c - 4.0f, c - 4.0f, c + 4.0f) <= 1.3f;
+        case 8: return dist(x, y, c, c) <= 4.8f && dist(x, y, c, c) >= 2.6f;     // ring
+        default: return false;
+    }
+}
+
+Rgb marked_tile(Rgb base, int index, float x, float y) {
+    const float border = std::min(std::min(x, y), std::min(TILE - x, TILE - y));
+    if (border < 1.0f) return x < TILE - y ? mix(base, WHITE, 0.3f) : scale(base, 0.7f);
+    if (!in_mark(index, x, y)) return base;
+    // Whichever of near black and near white stands out more against the face.
+    const float l = luminance(base);
+    return (l + 0.05f) / 0.05f >= 1.05f / (l + 0.05f) ? Rgb{25, 25, 25} : Rgb{245, 245, 245};
+}
+
 struct ColorSet {
     const char* prefix;
     Rgb (*tile)(Rgb, float, float);
     std::vector<Rgb> colors;  // colour 1 (garbage) first
+    bool marked = false;      // tiles by marked_tile, each with its colour's mark
 };
 
 const std::vector<ColorSet>& color_sets() {
@@ -183,6 +220,19 @@ const std::vector<ColorSet>& color_sets() {
           {120, 30, 170},
           {20, 160, 170},
           {210, 90, 20}}},
+        // Chosen near the Okabe-Ito palette so that every two colours, the grey included,
+        // stay at least 17 apart (CIEDE2000) with normal vision and with each dichromacy.
+        {"Marked",
+         nullptr,
+         {{162, 162, 162},
+          {231, 131, 7},
+          {74, 217, 255},
+          {47, 125, 95},
+          {247, 242, 59},
+          {12, 136, 255},
+          {190, 57, 0},
+          {158, 97, 146}},
+         true},
     };
     return sets;
 }
@@ -192,8 +242,13 @@ void write_tiles() {
         for (size_t i = 0; i < set.colors.size(); ++i) {
             Rgb base = set.colors[i];
             auto tile = set.tile;
-            save(std::string(set.prefix) + "-" + std::to_string(i + 1) + ".bmp", TILE, TILE,
-                 [base, tile](float x, float y) { return tile(base, x, y); });
+            const int index = static_cast<int>(i) + 1;
+            const Shader shade = set.marked
+                                     ? Shader([base, index](float x, float y) {
+                                           return marked_tile(base, index, x, y);
+                                       })
+                                     : Shader([base, tile](float x, float y) { return tile(base, x, y); });
+            save(std::string(set.prefix) + "-" + std::to_string(index) + ".bmp", TILE, TILE, shade);
         }
     }
 }

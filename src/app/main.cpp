@@ -27,6 +27,7 @@
 #include "netplay/connecting.h"
 #include "netplay/network_game.h"
 #include "core/options.h"
+#include "platform/handheld.h"
 #include "platform/joystick.h"
 #include "platform/launcher.h"
 #include "board/piece.h"
@@ -128,11 +129,18 @@ void open_fonts() {
     if (sfont) TTF_SetFontStyle(sfont, TTF_STYLE_NORMAL);
 }
 
+// On a desktop sound is the sound-style row's lasting choice: the styles are there unless
+// this run was started with -q, and sound_wanted = 0 starts on "No Sound" (the last).
+bool sound_chosen_in_menu() {
+    return !handheld_build() && !option_for_run_only(&OptionsRecord::sound_wanted);
+}
+
 void load_styles() {
     pieces = load_piece_styles();
     colors = load_color_styles(screen);
-    sounds = load_sound_styles(Options.sound_wanted);
+    sounds = load_sound_styles(sound_chosen_in_menu() ? 1 : Options.sound_wanted);
     restore_choices(&pieces, &colors, &sounds);
+    if (sound_chosen_in_menu() && !Options.sound_wanted) sounds.choice = sounds.num_style - 1;
 }
 
 void discard_events() {
@@ -151,6 +159,9 @@ void welcome_screen() {
                 DS_LARGE | DS_UPDATE | DS_BOTTOM | DS_CENTER);
     draw_string("Velmora Tumblor", color_blue, screen->w / 2, screen->h / 2,
                 DS_HUGE | DS_UPDATE | DS_CENTER);
+    if (!handheld_build())
+        draw_string("Press any key", color_purple, screen->w / 2, screen->h - 40,
+                    DS_LARGE | DS_UPDATE | DS_CENTER | DS_BOTTOM);
     uint32_t shown = ticks();
     SDL_Event ev;
     do {
@@ -340,7 +351,10 @@ void release_resources() {
     Network_Quit();
     if (colors.num_style > 0) Options.color_style = colors.choice;
     if (pieces.num_style > 0) Options.piece_style = pieces.choice;
-    if (sounds.num_style > 0) Options.sound_style = sounds.choice;
+    // A desktop run started with -q lists "No Sound" alone: the remembered style stays.
+    const bool quiet_run = !handheld_build() && option_for_run_only(&OptionsRecord::sound_wanted) &&
+                           !Options.sound_wanted;
+    if (sounds.num_style > 0 && !quiet_run) Options.sound_style = sounds.choice;
 }
 
 int exit_path() {
@@ -383,6 +397,7 @@ int replay_and_exit(const std::string& file) {
 int main(int argc, char** argv) {
     log_line("main", "\tWelcome to Velmora Tumblor (version %s - %s)\n", kVersion, kReleaseLabel);
     log_line("main", "\t~~~~~~~~~~~~~~~~~~~~~~~~~~ (%s)\n", __DATE__);
+    use_desktop_preferences(!handheld_build());
     load_options(preferences_path().c_str());
     parse_options(argc, argv);
     const std::string replay_file = absolute_path(replay_request.file);

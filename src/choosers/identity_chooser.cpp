@@ -117,6 +117,8 @@ int who_are_you(SDL_Surface* screen, identity_list* list, int taken, int player)
         if (choice < 0 || choice == n + 1) return -1;
         if (choice < n) return choice;
         new_player(screen, list);
+        // On a desktop the player just made plays at once; the handheld shows the list.
+        if (!handheld_build() && list->num_person() > n && !quit_requested()) return n;
     }
     return -1;
 }
@@ -131,7 +133,7 @@ void new_player(SDL_Surface* screen, identity_list* list) {
     draw_string(name.c_str(), color_purple, cx, cy, DS_LARGE | DS_ERASE | DS_BOTTOM | DS_UPDATE);
     draw_string("Starting level (2-10):", color_blue, cx, cy, DS_RIGHT | DS_ERASE | DS_UPDATE);
     // Escape here still makes no player.
-    const std::optional<std::string> answer = ask_string(screen, cx, cy, 0);
+    const std::optional<std::string> answer = ask_string(screen, cx, cy, 0, number_entry());
     if (!answer || quit_requested()) return;
     const int level = leading_number(answer->c_str(), LOWEST_START_LEVEL, HIGHEST_START_LEVEL);
 

@@ -46,6 +46,11 @@ int network_choice_action(radio* wr) {
     answer->cancelled = wr->selected == CANCEL;
     if (wr->selected == CLIENT) {
         clear_screen_to_flame();
+        // A desktop says what to type: the other machine tells its addresses on its
+        // waiting screen.
+        if (!handheld_build())
+            draw_wrapped(kServerPromptHint, color_purple, screen->w / 2, screen->h / 2 - 90,
+                         DS_UPDATE);
         draw_string("Who is the Server?", color_blue, screen->w / 2, screen->h / 2,
                     DS_RIGHT | DS_UPDATE);
         std::optional<std::string> name = ask_string(screen, screen->w / 2, screen->h / 2, 0);

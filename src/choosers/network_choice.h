@@ -8,6 +8,11 @@
 #include "menu/radio.h"
 
 // The player's answer.
+// What the client's prompt asks for, on a desktop.
+constexpr const char* kServerPromptHint =
+    "Type the server's name or address as its waiting screen shows it (localhost when it "
+    "runs on this machine), then press Return.";
+
 struct NetworkRole {
     bool cancelled = false;             // Cancel (or Escape): no network game
     std::optional<std::string> server;  // the server's name when this instance is the client

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/bounded_file.h"
 #include "core/decimal.h"
@@ -54,6 +55,25 @@ constexpr mode_t PREFERENCES_MODE = 0644;
 // The preferences file that was there but refused on loading (a device, a FIFO, a file
 // far too large): what it holds is not ours to replace.
 std::string refused_preferences;
+
+bool desktop_preferences = false;
+// What the file held before the command line, and which fields a switch set for this
+// run only (desktop): those are saved as the file had them unless chosen in the game.
+OptionsRecord loaded;
+std::vector<int32_t OptionsRecord::*> run_only;
+
+// A switch's setting: on a desktop it holds for this run only.
+void set_for_run(int32_t OptionsRecord::*field, int32_t value) {
+    Options.*field = value;
+    if (desktop_preferences && !option_for_run_only(field)) run_only.push_back(field);
+}
+
+// What the preferences file is to hold: the options in force, less the run's switches.
+OptionsRecord lasting_options() {
+    OptionsRecord lasting = Options;
+    for (int32_t OptionsRecord::*field : run_only) lasting.*field = loaded.*field;
+    return lasting;
+}
 
 int32_t clamp_key_repeat(int32_t v) { return std::clamp(v, MIN_KEY_REPEAT, MAX_KEY_REPEAT); }
 
@@ -108,7 +128,7 @@ bool is_any(const char* arg, const char* a, const char* b) {
 void set_default_options() {
     Options.bpp = 0;
     Options.sound_wanted = 1;
-    Options.full_screen = 1;
+    Options.full_screen = desktop_preferences ? 0 : 1;
     Options.flame = 1;
     Options.power_pieces = 0;
     Options.double_difficulty = 0;
@@ -122,14 +142,27 @@ void set_default_options() {
     Options.open_router_port = 1;
 }
 
-void load_options(const char* path) {
+void use_desktop_preferences(bool desktop) { desktop_preferences = desktop; }
+
+void choose_option(int32_t OptionsRecord::*field, int32_t value) {
+    Options.*field = value;
+    run_only.erase(std::remove(run_only.begin(), run_only.end(), field), run_only.end());
+}
+
+bool option_for_run_only(int32_t OptionsRecord::*field) {
+    return std::find(run_only.begin(), run_only.end(), field) != run_only.end();
+}
+
+namespace {
+
+void read_preferences(const char* path) {
     set_default_options();
     refused_preferences.clear();
     BoundedFile in(path, MAX_PREFERENCES_BYTES);
     if (in.fault() == OpenFault::cannot_open) return;  // no preferences yet: the defaults
     if (!in.is_open()) {
         refused_preferences = path;
-        report_open_fault(__func__, path, in.fault(), MAX_PREFERENCES_BYTES);
+        report_open_fault("load_options", path, in.fault(), MAX_PREFERENCES_BYTES);
         return;
     }
     std::string line;
@@ -139,11 +172,19 @@ void load_options(const char* path) {
         if (status == BoundedFile::Line::end) break;
         // A line longer than the buffer is one unreadable line, never two settings.
         if (status == BoundedFile::Line::too_long)
-            log_line(__func__, "Unable to parse configuration line\n%s\n", line.c_str());
+            log_line("load_options", "Unable to parse configuration line\n%s\n", line.c_str());
         else
             apply_preference_line(line);
     }
-    log_line(__func__, "Preference file [%s] loaded.\n", path);
+    log_line("load_options", "Preference file [%s] loaded.\n", path);
+}
+
+}  // namespace
+
+void load_options(const char* path) {
+    read_preferences(path);
+    loaded = Options;
+    run_only.clear();
 }
 
 void save_options(const char* path) {
@@ -152,8 +193,8 @@ void save_options(const char* path) {
         return;
     }
     std::string why;
-    bool saved = write_file_safely(path, [](FILE* out) {
-        const OptionsRecord& o = Options;
+    const OptionsRecord o = lasting_options();
+    bool saved = write_file_safely(path, [&o](FILE* out) {
         std::fprintf(out, "# bpp = 15, 16, 24, 32 or 0 for auto-detect bits per pixel\n");
         std::fprintf(out, "bpp = %d\n", o.bpp);
         std::fprintf(out, "# sound_wanted = 0 or 1\n");
@@ -202,11 +243,14 @@ void usage() {
         "\t-x=N --scale=N\t\tShow the window N times larger (1 to 4).\n"
         "\t-d=X --depth=X\t\tSet color detph (bpp) to X.\n"
         "\t-r=X --repeat=X\t\tSet the keyboard repeat delay to X.\n"
-        "\t\t\t\t(1 = Slow Repeat, 16 = Fast Repeat)\n"
+        "%s"
         "\t--replay FILE\t\tPlay a recorded game back (Space pauses, Right\n"
         "\t\t\t\tspeeds up, Escape stops).\n"
         "\t--replay FILE --verify\tCheck a recorded game without showing it.\n"
-        "\t--debug-keys\t\tThe keys 1 to 4 end a board at once (for tests).\n");
+        "\t--debug-keys\t\tThe keys 1 to 4 end a board at once (for tests).\n",
+        // A desktop's range as its key-repeat prompt gives it.
+        desktop_preferences ? "\t\t\t\t(1 = Slow Repeat, 8 = Default, 32 = Fastest)\n"
+                            : "\t\t\t\t(1 = Slow Repeat, 16 = Fast Repeat)\n");
     std::fflush(stdout);
     std::exit(1);
 }
@@ -227,22 +271,25 @@ void parse_options(int argc, char** argv) {
         } else if (is_any(arg, "-h", "--help") || is_any(arg, "-?", "-help")) {
             usage();
         } else if (is_any(arg, "-b", "--bg")) {
-            Options.flame = 1;
+            set_for_run(&OptionsRecord::flame, 1);
         } else if (is_any(arg, "-n", "--noflame")) {
-            Options.flame = 0;
+            set_for_run(&OptionsRecord::flame, 0);
         } else if (is_any(arg, "-s", "--sound")) {
-            Options.sound_wanted = 1;
+            set_for_run(&OptionsRecord::sound_wanted, 1);
         } else if (is_any(arg, "-q", "--quiet")) {
-            Options.sound_wanted = 0;
+            set_for_run(&OptionsRecord::sound_wanted, 0);
         } else if (is_any(arg, "-w", "--window")) {
-            Options.full_screen = 0;
+            set_for_run(&OptionsRecord::full_screen, 0);
         } else if (is_any(arg, "-f", "--fullscreen")) {
-            Options.full_screen = 1;
+            set_for_run(&OptionsRecord::full_screen, 1);
         } else if (starts_with(arg, "-d=") || starts_with(arg, "--depth=")) {
-            value_after_equals(arg, &Options.bpp);
+            int32_t bpp = Options.bpp;
+            value_after_equals(arg, &bpp);
+            set_for_run(&OptionsRecord::bpp, bpp);
         } else if (starts_with(arg, "-r=") || starts_with(arg, "--repeat=")) {
-            value_after_equals(arg, &Options.key_repeat);
-            Options.key_repeat = clamp_key_repeat(Options.key_repeat);
+            int32_t repeat = Options.key_repeat;
+            value_after_equals(arg, &repeat);
+            set_for_run(&OptionsRecord::key_repeat, clamp_key_repeat(repeat));
         } else if (starts_with(arg, "-x=") || starts_with(arg, "--scale=")) {
             if (value_after_equals(arg, &window_scale)) window_scale = std::clamp(window_scale, 1, 4);
         } else {

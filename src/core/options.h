@@ -51,6 +51,16 @@ void load_options(const char* path);
 void save_options(const char* path);
 void parse_options(int argc, char** argv);
 
+// A desktop's preferences: a fresh file starts in a window, and the command line's
+// switches hold for the run they were given to, while the file keeps what it had. Off
+// (the handheld's way) unless the program turns it on before loading its preferences.
+void use_desktop_preferences(bool desktop);
+// A lasting choice made in the game (the menu, Control+Return): it is saved, whatever a
+// switch said for this run.
+void choose_option(int32_t OptionsRecord::*field, int32_t value);
+// Whether a switch set `field` for this run only.
+bool option_for_run_only(int32_t OptionsRecord::*field);
+
 // "--replay FILE" plays a recorded run instead of the menu; "--verify" with it plays it
 // headless and checks every game against the journal.
 struct ReplayRequest {

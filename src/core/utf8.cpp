@@ -51,3 +51,38 @@ std::string valid_utf8(const std::string& text) {
     }
     return out;
 }
+
+bool append_utf8(std::string* text, char32_t c) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
+    const auto put = [text](char32_t byte) { text->push_back(static_cast<char>(byte)); };
+    if (c < 0x80) {
+        put(c);
+    } else if (c < 0x800) {
+        put(0xC0 | (c >> 6));
+        put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        put(0xE0 | (c >> 12));
+        put(0x80 | ((c >> 6) & 0x3F));
+        put(0x80 | (c & 0x3F));
+    } else {
+        put(0xF0 | (c >> 18));
+        put(0x80 | ((c >> 12) & 0x3F));
+        put(0x80 | ((c >> 6) & 0x3F));
+        put(0x80 | (c & 0x3F));
+    }
+    return true;
+}
+
+char32_t code_point_at(const std::string& text, std::size_t at, std::size_t length) {
+    static const unsigned char lead_bits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t c = static_cast<unsigned char>(text[at]) & lead_bits[length];
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (text[at + k] & 0x3F);
+    return c;
+}
+
+std::size_t last_character_start(const std::string& text) {
+    std::size_t at = text.size();
+    while (at > 0 && continuation(static_cast<unsigned char>(text[--at]))) {
+    }
+    return at;
+}

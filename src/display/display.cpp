@@ -297,10 +297,20 @@ struct PromptLines {
     int cx, y, offer_quit;
 };
 
+// Where a prompt line is centred: on cx, but on a desktop moved in as far as it takes to
+// show the whole line on the screen (a first board's prompts are wider than the board).
+int prompt_centre(int cx, const std::string& line) {
+    if (handheld_build()) return cx;
+    const int w = std::min(text_width(font, line), SCREEN_W - 2 * WRAP_MARGIN);
+    return std::clamp(cx, WRAP_MARGIN + w / 2, SCREEN_W - WRAP_MARGIN - (w + 1) / 2);
+}
+
 void draw_prompts(const PromptLines& at, const NoticePrompts& p) {
     if (at.offer_quit)
-        draw_string(p.quit.c_str(), color_red, at.cx, at.y, DS_CENTER | DS_UPDATE);
-    draw_string(p.go_on.c_str(), color_red, at.cx, at.y + 30, DS_CENTER | DS_UPDATE);
+        draw_string(p.quit.c_str(), color_red, prompt_centre(at.cx, p.quit), at.y,
+                    DS_CENTER | DS_UPDATE);
+    draw_string(p.go_on.c_str(), color_red, prompt_centre(at.cx, p.go_on), at.y + 30,
+                DS_CENTER | DS_UPDATE);
 }
 
 void erase_rect(SDL_Rect r) {
@@ -317,7 +327,7 @@ void erase_prompts(const PromptLines& at, const NoticePrompts& p, const SDL_Rect
     const int height = TTF_FontHeight(font) + 8;
     auto erase = [&](const std::string& line, int y) {
         const int w = std::min(text_width(font, line), SCREEN_W) + 8;
-        const int x0 = at.cx - w / 2, x1 = x0 + w;
+        const int x0 = prompt_centre(at.cx, line) - w / 2, x1 = x0 + w;
         if (!outside) return erase_rect(make_rect(x0, y - 4, w, height));
         const int in0 = outside->x, in1 = outside->x + outside->w;
         if (x0 < in0) erase_rect(make_rect(x0, y - 4, in0 - x0, height));

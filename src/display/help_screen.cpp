@@ -94,7 +94,8 @@ const std::vector<std::string>& help_paragraphs() {
         "the block under it into the lowest hole of its column; the skull removes every group "
         "of one colour it touches (garbage stays).",
         "Menus: the arrows and Return choose, Escape cancels, q in the main menu quits; F1 (or "
-        "h in the main menu) shows this help.",
+        "h in the main menu) shows this help. Colours hard to tell apart? Choose \"Marked "
+        "Shapes\".",
     };
     return paragraphs;
 }

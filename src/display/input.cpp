@@ -151,14 +151,15 @@ int look_up(std::initializer_list<KeyTable> tables, const SDL_keysym& k) {
     return NO_BUTTON;
 }
 
-// Text entry: editing keys on press and release, and any typed character as a press
-// carrying it.
+// Text entry: editing keys on press and release. On the handheld a typed character is a
+// press carrying its code; on a desktop the key press stays a key event, whose Unicode
+// character the entry reads whole (text_entry_character).
 int text_entry_button(const SDL_keysym& k, bool pressed) {
     int button = look_up({table(kTextEntryKeys), desktop(kDesktopTextEntryKeys)}, k);
     if (button != NO_BUTTON || !pressed) return button;  // releases carry no character
-    // Control characters (C0, Delete and C1) type nothing.
+    if (!handheld_build()) return NO_BUTTON;
     Uint16 ch = k.unicode;
-    if (ch >= 32 && ch < 256 && !(ch >= 127 && ch < 160)) return ch;
+    if (ch < 256 && text_entry_character(ch)) return ch;
     return NO_BUTTON;
 }
 
@@ -380,6 +381,12 @@ KeyRepeat key_repeat() {
     KeyRepeat repeat{0, 0};
     SDL_GetKeyRepeat(&repeat.delay_ms, &repeat.interval_ms);
     return repeat;
+}
+
+bool text_entry_character(Uint16 unicode) {
+    // Control characters (C0, Delete and C1) and lone surrogate halves type nothing.
+    return unicode >= 32 && !(unicode >= 127 && unicode < 160) &&
+           !(unicode >= 0xD800 && unicode <= 0xDFFF);
 }
 
 bool quit_requested() { return quit_seen; }

@@ -60,6 +60,9 @@ struct KeyRepeat {
 void set_key_repeat(KeyRepeat repeat);
 KeyRepeat key_repeat();
 
+// Whether a key press's Unicode character types something in a text entry.
+bool text_entry_character(Uint16 unicode);
+
 // True once SDL_QUIT has been seen: every waiting loop unwinds to the exit path.
 bool quit_requested();
 void set_quit_requested(bool value);

@@ -24,7 +24,35 @@ std::string shortened(const std::string& text, const std::vector<std::size_t>& a
     return ELLIPSIS + text.substr(at[chars - kept]);
 }
 
+bool font_has(TTF_Font* font, char32_t c) {
+    return c <= 0xFFFF && TTF_GlyphIsProvided(font, static_cast<Uint16>(c)) != 0;
+}
+
+// The mark drawn for a character the font lacks: the replacement character, a white
+// square, or at least a question mark.
+std::string missing_mark(TTF_Font* font) {
+    for (char32_t c : {U'\uFFFD', U'\u25A1'}) {
+        std::string mark;
+        if (font_has(font, c) && append_utf8(&mark, c)) return mark;
+    }
+    return "?";
+}
+
 }  // namespace
+
+std::string with_missing_marked(TTF_Font* font, const std::string& valid) {
+    std::string out;
+    out.reserve(valid.size());
+    for (std::size_t at = 0; at < valid.size();) {
+        const std::size_t length = utf8_sequence_length(valid, at);
+        if (font_has(font, code_point_at(valid, at, length)))
+            out.append(valid, at, length);
+        else
+            out += missing_mark(font);
+        at += length;
+    }
+    return out;
+}
 
 int text_width(TTF_Font* font, const std::string& text) {
     int width = 0;
@@ -33,7 +61,7 @@ int text_width(TTF_Font* font, const std::string& text) {
 }
 
 std::string fit_text(TTF_Font* font, const std::string& text, int max_width, FitKeep keep) {
-    const std::string valid = valid_utf8(text);
+    const std::string valid = with_missing_marked(font, valid_utf8(text));
     if (text_width(font, valid) <= max_width) return valid;
     const std::vector<std::size_t> at = boundaries(valid);
     // The most characters that still fit beside the ellipsis (widths grow with the count).

@@ -7,7 +7,8 @@
 
 enum class FitKeep { start, end };
 
-// `text` made valid UTF-8 (see valid_utf8) and, when wider than `max_width` pixels in
+// `text` made valid UTF-8 (see valid_utf8), its characters that `font` lacks shown by a
+// replacement mark (see with_missing_marked), and, when wider than `max_width` pixels in
 // `font`, shortened by whole characters with an ellipsis where text was left out: at the
 // end when the start is kept, at the start when the end is kept.
 std::string fit_text(TTF_Font* font, const std::string& text, int max_width,
@@ -15,3 +16,7 @@ std::string fit_text(TTF_Font* font, const std::string& text, int max_width,
 
 // Width of a valid UTF-8 `text` in `font`, in pixels.
 int text_width(TTF_Font* font, const std::string& text);
+
+// A valid UTF-8 `text` with every character that `font` has no glyph for replaced by a
+// mark the font does have (U+FFFD, else U+25A1, else '?'): a missing letter shows.
+std::string with_missing_marked(TTF_Font* font, const std::string& valid);

@@ -331,11 +331,22 @@ void draw_outcome(int i, int result) {
                 DS_LARGE | DS_CENTER | DS_UPDATE);
 }
 
+namespace {
+int clock_shown = -111;  // the seconds the clock's box shows
+}  // namespace
+
+void draw_clock_again(int seconds) {
+    clock_shown = -111;
+    draw_clock(seconds);
+}
+
 void draw_clock(int seconds) {
-    static int old_seconds = -111;
+    int& old_seconds = clock_shown;
     if (seconds == old_seconds || menu_demo()) return;
     const ClockGlyphs& glyphs = clock_glyphs();
     old_seconds = seconds;
+    // A game without a time limit runs past zero; the desktop's clock stays at 0:00.
+    if (!handheld_build() && seconds < 0) seconds = 0;
     char text[16];
     std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
     if (std::strlen(text) > 5) std::strcpy(text, "----");

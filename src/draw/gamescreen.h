@@ -16,7 +16,10 @@ void draw_background(SDL_Surface* screen, int blockWidth, Grid* g, const int* le
 int draw_score(SDL_Surface* screen, int player);
 void draw_next_piece(SDL_Surface* screen, const piece_style* ps, const color_style* cs,
                      const play_piece* old_piece, const play_piece* new_piece, int player);
+// The clock in its box; the same value again draws nothing.
 void draw_clock(int seconds);
+// The clock drawn whatever it showed before: its box was drawn anew.
+void draw_clock_again(int seconds);
 // A short caption in the row under board i, in place of the player's name, and the name
 // put back; the board itself is left alone.
 void draw_board_caption(int i, const char* text, SDL_Color colour);

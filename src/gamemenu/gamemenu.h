@@ -11,6 +11,9 @@
 #include "sound/sound.h"
 #include "display/color_style.h"
 
+// Under a desktop's main list: the keys that show the help screen.
+constexpr const char* kMenuHelpHint = "h or F1: Help";
+
 // The six groups of the menu, by index.
 enum MenuGroup {
     ColorStyleMenu = 0,

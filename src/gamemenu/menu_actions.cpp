@@ -4,13 +4,15 @@
 #include "gamemenu/gamemenu.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "platform/handheld.h"
 
 namespace {
 
 // A style list can be empty; choosing in it must not pick a style that does not exist.
 bool is_item_of(const radio* wr, int count) { return wr->selected >= 0 && wr->selected < count; }
 
-void flip(int32_t* option) { *option = *option == 0 ? 1 : 0; }
+// Choices made here last: they are saved whatever the command line said for this run.
+void flip(int32_t OptionsRecord::*option) { choose_option(option, Options.*option == 0 ? 1 : 0); }
 
 // Rows 0 to 4 open the group of the same index in the right third, in place of any
 // other open one; it is drawn when the next demonstration starts.
@@ -37,6 +39,11 @@ int ColorStyleMenu_action(radio* wr) {
 int SoundStyleMenu_action(radio* wr) {
     if (!is_item_of(wr, game_menu._ss->num_style)) return 1;
     game_menu._ss->choice = wr->selected;
+    // On a desktop the row is where sound is turned on or off for good ("No Sound" is the
+    // last style); a list of "No Sound" alone (-q) leaves the preference as it is.
+    const int styles = game_menu._ss->num_style;
+    if (!handheld_build() && styles > 1)
+        choose_option(&OptionsRecord::sound_wanted, wr->selected == styles - 1 ? 0 : 1);
     // Let the user hear the new style at once.
     play_all_sounds(game_menu._ss->style[game_menu._ss->choice]);
     updateMenu(SoundStyleMenu, wr->selected);
@@ -59,13 +66,15 @@ int GameMenu_action(radio* wr) {
 int OptionsMenu_action(radio* wr) {
     switch (wr->selected) {
         case FullScreenItem: toggle_full_screen(); break;
-        case FlameItem: flip(&Options.flame); break;
-        case PowerPiecesItem: flip(&Options.power_pieces); break;
-        case DoubleDifficultyItem: flip(&Options.double_difficulty); break;
-        case LongSettleItem: flip(&Options.long_settle); break;
-        case UpwardRotationItem: flip(&Options.upward_rotation); break;
-        case KeyRepeatItem: Options.key_repeat = pick_key_repeat(screen); break;
-        case RouterPortItem: flip(&Options.open_router_port); break;
+        case FlameItem: flip(&OptionsRecord::flame); break;
+        case PowerPiecesItem: flip(&OptionsRecord::power_pieces); break;
+        case DoubleDifficultyItem: flip(&OptionsRecord::double_difficulty); break;
+        case LongSettleItem: flip(&OptionsRecord::long_settle); break;
+        case UpwardRotationItem: flip(&OptionsRecord::upward_rotation); break;
+        case KeyRepeatItem:
+            choose_option(&OptionsRecord::key_repeat, pick_key_repeat(screen));
+            break;
+        case RouterPortItem: flip(&OptionsRecord::open_router_port); break;
         default: break;
     }
     OptionsMenu_setup();

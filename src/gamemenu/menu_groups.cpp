@@ -35,6 +35,13 @@ std::string on_off(const char* what, int value) {
     return std::string(what) + (value ? ": On" : ": Off");
 }
 
+// The main menu's row for a style list: on a desktop it says which list it opens.
+std::string main_row(int row, const std::string& item) {
+    static const char* const kind[] = {"Colours: ", "Sounds: ", "Pieces: "};
+    if (handheld_build() || row < ColorStyleMenu || row > PieceStyleMenu) return item;
+    return kind[row - ColorStyleMenu] + item;
+}
+
 // MainMenu sits centred in the left third of the screen, the other groups in the right
 // third; the demonstration board fills the middle.
 void place_group(radio* wr, bool left_third) {
@@ -72,7 +79,7 @@ void select_remembered_game_type() {
 void updateMenu(int row, int col) {
     radio& main_menu = game_menu.wrg.wr[MainMenu];
     if (row < 0 || row > SpecialOptionsRow) return;  // only these rows name a choice
-    main_menu.label[row] = item_text(game_menu.wrg.wr[row], col);
+    main_menu.label[row] = main_row(row, item_text(game_menu.wrg.wr[row], col));
     clear_radio(&main_menu);
     setup_radio(&main_menu);
     place_group(&main_menu, true);
@@ -109,9 +116,9 @@ void build_game_menu(piece_styles* ps, color_styles* cs, sound_styles* ss) {
     game_menu.wrg.wr[OptionsMenu].action = OptionsMenu_action;
 
     radio& main_menu = game_menu.wrg.wr[MainMenu];
-    main_menu.label = {item_text(colours, colours.selected),
-                       item_text(sounds, sounds.selected),
-                       item_text(pieces, pieces.selected),
+    main_menu.label = {main_row(ColorStyleMenu, item_text(colours, colours.selected)),
+                       main_row(SoundStyleMenu, item_text(sounds, sounds.selected)),
+                       main_row(PieceStyleMenu, item_text(pieces, pieces.selected)),
                        item_text(games, game_menu._local_gametype),
                        "Special Options",
                        "Play!",

@@ -13,6 +13,8 @@
 #include "display/text_fit.h"
 #include "display/readable_text.h"
 #include "core/log.h"
+#include "core/utf8.h"
+#include "platform/handheld.h"
 #include "menu/owned_surface.h"
 #include "flame/xflame.h"
 
@@ -103,9 +105,16 @@ private:
     uint32_t blink_due_ = 0;
 };
 
-// Waits for the next joystick button press, blinking the cursor and running the flame;
-// false once the window has been closed.
-bool next_press(entry_field* field, int* button) {
+// One thing the player did in the entry: a button (editing or finishing), or a character
+// typed on a desktop's keyboard.
+struct Press {
+    int button = NO_BUTTON;
+    char32_t typed = 0;
+};
+
+// Waits for the next button press or typed character, blinking the cursor and running
+// the flame; false once the window has been closed.
+bool next_press(entry_field* field, Press* press) {
     SDL_Event ev;
     while (!quit_requested()) {
         field->blink_when_due();
@@ -113,15 +122,29 @@ bool next_press(entry_field* field, int* button) {
             flame_idle();
             continue;
         }
+        if (ev.type == SDL_KEYDOWN && !handheld_build() &&
+            text_entry_character(ev.key.keysym.unicode)) {
+            *press = {NO_BUTTON, ev.key.keysym.unicode};
+            return true;
+        }
         if (ev.type != SDL_JOYBUTTONDOWN) continue;
         if (ev.jbutton.button == BUTTON_HELP) {
             show_help();
             continue;
         }
-        *button = ev.jbutton.button;
+        *press = {ev.jbutton.button, 0};
         return true;
     }
     return false;
+}
+
+// A character is added whole, or not at all: a full buffer, or a field as wide as
+// allowed, takes no more. A number prompt takes digits only.
+void add_typed(std::string* text, char32_t c, const EntryRules& rules) {
+    if (rules.digits_only && !(c >= U'0' && c <= U'9')) return;
+    std::string longer = *text;
+    if (!append_utf8(&longer, c) || longer.size() + 1 > TEXT_ENTRY_BUFFER) return;
+    if (fits(longer.substr(1), rules.max_width)) *text = longer;
 }
 
 }  // namespace
@@ -129,18 +152,21 @@ bool next_press(entry_field* field, int* button) {
 std::optional<std::string> ask_string(SDL_Surface* screen, int x, int y, int opaque,
                                       const EntryRules& rules) {
     entry_field field(screen, x, y, opaque);
-    std::string text = " " + rules.initial.substr(0, TEXT_ENTRY_BUFFER - 2);
-    int button = 0;
+    std::string text = " " + rules.initial;
+    while (text.size() + 1 > TEXT_ENTRY_BUFFER) text.erase(last_character_start(text));
+    Press press;
     for (;;) {
         field.show(text);
-        if (!next_press(&field, &button) || button == BUTTON_X) return text.substr(1);
-        if (button == BUTTON_CANCEL) return std::nullopt;
-        if (button == BUTTON_A) {
-            if (text.size() > 1) text.pop_back();
-        } else if (typable(button) && text.size() + 1 < TEXT_ENTRY_BUFFER &&
-                   fits(text.substr(1) + static_cast<char>(button), rules.max_width)) {
-            // A full buffer, or a field as wide as allowed, takes no more characters.
-            text.push_back(static_cast<char>(button));
+        if (!next_press(&field, &press) || press.button == BUTTON_X) return text.substr(1);
+        if (press.typed) {
+            add_typed(&text, press.typed, rules);
+        } else if (press.button == BUTTON_CANCEL) {
+            return std::nullopt;
+        } else if (press.button == BUTTON_A) {
+            if (text.size() > 1) text.erase(std::max<std::size_t>(last_character_start(text), 1));
+        } else if (typable(press.button)) {
+            // The handheld's characters come as button codes, one byte each.
+            add_typed(&text, static_cast<char32_t>(press.button), rules);
         }
     }
 }
@@ -149,13 +175,19 @@ std::string input_string(SDL_Surface* screen, int x, int y, int opaque, const En
     return ask_string(screen, x, y, opaque, rules).value_or(std::string());
 }
 
+EntryRules number_entry() {
+    EntryRules rules;
+    rules.digits_only = !handheld_build();
+    return rules;
+}
+
 std::optional<int> input_number(SDL_Surface* screen, const char* hint, const char* label,
                                 NumberRules rules) {
     clear_screen_to_flame();
     const int cx = screen->w / 2, cy = screen->h / 2;
     draw_string(hint, color_purple, cx, cy, DS_CENTER | DS_BOTTOM | DS_UPDATE);
     draw_string(label, color_purple, cx, cy, DS_RIGHT | DS_UPDATE);
-    const std::optional<std::string> typed = ask_string(screen, cx, cy, 0);
+    const std::optional<std::string> typed = ask_string(screen, cx, cy, 0, number_entry());
     if (!typed) return std::nullopt;
     int number = 0;  // left as it is when the text holds no number
     if (typed->find_first_not_of(' ') == std::string::npos)

@@ -12,10 +12,13 @@ constexpr std::size_t TEXT_ENTRY_BUFFER = 1024;
 struct EntryRules {
     std::string initial;  // shown typed already, ready to accept or edit
     int max_width = 0;    // widest text in pixels (in the entry's font); 0: no limit
+    bool digits_only = false;  // a number prompt: other characters are not taken
 };
 
 // Lets the player type at (x, y), the top-left corner of the text: printable characters
-// are added, BUTTON_A (Backspace) deletes the last one, BUTTON_X (Return) finishes and
+// are added (on a desktop any Unicode character the keyboard types, kept as UTF-8, whole
+// characters only, as many as the buffer and `max_width` allow), BUTTON_A (Backspace)
+// deletes the last one, BUTTON_X (Return) finishes and
 // BUTTON_CANCEL (Escape, on the desktop) cancels. `opaque` gives the field a solid black
 // background instead of the flame. Returns the text typed (the text stays drawn), or
 // nothing when cancelled. A window close ends the entry with what was typed so far
@@ -25,6 +28,10 @@ std::optional<std::string> ask_string(SDL_Surface* screen, int x, int y, int opa
 // ask_string where cancelling counts as typing nothing.
 std::string input_string(SDL_Surface* screen, int x, int y, int opaque,
                          const EntryRules& rules = {});
+
+// The entry of a number prompt: digits only on a desktop; the handheld takes any
+// character as it always has.
+EntryRules number_entry();
 
 // What a number prompt takes.
 struct NumberRules {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "core/clock.h"
 #include "display/display.h"
@@ -11,6 +12,7 @@
 #include "play/play.h"
 #include "display/color_style.h"
 #include "draw/gamescreen.h"
+#include "platform/handheld.h"
 
 namespace {
 
@@ -95,6 +97,8 @@ struct Table {
         if (r == -1) return r;
         history[slot] = adjust[0];
         draw(levels, history, nullptr);
+        // Between boards a desktop's clock box keeps the time the set has left.
+        if (!handheld_build()) draw_clock_again(*clock);
         draw_score(screen, 0);
         show_outcomes(adjust, 1);
         return r;
@@ -155,6 +159,18 @@ int level_adjust(int* h1, int* h2, int* levels, int slot) {
     return n;
 }
 
+// A desktop sums up a set after its third board: the three results, then the level.
+std::string set_summary(const int* history) {
+    static const char* const word[3] = {"won", "neutral", "lost"};
+    std::string text = "This set:";
+    for (int i = 0; i < 3; ++i) {
+        const int r = history[i];
+        text += i == 0 ? " " : ", ";
+        text += r >= RESULT_WON && r <= RESULT_LOST ? word[r] : "not played";
+    }
+    return text + ".";
+}
+
 }  // namespace
 
 void LevelSeries::file_results() {
@@ -207,8 +223,12 @@ int play_SINGLE(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grid
                     std::snprintf(message, sizeof message, "Up to level %d!", ++level);
                 else if (std::all_of(history, history + 3, [](int r) { return r == RESULT_LOST; }))
                     std::snprintf(message, sizeof message, "Down to level %d!", --level);
+                else if (!handheld_build())
+                    std::snprintf(message, sizeof message, "Level %d stays.", level);
             }
-            if (give_notice(message, 1)) return level;
+            const std::string shown =
+                i == 2 && !handheld_build() ? set_summary(history) + " " + message : message;
+            if (give_notice(shown.c_str(), 1)) return level;
         }
     }
 }

@@ -277,6 +277,14 @@ int button_released(Game& g, int b) {
     return LOOP_GOES_ON;
 }
 
+// A desktop player who leaves the window (another window takes the keyboard, or it is
+// minimised) comes back to a paused game. A network game cannot wait for them, and
+// computers playing each other need nobody.
+void pause_when_window_left(Game& g, const SDL_ActiveEvent& a) {
+    const bool left = !a.gain && (a.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
+    if (left && !handheld_build() && !g.peer && g.persons > 0 && !g.paused) toggle_pause(g);
+}
+
 int take_input(Game& g) {
     SDL_Event ev;
     // A filter (the game menu over its demonstration) reads the keys the menu's way.
@@ -288,6 +296,9 @@ int take_input(Game& g) {
     switch (ev.type) {
         case SDL_JOYBUTTONDOWN: return button_pressed(g, ev.jbutton.button, is_key_repeat(ev));
         case SDL_JOYBUTTONUP: return button_released(g, ev.jbutton.button);
+        case SDL_ACTIVEEVENT:
+            pause_when_window_left(g, ev.active);
+            return LOOP_GOES_ON;
         case SDL_QUIT:
             log_line("event_loop", "Window-manager exit request.\n");
             return abandon(g);

@@ -77,6 +77,15 @@ void anchor_at(uint32_t journal_time) {
     active->anchored = true;
 }
 
+// The window's title says that a replay is shown, at which speed, and when it waits: the
+// picture is the recorded game's own.
+void title_viewer_state() {
+    char title[80];
+    std::snprintf(title, sizeof title, "Velmora Tumblor - Replay x%d%s", active->speed,
+                  active->paused ? " - Paused" : "");
+    SDL_WM_SetCaption(title, nullptr);
+}
+
 // The viewer's keys, read straight from SDL: the game itself reads the journal.
 void serve_viewer() {
     SDL_Event ev;
@@ -86,13 +95,16 @@ void serve_viewer() {
         } else if (ev.type == SDL_KEYDOWN) {
             switch (ev.key.keysym.sym) {
                 case SDLK_SPACE:
+                case SDLK_p:  // as in a game
                     active->paused = !active->paused;
                     anchor_at(active->last_tick);
+                    title_viewer_state();
                     break;
                 case SDLK_RIGHT:
                     active->speed = active->speed >= FASTEST ? 1 : active->speed * 2;
                     anchor_at(active->last_tick);
                     log_line("replay", "Speed x%d\n", active->speed);
+                    title_viewer_state();
                     break;
                 case SDLK_ESCAPE: active->stopped = true; break;
                 default: break;
@@ -473,9 +485,11 @@ PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackM
     set_flame_idle_hook(journal_flame_idle);
     set_game_end_observer(journal_game_end);
 
+    if (mode == PlaybackMode::screen) title_viewer_state();
     run_driver(recorded.run);
     set_flame_idle_hook(flame_idle);
     if (mode == PlaybackMode::screen && !playback.stopped) wait_for_viewer();
+    if (mode == PlaybackMode::screen) SDL_WM_SetCaption("Velmora Tumblor", nullptr);
 
     set_game_end_observer(nullptr);
     set_input_source(input);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/options.h"
 #include "platform/picture_scaling.h"
 #include "platform/video_mode.h"
 #include "window/icon.h"
@@ -65,6 +66,16 @@ SDL_Rect clipped_to_picture(SDL_Rect r) {
 
 }  // namespace
 
+int window_scale_for(int asked, int desktop_w, int desktop_h) {
+    const int fitting = automatic_window_scale(desktop_w, desktop_h);
+    if (asked < 1 || asked > MAX_WINDOW_SCALE) return fitting;
+    // A desktop of unknown size cannot say what fits: the asked scale stands.
+    if (desktop_w <= 0 || desktop_h <= 0 || asked <= fitting) return asked;
+    log_line("open_window", "A window %d times larger does not fit the %d x %d desktop: "
+             "%d times instead.\n", asked, desktop_w, desktop_h, fitting);
+    return fitting;
+}
+
 SDL_Surface* open_window(int bpp, bool full_screen, int scale) {
     set_icon();
     if (!picture_is_enlarged())
@@ -73,9 +84,7 @@ SDL_Surface* open_window(int bpp, bool full_screen, int scale) {
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     view.desktop_w = info ? info->current_w : 0;
     view.desktop_h = info ? info->current_h : 0;
-    view.window_scale = scale >= 1 && scale <= MAX_WINDOW_SCALE
-                            ? scale
-                            : automatic_window_scale(view.desktop_w, view.desktop_h);
+    view.window_scale = window_scale_for(scale, view.desktop_w, view.desktop_h);
     view.depth = bpp;
     if (!set_mode(full_screen)) return nullptr;
     // Later modes keep the first one's depth, so the picture's pixels copy as they are.
@@ -128,6 +137,8 @@ void toggle_full_screen() {
     // A mode that cannot be set may have dropped the old one: ask for the old one again.
     if (!set_mode(!view.full_screen) && !set_mode(view.full_screen))
         Panic(__func__, __FILE__, "Could not set a video mode");
+    // The player's choice, kept for the next start.
+    choose_option(&OptionsRecord::full_screen, view.full_screen ? 1 : 0);
     show_whole_picture();
 }
 

@@ -12,6 +12,9 @@
 // factor that fits the desktop with room for the window's frame. Returns the picture the
 // game draws into, or null when no video mode could be set.
 SDL_Surface* open_window(int bpp, bool full_screen, int scale);
+// The window's scale for an asked one (0: none asked): never larger than fits the desktop
+// (said in the log when it had to be smaller), the largest that fits when none is asked.
+int window_scale_for(int asked, int desktop_w, int desktop_h);
 // Hands rectangles of `picture` to the display, enlarged when the picture is. Rectangles
 // are clipped to the picture first.
 void update_picture_rects(SDL_Surface* picture, int n, SDL_Rect* rects);

@@ -15,7 +15,7 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 for f in bin/obrix games/obrix/obrix games/obrix/graphics/NewMediumNormal.ttf \
          games/obrix/styles games/obrix/sounds share/applications/obrix.desktop \
-         share/metainfo/net.velmora.obrix.metainfo.xml share/man/man6/obrix.6; do
+         share/metainfo/net.velmora.obrix.metainfo.xml share/man/man6/obrix.6.gz; do
     [ -e "$prefix/$f" ] || fail "$f not installed"
 done
 for size in 16 32 48 64 128 256; do
@@ -31,7 +31,8 @@ ls "$prefix/games/obrix" | grep -q "^Obrix\." && fail "players' files installed"
 desktop-file-validate "$prefix/share/applications/obrix.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$prefix/share/metainfo/net.velmora.obrix.metainfo.xml" >"$work/as" 2>&1 \
     || { cat "$work/as"; fail "metainfo"; }
-warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/obrix.6" 2>&1 >/dev/null)
+gzip -t "$prefix/share/man/man6/obrix.6.gz" || fail "the man page is not compressed"
+warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/obrix.6.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man page: $warnings"
 
 # Started through the launcher from elsewhere, the game plays in its installed folder and
@@ -59,7 +60,7 @@ deb=$(ls "$work"/deb/obrix_*.deb) || fail "no .deb"
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' >"$work/files"
 for f in /usr/bin/obrix /usr/games/obrix/obrix /usr/games/obrix/graphics/NewMediumNormal.ttf \
          /usr/share/applications/obrix.desktop /usr/share/metainfo/net.velmora.obrix.metainfo.xml \
-         /usr/share/man/man6/obrix.6 /usr/share/icons/hicolor/48x48/apps/obrix.png; do
+         /usr/share/man/man6/obrix.6.gz /usr/share/icons/hicolor/48x48/apps/obrix.png; do
     grep -qx "$f" "$work/files" || { cat "$work/files"; fail "$f not in the package"; }
 done
 grep -q "^/usr/local" "$work/files" && fail "package installs under /usr/local"

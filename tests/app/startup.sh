@@ -13,12 +13,12 @@ cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"; }
 trap cleanup EXIT
 out=$(HOME="$home" "$obrix" --help); status=$?
 [ "$status" -eq 1 ] || fail "--help exit status $status"
-expected=$(printf '\n\t\t\t\tobrix -- Velmora Tumblor\nUsage: obrix [options] \n\t-h --help\t\tThis message.\n\t-b --bg     \t\tFlaming background (default).\n\t-n --noflame\t\tNo flaming background.\n\t-s --sound\t\tEnable sound effects (default).\n\t-q --quiet\t\tNo sound effects.\n\t-w --window\t\tWindowed display (default).\n\t-f --fullscreen\t\tFull-screen display.\n\t-x=N --scale=N\t\tShow the window N times larger (1 to 4).\n\t-d=X --depth=X\t\tSet color detph (bpp) to X.\n\t-r=X --repeat=X\t\tSet the keyboard repeat delay to X.\n\t\t\t\t(1 = Slow Repeat, 16 = Fast Repeat)\n\t--replay FILE\t\tPlay a recorded game back (Space pauses, Right\n\t\t\t\tspeeds up, Escape stops).\n\t--replay FILE --verify\tCheck a recorded game without showing it.\n\t--debug-keys\t\tThe keys 1 to 4 end a board at once (for tests).')
+expected=$(printf '\n\t\t\t\tobrix -- Velmora Tumblor\nUsage: obrix [options] \n\t-h --help\t\tThis message.\n\t-b --bg     \t\tFlaming background (default).\n\t-n --noflame\t\tNo flaming background.\n\t-s --sound\t\tEnable sound effects (default).\n\t-q --quiet\t\tNo sound effects.\n\t-w --window\t\tWindowed display (default).\n\t-f --fullscreen\t\tFull-screen display.\n\t-x=N --scale=N\t\tShow the window N times larger (1 to 4).\n\t-d=X --depth=X\t\tSet color detph (bpp) to X.\n\t-r=X --repeat=X\t\tSet the keyboard repeat delay to X.\n\t\t\t\t(1 = Slow Repeat, 8 = Default, 32 = Fastest)\n\t--replay FILE\t\tPlay a recorded game back (Space pauses, Right\n\t\t\t\tspeeds up, Escape stops).\n\t--replay FILE --verify\tCheck a recorded game without showing it.\n\t--debug-keys\t\tThe keys 1 to 4 end a board at once (for tests).')
 echo "$out" | grep -q "Welcome to Velmora Tumblor" || fail "no banner"
 help=$(printf '%s\n' "$out" | tail -n 18)
 [ "$help" = "$expected" ] || fail "help text differs"
 
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$home" "$obrix" -d=32 -w >"$home/log" 2>&1 &
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$home" "$obrix" -d=32 -w -q >"$home/log" 2>&1 &
 pid=$!
 sleep 3
 kill -TERM "$pid"
@@ -28,7 +28,13 @@ pid=
 [ -f "$home/.obrixrc" ] || fail "no preferences saved"
 lines=$(wc -l <"$home/.obrixrc")
 [ "$lines" -eq 25 ] || fail "preferences have $lines lines"
-grep -qx "full_screen = 0" "$home/.obrixrc" || fail "command line not saved"
+# Run from a folder holding the game's data (as ./play.sh does), that folder is the game's.
+! grep -q "cannot change directory" "$home/log" || fail "warned of a missing game directory"
+# A fresh file starts in a window; the switches held for that run only.
+grep -qx "full_screen = 0" "$home/.obrixrc" || fail "a fresh start is not a window"
+grep -qx "sound_wanted = 1" "$home/.obrixrc" || fail "-q silenced later runs"
+grep -qx "bpp = 0" "$home/.obrixrc" || fail "-d=32 was saved"
+grep -qx "sound_style = -1" "$home/.obrixrc" || fail "a -q run changed the remembered sound style"
 grep -qx "key_repeat = 8" "$home/.obrixrc" || fail "default key_repeat not 8"
 
 # A folder holding a bad style of each kind beside the good ones: each bad one is named

@@ -72,7 +72,8 @@ TEST_F(AiChooser, DelayFactorIsClampedToZeroToHundred) {
     struct Case {
         const char* typed;
         int factor;
-    } cases[] = {{"", 0}, {"fast", 0}, {"-7", 0}, {"150", 100}, {"37", 37}, {"1", 1}};
+    } cases[] = {{"", 0},     {"fast", 0}, {"-7", handheld_build() ? 0 : 7},  // digits only
+                 {"150", 100}, {"37", 37},  {"1", 1}};
     for (const Case& c : cases) {
         std::vector<SDL_Event> keys = typing(c.typed);
         keys.push_back(RETURN);

@@ -93,9 +93,11 @@ TEST_F(Choosers, MousePressChoosesTheItemUnderIt) {
 }
 
 TEST_F(Choosers, NewPlayerJoinsTheListAndTheFile) {
-    // New Player, a name, a level; then the list is shown again from the top.
+    // New Player, a name, a level; on a desktop the new player plays at once, the handheld
+    // shows the list again from the top.
     std::vector<SDL_Event> events = keys({DOWN, DOWN, DOWN, RETURN}) + typing("Dee Dee") +
-                                    keys({RETURN}) + typing("42") + keys({RETURN, UP, UP, UP, RETURN});
+                                    keys({RETURN}) + typing("42") + keys({RETURN});
+    if (handheld_build()) events = events + keys({UP, UP, UP, RETURN});
     EXPECT_EQ(choose(events), 3);
     ASSERT_EQ(list_.num_person(), 4);
     EXPECT_EQ(list_.p[3].name, "Dee Dee");
@@ -136,11 +138,39 @@ TEST_F(Choosers, ANewNameMustBeNewAndFitTheScreen) {
     EXPECT_LE(SCREEN_W / 2 + w, SCREEN_W - WRAP_MARGIN);
 }
 
+// Names typed in their own letters reach the file as UTF-8, byte for byte, and come back
+// when the game starts again.
+TEST_F(Choosers, NamesInTheirOwnLettersSurviveARestart) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld types its buttons' codes";
+    const struct {
+        std::u16string typed;
+        std::string utf8;
+    } names[] = {{u"Zo\u00EB \u00DCnal", "Zo\xC3\xAB \xC3\x9Cnal"},
+                 {u"\u0141ukasz", "\xC5\x81ukasz"},
+                 {u"\u5C0F\u660E", "\xE5\xB0\x8F\xE6\x98\x8E"}};
+    identity_list list;
+    for (const auto& n : names) {
+        script_input(typing(n.typed) + keys({RETURN}) + typing("5") + keys({RETURN}));
+        new_player(screen, &list);
+        stop_script();
+    }
+    EXPECT_EQ(read_text_file("Obrix.Players"), HEADER + "5 " + names[0].utf8 + "\n5 " +
+                                                  names[1].utf8 + "\n5 " + names[2].utf8 + "\n");
+    const identity_list again = load_identity_file();
+    ASSERT_EQ(again.num_person(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(again.p[i].name, names[i].utf8);
+        EXPECT_EQ(again.p[i].level, 5);
+    }
+}
+
 TEST_F(Choosers, StartingLevelIsClampedToTwoToTen) {
     struct Case {
         const char* answer;
         int level;
-    } cases[] = {{"", 2}, {"1", 2}, {"2", 2}, {"7", 7}, {"10", 10}, {"42", 10}, {"-3", 2}, {"x5", 2}};
+    } cases[] = {{"", 2},   {"1", 2},   {"2", 2}, {"7", 7}, {"10", 10}, {"42", 10},
+                 // a desktop's prompt takes the digits only
+                 {"-3", handheld_build() ? 2 : 3}, {"x5", handheld_build() ? 2 : 5}};
     for (const Case& c : cases) {
         identity_list list;
         script_input(typing("Eve") + keys({RETURN}) + typing(c.answer) + keys({RETURN}));

@@ -219,6 +219,51 @@ TEST(CommandLine, OptionsApplyInOrder) {
     EXPECT_EQ(Options.flame, 1);
 }
 
+// On a desktop a fresh file opens a window, and a switch holds for its run only: the file
+// keeps what it had, or what the player chose in the game meanwhile. The handheld saves
+// what is in force.
+TEST(CommandLine, DesktopSwitchesLastOneRun) {
+    for (bool desktop : {true, false}) {
+        use_desktop_preferences(desktop);
+        TempDir dir;
+        const std::string rc = dir.file(".obrixrc");
+        testing::internal::CaptureStdout();
+        load_options(rc.c_str());
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Options.full_screen, desktop ? 0 : 1) << "a fresh start";
+        parse({"-q", "-f", "-n", "-d=16", "-r=3", "-b"});
+        EXPECT_EQ(Options.sound_wanted, 0);
+        EXPECT_EQ(Options.full_screen, 1);
+        EXPECT_EQ(Options.bpp, 16);
+        EXPECT_EQ(Options.key_repeat, 3);
+        EXPECT_EQ(Options.flame, 1);
+        choose_option(&OptionsRecord::key_repeat, 20);  // chosen in the game: it lasts
+        testing::internal::CaptureStdout();
+        save_options(rc.c_str());
+        load_options(rc.c_str());
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Options.sound_wanted, desktop ? 1 : 0) << desktop;
+        EXPECT_EQ(Options.full_screen, desktop ? 0 : 1) << desktop;
+        EXPECT_EQ(Options.bpp, desktop ? 0 : 16) << desktop;
+        EXPECT_EQ(Options.flame, 1) << desktop;
+        EXPECT_EQ(Options.key_repeat, 20) << desktop;
+        // A file's own values stay as they were, whatever the switches.
+        write_text_file(rc, "sound_wanted = 0\nbpp = 16\n");
+        testing::internal::CaptureStdout();
+        load_options(rc.c_str());
+        testing::internal::GetCapturedStdout();
+        parse({"-s", "-d=32"});
+        choose_option(&OptionsRecord::bpp, 24);
+        testing::internal::CaptureStdout();
+        save_options(rc.c_str());
+        load_options(rc.c_str());
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Options.sound_wanted, desktop ? 0 : 1) << desktop;
+        EXPECT_EQ(Options.bpp, 24) << desktop;
+    }
+    use_desktop_preferences(false);
+}
+
 TEST(CommandLine, ScaleIsAWholeFactorFromOneToFour) {
     const struct {
         const char* arg;

@@ -34,3 +34,30 @@ TEST(ValidUtf8, BadSequencesAndControlsBecomeReplacements) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typed characters become UTF-8 and come back whole; Backspace takes a whole character.
+TEST(Utf8, EncodeDecodeAndStepBack) {
+    const struct {
+        char32_t c;
+        std::string bytes;
+    } cases[] = {{U'Z', "Z"},          {U'\u00EB', "\xC3\xAB"},         {U'\u0141', "\xC5\x81"},
+                 {U'\u5C0F', "\xE5\xB0\x8F"}, {U'\U0001F600', "\xF0\x9F\x98\x80"},
+                 {U'\u07FF', "\xDF\xBF"}, {U'\u0800', "\xE0\xA0\x80"}, {U'\uFFFD', R}};
+    for (const auto& c : cases) {
+        std::string text = "ab";
+        ASSERT_TRUE(append_utf8(&text, c.c));
+        EXPECT_EQ(text, "ab" + c.bytes);
+        EXPECT_EQ(utf8_sequence_length(text, 2), c.bytes.size());
+        EXPECT_EQ(code_point_at(text, 2, c.bytes.size()), c.c);
+        EXPECT_EQ(last_character_start(text), 2u);
+    }
+    std::string text;
+    EXPECT_FALSE(append_utf8(&text, 0xD800));
+    EXPECT_FALSE(append_utf8(&text, 0x110000));
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(last_character_start(text), 0u);
+}
+
+}  // namespace

@@ -7,13 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "display/display.h"
 #include "board/piece.h"
+#include "colour_vision.h"
 #include "support.h"
 #include "display/color_style.h"
 
 namespace {
+
+const std::string kMarkedStyle = "Marked Shapes";
 
 void free_style(color_style* cs) {
     if (!cs) return;
@@ -24,6 +28,32 @@ void free_style(color_style* cs) {
 void free_styles(color_styles* list) {
     for (color_style* cs : list->style) free_style(cs);
     list->style.clear();
+}
+
+// A tile's colour as a player takes it in: each channel's median over the tile, so shading
+// on either side of the face, and a mark in it, leave the face's own colour.
+colour_vision::Rgb8 tile_colour(SDL_Surface* tile) {
+    std::vector<int> channel[3];
+    for (int y = 0; y < tile->h; ++y)
+        for (int x = 0; x < tile->w; ++x) {
+            Uint8 rgb[3];
+            rgb_at(tile, x, y, &rgb[0], &rgb[1], &rgb[2]);
+            for (int k = 0; k < 3; ++k) channel[k].push_back(rgb[k]);
+        }
+    int median[3];
+    for (int k = 0; k < 3; ++k) {
+        std::nth_element(channel[k].begin(), channel[k].begin() + channel[k].size() / 2,
+                         channel[k].end());
+        median[k] = channel[k][channel[k].size() / 2];
+    }
+    return {median[0], median[1], median[2]};
+}
+
+color_styles installed_styles() {
+    testing::internal::CaptureStdout();
+    color_styles list = load_color_styles(screen);
+    testing::internal::GetCapturedStdout();
+    return list;
 }
 
 
@@ -343,26 +373,79 @@ TEST_F(ColorStylesDir, NoUsableStyleStopsTheProgram) {
 }
 
 TEST_F(ColorStyle, InstalledStylesHaveGreyGarbageAndDistinctPieceColours) {
-    testing::internal::CaptureStdout();
-    color_styles list = load_color_styles(screen);
-    testing::internal::GetCapturedStdout();
+    color_styles list = installed_styles();
     ASSERT_GE(list.num_style, 3);
     EXPECT_NE(list.style[list.choice]->name.find("Default"), std::string::npos);
     for (const color_style* cs : list.style) {
         EXPECT_EQ(cs->tile_w, 20) << cs->name;
         EXPECT_EQ(cs->tile_h, 20) << cs->name;
         ASSERT_GE(cs->num_color, 7) << cs->name << ": garbage and six piece colours";
-        Uint8 r, g, b;
-        rgb_at(cs->color[1], 10, 12, &r, &g, &b);
-        EXPECT_LT(std::max({r, g, b}) - std::min({r, g, b}), 16) << cs->name << " garbage grey";
+        const colour_vision::Rgb8 grey = tile_colour(cs->color[1]);
+        EXPECT_LT(std::max({grey.r, grey.g, grey.b}) - std::min({grey.r, grey.g, grey.b}), 16)
+            << cs->name << " garbage grey";
         for (int i = 2; i <= cs->num_color; ++i)
             for (int j = i + 1; j <= cs->num_color; ++j) {
-                Uint8 r2, g2, b2;
-                rgb_at(cs->color[i], 10, 12, &r, &g, &b);
-                rgb_at(cs->color[j], 10, 12, &r2, &g2, &b2);
-                int d = std::abs(r - r2) + std::abs(g - g2) + std::abs(b - b2);
+                const colour_vision::Rgb8 a = tile_colour(cs->color[i]), b = tile_colour(cs->color[j]);
+                int d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
                 EXPECT_GT(d, 60) << cs->name << " colours " << i << " and " << j;
             }
     }
     free_styles(&list);
+}
+
+// Colour gravity is played by colour. The style for players who tell colours apart with
+// difficulty keeps every two of its colours, the garbage grey included, at least 12 apart
+// (CIEDE2000) with normal vision and with each dichromacy; the others are reported.
+TEST_F(ColorStyle, TheMarkedStyleStaysApartForEveryColourVision) {
+    using namespace colour_vision;
+    color_styles list = installed_styles();
+    bool marked_found = false;
+    for (const color_style* cs : list.style) {
+        std::vector<Rgb8> colours;
+        for (int i = 1; i <= cs->num_color; ++i) colours.push_back(tile_colour(cs->color[i]));
+        std::string report = cs->name + ": closest pair";
+        for (Vision v : kVisions) {
+            double closest = 1e9;
+            // The others' piece colours only; the marked style's garbage grey as well.
+            const size_t first = cs->name == kMarkedStyle ? 0 : 1;
+            for (size_t i = first; i < colours.size(); ++i)
+                for (size_t j = i + 1; j < colours.size(); ++j)
+                    closest = std::min(closest, difference(colours[i], colours[j], v));
+            char line[64];
+            std::snprintf(line, sizeof line, " %.1f (%s)", closest, name_of(v));
+            report += line;
+            if (cs->name == kMarkedStyle) {
+                EXPECT_GE(closest, 12.0) << name_of(v);
+            }
+        }
+        std::printf("%s\n", report.c_str());
+        marked_found = marked_found || cs->name == kMarkedStyle;
+    }
+    EXPECT_TRUE(marked_found);
+    free_styles(&list);
+}
+
+// The measure itself: CIEDE2000 against Sharma, Wu and Dalal's published pairs, and the
+// dichromat simulations leave greys grey and merge what each cannot tell apart.
+TEST(ColourVision, MeasuresAsPublished) {
+    using namespace colour_vision;
+    const struct {
+        Lab p, q;
+        double expected;
+    } pairs[] = {{{50, 2.6772, -79.7751}, {50, 0, -82.7485}, 2.0425},
+                 {{50, 2.5, 0}, {73, 25, -18}, 27.1492},
+                 {{50, 2.5, 0}, {50, 0, -2.5}, 4.3065},
+                 {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644},
+                 {{22.7233, 20.0904, -46.694}, {23.0331, 14.973, -42.5619}, 2.0373}};
+    for (const auto& c : pairs) EXPECT_NEAR(ciede2000(c.p, c.q), c.expected, 1e-4);
+    for (Vision v : kVisions) EXPECT_LT(difference({128, 128, 128}, {128, 128, 128}, v), 1e-9);
+    // Red beside a green and beside an olive: far apart for most, close for a
+    // deuteranope and a protanope respectively; a tritanope tells both apart.
+    const Rgb8 red = {200, 60, 40}, green = {110, 130, 40}, olive = {100, 95, 45};
+    for (Rgb8 other : {green, olive}) {
+        EXPECT_GT(difference(red, other, Vision::normal), 25);
+        EXPECT_GT(difference(red, other, Vision::tritanopia), 25);
+    }
+    EXPECT_LT(difference(red, green, Vision::deuteranopia), 3);
+    EXPECT_LT(difference(red, olive, Vision::protanopia), 3);
 }

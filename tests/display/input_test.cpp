@@ -126,15 +126,25 @@ TEST(Input, NumberKeysDecideABoardOnlyWithDebugKeys) {
     debug_keys = false;
 }
 
+// The handheld's typed characters are presses carrying their codes; a desktop's key
+// presses stay key events, which the entry reads with their whole Unicode character.
 TEST(Input, TextEntryCarriesTypedCharacters) {
-    EXPECT_EQ(translated(key_event(SDLK_b, true, KMOD_LSHIFT, 'B'), InputContext::TextEntry), 'B');
-    EXPECT_EQ(translated(key_event(SDLK_SPACE, true, KMOD_NONE, ' '), InputContext::TextEntry), ' ');
+    const auto typed = [](int c) { return handheld_build() ? c : NO_BUTTON; };
+    EXPECT_EQ(translated(key_event(SDLK_b, true, KMOD_LSHIFT, 'B'), InputContext::TextEntry),
+              typed('B'));
+    EXPECT_EQ(translated(key_event(SDLK_SPACE, true, KMOD_NONE, ' '), InputContext::TextEntry),
+              typed(' '));
     EXPECT_EQ(translated(key_event(SDLK_WORLD_68, true, KMOD_NONE, 0xE9), InputContext::TextEntry),
-              0xE9);
+              typed(0xE9));
     // Keys that type nothing, characters beyond one byte, and releases stay key events.
     EXPECT_EQ(translated(key_event(SDLK_LSHIFT, true), InputContext::TextEntry), NO_BUTTON);
     EXPECT_EQ(translated(key_event(SDLK_a, true, KMOD_NONE, 0x263A), InputContext::TextEntry), NO_BUTTON);
     EXPECT_EQ(translated(key_event(SDLK_a, false, KMOD_NONE, 'a'), InputContext::TextEntry), NO_BUTTON);
+    // Editing keys are buttons on both.
+    EXPECT_EQ(translated(key_event(SDLK_BACKSPACE, true, KMOD_NONE, 8), InputContext::TextEntry),
+              BUTTON_A);
+    for (Uint16 c : {0x20, 0xEB, 0x5C0F}) EXPECT_TRUE(text_entry_character(c)) << c;
+    for (Uint16 c : {0x00, 0x1F, 0x7F, 0x85, 0xD800, 0xDFFF}) EXPECT_FALSE(text_entry_character(c)) << c;
 }
 
 TEST(Input, TheHandheldsButtonsAndQuitPassThrough) {

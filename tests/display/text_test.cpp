@@ -265,6 +265,24 @@ TEST_F(GiveNotice, DrawsTheLinesCentredOnTheFirstBoard) {
     EXPECT_TRUE(any_ink(widget_layer, cx - 80, 40 + 128, cx + 80, 40 + 155));
 }
 
+// A first board at the screen's left edge is narrower than a desktop's prompts: they move
+// in and show whole rather than being cut at the board's edges.
+TEST_F(GiveNotice, PromptsWiderThanTheBoardShowWhole) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld's prompts fit its boards";
+    layout.board[0] = {16, 40, 200, 400};
+    // Measured while the notice waits: once answered, what lay beyond the board is gone.
+    static Box b;
+    set_clock_hooks({nullptr, [](uint32_t) {
+                         b = changed_box(widget_layer, int_black);
+                         SDL_Event a = joy_button(BUTTON_A, true);
+                         SDL_PushEvent(&a);
+                     },
+                     nullptr});
+    give_notice("", 0);
+    EXPECT_GE(b.x0, 0);
+    EXPECT_GE(b.x1 - b.x0 + 1, text_width(font, notice_prompts().go_on)) << "shown whole";
+}
+
 // The prompts name what answers them: the keys on a desktop, or the pad's buttons when a
 // pad was pressed last; the handheld's own buttons there.
 TEST_F(GiveNotice, PromptsNameTheKeysOrThePadLastUsed) {
@@ -450,6 +468,24 @@ TEST_F(DrawString, ATextExactlyAsWideAsItsRoomFits) {
         ASSERT_NE(shorter, name);
         EXPECT_EQ(fit_text(font, name, text_width(font, shorter), keep), shorter);
     }
+}
+
+// Letters the font has are drawn as they are; one it lacks shows a mark it has, one mark
+// per character, never nothing.
+TEST_F(DrawString, CharactersTheFontLacksShowAMark) {
+    for (const char* kept : {"Zo\xC3\xAB \xC3\x9Cnal", "\xC5\x81ukasz"})
+        EXPECT_EQ(fit_text(font, kept, SCREEN_W), kept);
+    const std::string name = "\xE5\xB0\x8F\xE6\x98\x8E";  // two characters the font lacks
+    ASSERT_FALSE(TTF_GlyphIsProvided(font, 0x5C0F));
+    const std::string shown = fit_text(font, name + " Li", SCREEN_W);
+    const std::string mark = shown.substr(0, shown.size() - 3) ;
+    ASSERT_EQ(shown.substr(shown.size() - 3), " Li");
+    ASSERT_EQ(mark.size() % 2, 0u);
+    const std::string one = mark.substr(0, mark.size() / 2);
+    EXPECT_EQ(mark, one + one) << "one mark for each character";
+    EXPECT_EQ(with_missing_marked(font, one), one) << "the mark is in the font";
+    EXPECT_GT(text_width(font, one), TTF_FontHeight(font) / 4) << "a mark that shows";
+    EXPECT_EQ(with_missing_marked(font, "\xF0\x9F\x98\x80"), one);  // past what the font asks about
 }
 
 }  // namespace

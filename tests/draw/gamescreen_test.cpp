@@ -412,6 +412,25 @@ TEST_F(Clock, DigitsSitCentredInsideTheBoxAndOverlongTimesShowDashes) {
     EXPECT_TRUE(ink().red);
 }
 
+// A game without a time limit runs past zero: the desktop's clock stays at 0:00.
+TEST_F(Clock, NeverShowsANegativeTime) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
+    const auto picture = [this]() {
+        std::vector<Uint32> pixels;
+        for (int y = 0; y < layout.clock.h; ++y)
+            for (int x = 0; x < layout.clock.w; ++x)
+                pixels.push_back(pixel_at(widget_layer, layout.clock.x + x, layout.clock.y + y));
+        return pixels;
+    };
+    draw_clock(0);
+    const std::vector<Uint32> zero = picture();
+    for (int seconds : {-4, -1, -75}) {
+        draw_clock(seconds);
+        EXPECT_TRUE(picture() == zero) << seconds;
+        draw_clock(7);
+    }
+}
+
 TEST_F(Clock, RepeatedValueDrawsNothingEvenInANewGame) {
     if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
     draw_clock(125);

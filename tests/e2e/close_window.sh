@@ -10,7 +10,9 @@ start_x
 for where in menu game notice; do
     new_player "$where"
     printf '5 Bob\n' >"$work/$where/Obrix.Players"
-    start_game "$where" -r=12 --debug-keys
+    # The file is written whole at the exit; the switch held for this run only.
+    printf 'key_repeat = 12\n' >"$work/$where/home/.obrixrc"
+    start_game "$where" -r=3 --debug-keys
     place "$pid" 0
     sleep 1; key x                      # leaves the welcome screen
     sleep 1
@@ -23,7 +25,8 @@ for where in menu game notice; do
     "$CLOSE_WINDOW" "$(window_of "$pid")" || fail "$where: the window could not be asked to close"
     wait_exit "$pid"
     [ "$status" -eq 0 ] || fail "$where: exit status $status after the window closed"
-    grep -qx "key_repeat = 12" "$work/$where/home/.obrixrc" ||
+    grep -qx "key_repeat = 12" "$work/$where/home/.obrixrc" &&
+        grep -qx "# power_pieces = 0 or 1" "$work/$where/home/.obrixrc" ||
         fail "$where: the preferences were not saved"
 done
 echo "closing the window passed"

@@ -1,9 +1,9 @@
 #!/bin/sh
 # A first start with no files, played as a person would: the welcome screen, the menu
-# over its demonstration, "Play!", a new player typed in with a level, a solo game in
-# which a tap moves the piece one column, a held Right slides it to the wall and a held
-# Down drops it; Escape gives up, back at the menu q quits. Then the preferences and
-# the identity file hold what they must.
+# over its demonstration, "Play!", a new player typed in with a level (who then plays at
+# once), a solo game in which a tap moves the piece one column, a held Right slides it to
+# the wall and a held Down drops it; Escape gives up, back at the menu q quits. Then the
+# preferences and the identity file hold what they must.
 # Usage: first_start.sh <obrix binary> <data directory>
 obrix=$1 data=$2
 . "$(dirname "$0")/lib.sh"
@@ -22,8 +22,7 @@ key Return                              # -- New Player --
 type_text "Ann"; key Return
 type_text "4"; key Return
 wait_for_line "$(players_file ann Obrix.Players)" "4 Ann"
-key Return                              # Ann (Level 4)
-sleep 1
+sleep 1                                 # the new player plays at once
 
 # The board is 200 x 400 at (220, 40); its top 300 rows hold the falling piece only.
 piece_x() {

@@ -29,6 +29,10 @@ struct MenuTest : MenuStylesTest {
 
     radio& group(int i) { return game_menu.wrg.wr[i]; }
     std::string row(int r) { return group(MainMenu).label[r]; }
+    // A style row as the main menu shows it: a desktop names the list it opens.
+    static std::string style_row(const char* kind, const std::string& name) {
+        return handheld_build() ? name : kind + name;
+    }
     // Chooses item `item` of group `g` with the joystick, as the player would.
     int choose(int g, int item) {
         game_menu.wrg.focus = g;
@@ -49,7 +53,9 @@ TEST_F(MenuTest, StartsWithOnlyTheMainMenuShownAndPlaySelected) {
     for (int i = 0; i < NUM_MENU_GROUPS; ++i) EXPECT_EQ(group(i).hidden, i != MainMenu) << i;
     EXPECT_EQ(group(MainMenu).selected, PlayRow);
 
-    const std::vector<std::string> rows = {cs.style[0]->name, ss.style[0]->name, ps.style[0]->name,
+    const std::vector<std::string> rows = {style_row("Colours: ", cs.style[0]->name),
+                                           style_row("Sounds: ", ss.style[0]->name),
+                                           style_row("Pieces: ", ps.style[0]->name),
                                            "Solo Normal Game", "Special Options", "Play!", "Replays", "Quit"};
     EXPECT_EQ(group(MainMenu).label, rows);
     EXPECT_EQ(group(ColorStyleMenu).num_items(), cs.num_style);
@@ -63,8 +69,8 @@ TEST_F(MenuTest, RowsShowTheRememberedChoicesAndGameType) {
     ps.choice = ps.num_style - 1;
     game_menu._local_gametype = GAME_TWO_PLAYERS;
     build_game_menu(&ps, &cs, &ss);
-    EXPECT_EQ(row(ColorStyleMenu), cs.style[cs.choice]->name);
-    EXPECT_EQ(row(PieceStyleMenu), ps.style[ps.choice]->name);
+    EXPECT_EQ(row(ColorStyleMenu), style_row("Colours: ", cs.style[cs.choice]->name));
+    EXPECT_EQ(row(PieceStyleMenu), style_row("Pieces: ", ps.style[ps.choice]->name));
     EXPECT_EQ(row(GameMenu), "2 Players @ 1 Keyboard");
     EXPECT_EQ(group(ColorStyleMenu).selected, cs.choice);
     // The game-type list opens at the remembered type, so Return there keeps it; the
@@ -192,7 +198,9 @@ TEST_F(MenuTest, KeyRepeatItemAsksForTheFactor) {
                  {"0", 1, "Key Repeat: 01", SDLK_RETURN},
                  {"12", 12, "Key Repeat: 12", SDLK_RETURN},
                  {"5", 12, "Key Repeat: 12", SDLK_ESCAPE},
-                 {"x7", 1, "Key Repeat: 01", SDLK_RETURN},
+                 // a desktop's prompt takes the digits only
+                 {"x7", handheld ? 1 : 7, handheld ? "Key Repeat: 01" : "Key Repeat: 07",
+                  SDLK_RETURN},
                  {"99999999999", 1, "Key Repeat: 01", SDLK_RETURN}};
     for (const auto& c : cases) {
         if (handheld && c.end == SDLK_ESCAPE) continue;  // no Escape there
@@ -237,10 +245,10 @@ TEST_F(MenuTest, StyleChoicesChangeTheStylesAndTheirRows) {
     ASSERT_GE(ps.num_style, 2);
     EXPECT_EQ(choose(ColorStyleMenu, 1), 1);
     EXPECT_EQ(cs.choice, 1);
-    EXPECT_EQ(row(ColorStyleMenu), cs.style[1]->name);
+    EXPECT_EQ(row(ColorStyleMenu), style_row("Colours: ", cs.style[1]->name));
     EXPECT_EQ(choose(PieceStyleMenu, ps.num_style - 1), 1);
     EXPECT_EQ(ps.choice, ps.num_style - 1);
-    EXPECT_EQ(row(PieceStyleMenu), ps.style[ps.num_style - 1]->name);
+    EXPECT_EQ(row(PieceStyleMenu), style_row("Pieces: ", ps.style[ps.num_style - 1]->name));
     EXPECT_EQ(choose(SoundStyleMenu, 0), 1);
     EXPECT_EQ(ss.choice, 0);
     // The main menu is measured and centred again for its new texts.
@@ -341,10 +349,35 @@ TEST_F(MenuTest, ChoosingASoundStylePlaysItsSounds) {
     EXPECT_EQ(choose(SoundStyleMenu, last), 1);
     set_sound_observer(nullptr);
     EXPECT_EQ(ss.choice, last);
-    EXPECT_EQ(row(SoundStyleMenu), ss.style[last]->name);
+    EXPECT_EQ(row(SoundStyleMenu), style_row("Sounds: ", ss.style[last]->name));
     // Every effect but the clock's tick, of the newly chosen style.
     EXPECT_EQ(preview.count(ss.style[last]), static_cast<size_t>(NUM_SOUNDS - 1));
     EXPECT_EQ(preview.size(), static_cast<size_t>(NUM_SOUNDS - 1));
+}
+
+// On a desktop the sound-style row turns sound on or off for the next starts too.
+TEST_F(MenuTest, TheSoundRowIsTheLastingSoundChoice) {
+    sound_style bells, silence;
+    bells.name = "Bells";
+    silence.name = "No Sound";
+    sound_styles two;
+    two.style = {&bells, &silence};
+    two.num_style = 2;
+    sound_styles* const installed = game_menu._ss;
+    game_menu._ss = &two;
+    radio row;
+    Options.sound_wanted = 1;
+    row.selected = 1;
+    SoundStyleMenu_action(&row);
+    EXPECT_EQ(Options.sound_wanted, handheld_build() ? 1 : 0);
+    row.selected = 0;
+    SoundStyleMenu_action(&row);
+    EXPECT_EQ(Options.sound_wanted, 1);
+    game_menu._ss = installed;
+    ASSERT_EQ(ss.num_style, 1) << "the suite's list is \"No Sound\" alone";
+    Options.sound_wanted = 1;
+    choose(SoundStyleMenu, 0);
+    EXPECT_EQ(Options.sound_wanted, 1) << "a list of \"No Sound\" alone chooses nothing";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "display/readable_text.h"
 #include "display/input.h"
 #include "menu/radio.h"
+#include "display/text_fit.h"
 #include "support.h"
 #include "platform/handheld.h"
 
@@ -101,8 +102,10 @@ TEST_F(Radio, WideAndInvalidLabelsAreShortenedToFitTheScreen) {
     const radio& wr = g.wr[0];
     EXPECT_LE(wr.area.w, SCREEN_W);
     EXPECT_EQ(wr.item_w, RADIO_TEXT_WIDTH + 9 + 2 * RADIO_LABEL_PAD_X);
-    EXPECT_EQ(wr.fitted[1], "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
-    EXPECT_EQ(wr.fitted[3], "name\xEF\xBF\xBD");
+    // Each bad byte is a replacement character, shown by the font's own mark for it.
+    const std::string bad = with_missing_marked(sfont, "\xEF\xBF\xBD");
+    EXPECT_EQ(wr.fitted[1], bad + bad + bad + bad);
+    EXPECT_EQ(wr.fitted[3], "name" + bad);
     draw_radio(&g.wr[0], 1);
     // Every item's text is drawn inside its own box.
     for (int k = 0; k < 4; ++k) {

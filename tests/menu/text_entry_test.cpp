@@ -10,6 +10,7 @@
 #include "display/input.h"
 #include "scripted_screen.h"
 #include "menu/text_entry.h"
+#include "core/utf8.h"
 #include "platform/handheld.h"
 
 namespace {
@@ -59,7 +60,9 @@ TEST_F(TextEntry, TypingDeletingAndFinishing) {
         {"releases, mouse and untypable characters ignored",
          typing("a") +
              std::vector<SDL_Event>{key_event(SDLK_b, false, KMOD_NONE, 'b'), mouse_press(X, Y),
-                                    key_press(SDLK_WORLD_68, KMOD_NONE, 0xE9), joy_button('\t', true),
+                                    key_press(SDLK_WORLD_68, KMOD_NONE, 0x85),
+                                    key_press(SDLK_WORLD_69, KMOD_NONE, 0xD800),
+                                    joy_button('\t', true),
                                     joy_button('\n', true), joy_button('\0', true),
                                     joy_button('\x7f', true),
                                     key_press(SDLK_LSHIFT)} +
@@ -124,8 +127,8 @@ TEST_F(TextEntry, NumberPromptReadsTheLeadingNumberWithinItsRange) {
     struct Case {
         const char* typed;
         int expected;
-    } cases[] = {{"", 0}, {"abc", 0}, {" 3 apples", 3}, {"-9", -5}, {"12", 5},
-                 {"99999999999", 0}};
+    } cases[] = {{"", 0}, {"abc", 0}, {" 3 apples", 3}, {"-9", handheld_build() ? -5 : 5},
+                 {"12", 5}, {"99999999999", 0}};
     for (const Case& c : cases) {
         script_input(typing(c.typed) + std::vector<SDL_Event>{RETURN});
         EXPECT_EQ(input_number(screen, "(hint)", "Number:", {-5, 5}), c.expected) << c.typed;
@@ -159,7 +162,7 @@ TEST_F(TextEntry, EscapeCancelsBlankAnswersTakeTheirOwnValueAndHelpComesBack) {
         {{RETURN}, 7},
         {typing("  ") + std::vector<SDL_Event>{RETURN}, 7},
         {typing("0") + std::vector<SDL_Event>{RETURN}, 1},
-        {typing("x") + std::vector<SDL_Event>{RETURN}, 1},
+        {typing("x") + std::vector<SDL_Event>{RETURN}, 7},  // letters are not taken
         {typing("4") + std::vector<SDL_Event>{ESCAPE}, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -183,6 +186,62 @@ TEST_F(TextEntry, DeletedCharactersLeaveNoTrace) {
     TTF_SizeUTF8(font, "_", &cw, &ch);
     SDL_Rect beyond = make_rect(X + w + cw + 1, Y, 200, h);
     EXPECT_FALSE(has_colour_in(widget_layer, beyond, 0, 0, 255));
+}
+
+// On a desktop the keyboard's Unicode characters are typed whole, kept as UTF-8, and
+// Backspace takes back a whole character; a number prompt takes digits only.
+TEST_F(TextEntry, LettersOfEveryScriptAreKeptAsUtf8) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld types its buttons' codes";
+    const struct {
+        std::u16string typed;
+        std::vector<SDL_Event> then;
+        std::string expected;
+    } cases[] = {
+        {u"Zo\u00EB \u00DCnal", {}, "Zo\xC3\xAB \xC3\x9Cnal"},
+        {u"\u0141ukasz", {}, "\xC5\x81ukasz"},
+        {u"\u5C0F\u660E", {}, "\xE5\xB0\x8F\xE6\x98\x8E"},
+        {u"\u5C0F\u660E", {BACKSPACE}, "\xE5\xB0\x8F"},
+        {u"\u00EB", {BACKSPACE, BACKSPACE}, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(enter(typing(c.typed) + c.then + std::vector<SDL_Event>{RETURN}), c.expected);
+        stop_script();
+    }
+    script_input(typing(u"Zo\u00EB4\u0662") + typing("2") + std::vector<SDL_Event>{RETURN});
+    EXPECT_EQ(input_number(screen, "(hint)", "Number:", {0, 99}), 42) << "digits only";
+    stop_script();
+}
+
+// A full buffer of three-byte characters ends on a whole character, and so does the room
+// on screen.
+TEST_F(TextEntry, LimitsNeverCutACharacterInHalf) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld types its buttons' codes";
+    TTF_Font* normal = font;
+    font = TTF_OpenFont("graphics/NewMediumNormal.ttf", 6);
+    ASSERT_NE(font, nullptr);
+    const std::u16string many(600, u'\u00EB');
+    std::string got = enter(typing(many) + std::vector<SDL_Event>{RETURN});
+    EXPECT_EQ(got.size(), TEXT_ENTRY_BUFFER - 2);  // 511 two-byte characters
+    EXPECT_EQ(valid_utf8(got), got);
+    stop_script();
+    const std::u16string wide(400, u'\u5C0F');
+    got = enter(typing(wide) + std::vector<SDL_Event>{RETURN});
+    EXPECT_EQ(got.size(), 3 * ((TEXT_ENTRY_BUFFER - 2) / 3));
+    EXPECT_EQ(valid_utf8(got), got);
+    stop_script();
+    TTF_CloseFont(font);
+    font = normal;
+    EntryRules narrow;
+    narrow.max_width = 60;
+    script_input(typing(u"\u0141\u0141\u0141\u0141\u0141\u0141\u0141\u0141\u0141\u0141") +
+                 std::vector<SDL_Event>{RETURN});
+    got = input_string(screen, X, Y, 0, narrow);
+    stop_script();
+    int w = 0;
+    TTF_SizeUTF8(font, got.c_str(), &w, nullptr);
+    EXPECT_LE(w, 60);
+    EXPECT_GT(w, 40);
+    EXPECT_EQ(valid_utf8(got), got);
 }
 
 }  // namespace

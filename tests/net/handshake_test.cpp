@@ -35,13 +35,14 @@ protected:
 
 TEST_F(Handshake, AgreementExchangesLevelsStylesAndNames) {
     peer_writes(settings_bytes(7, 9, 1, 0));
-    peer_writes(encode_introduction(-3, 11, "Bo b"));
+    // Names go as their UTF-8 bytes, inner spaces and all.
+    peer_writes(encode_introduction(-3, 11, "Bo b \xC5\x81ukasz \xE5\xB0\x8F"));
     PeerIntroduction theirs;
     HandshakeOutcome out = run(&theirs);
     EXPECT_EQ(out.kind, HandshakeOutcome::Agreed) << out.message;
     EXPECT_EQ(theirs.level, -3);
     EXPECT_EQ(theirs.style_index, 11);
-    EXPECT_EQ(theirs.name, "Bo b");
+    EXPECT_EQ(theirs.name, "Bo b \xC5\x81ukasz \xE5\xB0\x8F");
     std::vector<uint8_t> expected = settings_bytes(7, 9, 1, 0);
     std::vector<uint8_t> intro = encode_introduction(4, 2, "Ann");
     expected.insert(expected.end(), intro.begin(), intro.end());

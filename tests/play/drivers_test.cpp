@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game_script.h"
+#include "platform/handheld.h"
 #include "display/color_style.h"
 #include "draw/gamescreen.h"
 
@@ -50,14 +51,19 @@ using Drivers = EventLoop;
 }  // namespace
 
 TEST_F(Drivers, SoloSetsOfThreeMoveTheLevel) {
+    // A desktop sums the set up: the three results, then the level.
+    const bool handheld = handheld_build();
     struct Case {
         int results[3];
         int expected_level;
         const char* last_message;
     } cases[] = {
-        {{BUTTON_P1_WINS, BUTTON_P1_WINS, BUTTON_P1_WINS}, 3, "Up to level 3!"},
-        {{BUTTON_P1_LOSES, BUTTON_P1_LOSES, BUTTON_P1_LOSES}, 1, "Down to level 1!"},
-        {{BUTTON_P1_WINS, BUTTON_P1_WINS, BUTTON_P1_LOSES}, 2, ""},
+        {{BUTTON_P1_WINS, BUTTON_P1_WINS, BUTTON_P1_WINS}, 3,
+         handheld ? "Up to level 3!" : "This set: won, won, won. Up to level 3!"},
+        {{BUTTON_P1_LOSES, BUTTON_P1_LOSES, BUTTON_P1_LOSES}, 1,
+         handheld ? "Down to level 1!" : "This set: lost, lost, lost. Down to level 1!"},
+        {{BUTTON_P1_WINS, BUTTON_P1_WINS, BUTTON_P1_LOSES}, 2,
+         handheld ? "" : "This set: won, won, lost. Level 2 stays."},
     };
     for (const Case& c : cases) {
         prepare(GAME_SINGLE, 0, 0);
@@ -73,6 +79,29 @@ TEST_F(Drivers, SoloSetsOfThreeMoveTheLevel) {
         EXPECT_EQ(notices, expected) << c.last_message;
         for (Grid& g : grids) release_grid(&g);
     }
+}
+
+// Between boards the Time Left box shows what the set has left (the board redrawn around
+// it, with its outcome, must not leave it empty).
+TEST_F(Drivers, TheClockStaysShownBetweenBoards) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens";
+    prepare(GAME_SINGLE, 0, 0);
+    static bool clock_inked;
+    clock_inked = false;
+    set_notice_observer([](const char*, int) {
+        const SDL_Rect c = layout.clock;
+        for (int y = c.y; y < c.y + c.h; ++y)
+            for (int x = c.x; x < c.x + c.w; ++x) {
+                Uint8 r, g, b;
+                rgb_at(widget_layer, x, y, &r, &g, &b);
+                if (b > 200 && r < b) clock_inked = true;  // the clock's blue digits
+            }
+    });
+    person player{"Tester", 2};
+    at(100, BUTTON_P1_WINS, false);
+    at(1100, BUTTON_START, true);
+    play_SINGLE(&colors, &pieces, &sounds, grids, &player);
+    EXPECT_TRUE(clock_inked);
 }
 
 // The clock leaps to the last second of the set; the board is then cleared with 0 s left.

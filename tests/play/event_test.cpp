@@ -600,6 +600,47 @@ TEST_F(EventLoop, PauseShiftsDeadlinesAndFreezesThePiece) {
     EXPECT_EQ(time_left, 299) << "the clock lost no time while paused";
 }
 
+// Leaving the window pauses a game with a person at this machine until they press `p`;
+// computers playing each other, a mouse leaving the window and the handheld play on.
+TEST_F(EventLoop, LeavingTheWindowPausesAPersonsGame) {
+    static AI_Player idle = {
+        "Idle", "does nothing", [](void*, const Grid*, play_piece*, play_piece*, int, int, int) {
+            return 0;
+        },
+        [](void*, const Grid*, play_piece*, play_piece*, int, int, int) {},
+        [](void* s, const Grid*) { return s; }, 0, nullptr, nullptr};
+    AI_Player* ai[2] = {&idle, &idle};
+    const struct {
+        int game_type, kind1, kind2;
+        Uint8 state;
+        bool pauses;
+    } cases[] = {
+        {GAME_SINGLE, KIND_PERSON, KIND_NONE, SDL_APPINPUTFOCUS, true},
+        {GAME_SINGLE, KIND_PERSON, KIND_NONE, SDL_APPACTIVE, true},  // minimised
+        {GAME_TWO_PLAYERS, KIND_PERSON, KIND_PERSON, SDL_APPINPUTFOCUS, true},
+        {GAME_SINGLE_VS_AI, KIND_PERSON, KIND_COMPUTER, SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, true},
+        {GAME_SINGLE, KIND_PERSON, KIND_NONE, SDL_APPMOUSEFOCUS, false},
+        {GAME_AI_VS_AI, KIND_COMPUTER, KIND_COMPUTER, SDL_APPINPUTFOCUS, false},
+    };
+    for (const auto& c : cases) {
+        prepare(c.game_type, 1, 1);
+        SDL_Event left{};
+        left.active = {SDL_ACTIVEEVENT, 0, c.state};
+        SDL_Event back = left;
+        back.active.gain = 1;
+        script.events.emplace(FakeClock::now + 201, left);
+        script.events.emplace(FakeClock::now + 5000, back);
+        at(10201, BUTTON_PAUSE, false);  // the player is back and goes on
+        at(10202, BUTTON_START, true);
+        int time_left = 300;
+        run(&time_left, 1, c.kind1, c.kind2, 1234, ai);
+        const bool paused = time_left == 299;
+        EXPECT_EQ(paused, c.pauses && !handheld_build())
+            << c.game_type << " state " << int(c.state) << ": " << time_left << " s left";
+        for (Grid& g : grids) release_grid(&g);
+    }
+}
+
 // F1 stops the game for the help as a pause does: the clock loses no time. The handheld
 // has no help key.
 TEST_F(EventLoop, HelpPausesTheGameUntilAKey) {

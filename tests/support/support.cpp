@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 
 #include <SDL/SDL_ttf.h>
@@ -209,6 +210,15 @@ std::vector<SDL_Event> typing(const std::string& text) {
     std::vector<SDL_Event> keys;
     for (unsigned char c : text) {
         SDLKey sym = c >= 'A' && c <= 'Z' ? static_cast<SDLKey>(c - 'A' + 'a') : static_cast<SDLKey>(c);
+        keys.push_back(key_press(sym, KMOD_NONE, c));
+    }
+    return keys;
+}
+
+std::vector<SDL_Event> typing(const std::u16string& text) {
+    std::vector<SDL_Event> keys;
+    for (char16_t c : text) {
+        SDLKey sym = c < 0x80 ? static_cast<SDLKey>(std::tolower(c)) : SDLK_WORLD_0;
         keys.push_back(key_press(sym, KMOD_NONE, c));
     }
     return keys;

@@ -110,6 +110,9 @@ SDL_Event mouse_press(int x, int y);
 SDL_Event quit_event();
 // Key presses that type `text` (printable ASCII).
 std::vector<SDL_Event> typing(const std::string& text);
+// Key presses carrying each character of `text` as SDL's Unicode translation gives it (a
+// letter beyond ASCII comes from a key of no symbol of its own).
+std::vector<SDL_Event> typing(const std::u16string& text);
 
 // Scripted input on a fake clock: each event is pushed once the program has slept
 // `wait_ms` since the previous one arrived, so loops that drain pending input first see

@@ -88,6 +88,22 @@ TEST(PictureLayout, AutomaticWindowLeavesRoomForTheFrame) {
     for (const auto& c : cases) EXPECT_EQ(automatic_window_scale(c.w, c.h), c.scale) << c.w;
 }
 
+// -x=N asks for a scale; the desktop caps it, and says so.
+TEST(PictureLayout, AnAskedScaleNeverExceedsTheDesktop) {
+    const struct {
+        int asked, w, h, scale;
+        bool said;
+    } cases[] = {{3, 1920, 1080, 2, true}, {4, 1366, 768, 1, true}, {2, 1920, 1080, 2, false},
+                 {1, 3840, 2160, 1, false}, {4, 3840, 2160, 4, false}, {0, 1920, 1080, 2, false},
+                 {3, 0, 0, 3, false}};
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(window_scale_for(c.asked, c.w, c.h), c.scale) << c.asked << " on " << c.w;
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(log.find("does not fit") != std::string::npos, c.said) << log;
+    }
+}
+
 TEST(Icon, OpaqueBlocksOnATransparentCorner) {
     SDL_Surface* icon = make_icon(48);
     ASSERT_TRUE(icon);
