@@ -81,6 +81,12 @@ wav_samples wav_cache::load(const std::string& path, std::string* why) {
         }
         return nullptr;
     }
+    wav_samples samples = samples_of(bytes, why);
+    if (samples) loaded_[{st.st_dev, st.st_ino}] = samples;
+    return samples;
+}
+
+wav_samples wav_cache::samples_of(const std::vector<unsigned char>& bytes, std::string* why) {
     *why = check_wav_header(bytes);
     if (!why->empty()) return nullptr;
     SDL_AudioSpec spec;
@@ -103,6 +109,5 @@ wav_samples wav_cache::load(const std::string& path, std::string* why) {
         return nullptr;
     }
     total_ += static_cast<long>(len);
-    loaded_[{st.st_dev, st.st_ino}] = samples;
     return samples;
 }
