@@ -4,7 +4,9 @@ set -e
 # clang and libclang-rt-dev: the fuzz targets (libFuzzer); xvfb, xdotool, imagemagick,
 # iproute2: the end-to-end cases, each on its own X server in its own network namespace.
 # desktop-file-utils, appstream, man-db, groff-base: the installed files' validators.
-packages="build-essential cmake pkg-config libsdl1.2-dev libsdl-ttf2.0-dev fonts-liberation libgtest-dev libbenchmark-dev clang libclang-rt-dev ccache xvfb xdotool imagemagick iproute2 zlib1g-dev desktop-file-utils appstream man-db groff-base"
+# libsdl2-2.0-0: SDL 2, under the compatibility layer for SDL 1.2 that
+# scripts/test_sdl12_compat.sh fetches and unpacks (never installed over the build's SDL 1.2).
+packages="build-essential cmake pkg-config libsdl1.2-dev libsdl-ttf2.0-dev fonts-liberation libgtest-dev libbenchmark-dev clang libclang-rt-dev ccache xvfb xdotool imagemagick iproute2 zlib1g-dev desktop-file-utils appstream man-db groff-base libsdl2-2.0-0"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
