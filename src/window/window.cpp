@@ -29,13 +29,14 @@ View view;
 // 15-bit display one byte a pixel, half of what its rows need.
 bool rows_fit(const SDL_Surface* s) { return s->pitch >= s->w * s->format->BytesPerPixel; }
 
-// SDL_SetVideoMode, but a display too narrow for its own rows is asked again at the depth
-// of whole bytes (15 bits become 16); null when no usable mode could be set.
+// SDL_SetVideoMode, but a depth of part bytes (15 bits) that cannot be had or gives a
+// display too narrow for its own rows is asked again at whole bytes (16 bits): SDL 1.2
+// over SDL 2 refuses 15 bits. Null when no usable mode could be set.
 SDL_Surface* set_video_mode(int w, int h, int* bpp, Uint32 flags) {
     SDL_Surface* display = SDL_SetVideoMode(w, h, *bpp, flags);
-    if (display && !rows_fit(display) && *bpp % 8 != 0) {
-        log_line(__func__, "A %d-bit display is too narrow for its pixels: asking for %d bits.\n",
-                 *bpp, (*bpp + 7) / 8 * 8);
+    if ((!display || !rows_fit(display)) && *bpp % 8 != 0) {
+        log_line(__func__, "No usable %d-bit display: asking for %d bits.\n", *bpp,
+                 (*bpp + 7) / 8 * 8);
         *bpp = (*bpp + 7) / 8 * 8;
         display = SDL_SetVideoMode(w, h, *bpp, flags);
     }
