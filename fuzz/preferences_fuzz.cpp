@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     read_preferences(data, size);
     const OptionsRecord first = Options;
-    const std::string saved = written_text([&first](std::FILE* out) { return write_options(out, first); });
+    const std::string saved =
+        written_text([&first](std::FILE* out) { return write_options(out, first); });
     read_preferences(reinterpret_cast<const uint8_t*>(saved.data()), saved.size());
     // What was saved reads back as the same preferences.
     if (std::memcmp(&first, &Options, sizeof first) != 0) __builtin_trap();

@@ -148,7 +148,8 @@ void remove_old_journals(const std::string& folder, const std::string& written) 
     DIR* list = dir < 0 ? nullptr : fdopendir(dir);
     if (!list) {
         if (dir >= 0) close(dir);
-        log_line("keep_journal", "[%s] is a link or cannot be listed: no journal there is removed.\n",
+        log_line("keep_journal",
+                 "[%s] is a link or cannot be listed: no journal there is removed.\n",
                  folder.c_str());
         return;
     }
@@ -279,7 +280,8 @@ std::string keep_journal(const Journal& journal, const std::string& folder) {
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-    const std::string name = stamp + std::string("_") + type_label(journal.header.game_type) + kSuffix;
+    const std::string name =
+        stamp + std::string("_") + type_label(journal.header.game_type) + kSuffix;
     std::string path = folder + "/" + name;
     const std::vector<uint8_t> bytes = encode_journal(journal);
     bool written = write_file_safely(path, [&bytes](FILE* f) {

@@ -118,8 +118,8 @@ sound_style* read_sound_style(BoundedFile& in, const char* path, wav_cache* wavs
     }
     int loaded = 0;
     for (const sound_entry& e : style->sound) loaded += e.samples != nullptr;
-    log_line("load_sound_style", "Sound Style [%s] loaded (%d/%d sounds).\n", style->name.c_str(), loaded,
-             NUM_SOUNDS);
+    log_line("load_sound_style", "Sound Style [%s] loaded (%d/%d sounds).\n",
+             style->name.c_str(), loaded, NUM_SOUNDS);
     return style.release();
 }
 

@@ -40,7 +40,8 @@ void game_journals(const std::string& folder, const char* year, int count) {
 }
 
 size_t entries(const std::string& folder) {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    return static_cast<size_t>(
+        std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
 class KeptJournalsFolder : public ::testing::Test {
