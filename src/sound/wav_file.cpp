@@ -42,7 +42,8 @@ std::string check_wav_header(const std::vector<unsigned char>& bytes) {
     if (size < RIFF_HEADER || !is_id(b, "RIFF") || !is_id(b + 8, "WAVE"))
         return "not a RIFF/WAVE file";
     bool have_format = false;
-    for (std::size_t at = RIFF_HEADER; size - at >= CHUNK_HEADER;) {
+    // An odd last chunk may lack its pad byte: `at` can then pass `size` by one.
+    for (std::size_t at = RIFF_HEADER; at + CHUNK_HEADER <= size;) {
         const unsigned char* chunk = b + at;
         const unsigned long length = little32(chunk + 4);
         const std::size_t left = size - at - CHUNK_HEADER;
