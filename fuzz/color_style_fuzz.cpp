@@ -1,11 +1,12 @@
-// A .Color style file as a player may drop it into "styles/", loaded by the real loader
-// on a headless display. The images it may name are small fixtures: "t.bmp" a tile of
+// A .Color style file as a player may drop it into "styles/", read from memory by the
+// real reader on a headless display. The images it may name are small fixtures: "t.bmp" a tile of
 // the right size, "p.bmp" the same with a palette, "w.bmp" one of the wrong size.
 #include <SDL/SDL.h>
 
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/bounded_file.h"
 #include "display/color_style.h"
 #include "fuzz_support.h"
 
@@ -40,8 +41,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    write_input_file("fuzz.Color", data, size);
-    color_style* style = load_color_style(screen_surface, "fuzz.Color");
+    BoundedFile file(data, size);
+    color_style* style = read_color_style(screen_surface, file, "fuzz.Color");
     if (!style) return 0;
     if (style->num_color < 2 || style->num_color > 254 ||
         style->color.size() != static_cast<size_t>(style->num_color) + 1)

@@ -18,3 +18,22 @@ void write_input_file(const char* path, const uint8_t* data, size_t size) {
     if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
     std::fclose(f);
 }
+
+std::FILE* open_input_bytes(const uint8_t* data, size_t size) {
+    std::FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "r");
+    if (!f) std::abort();
+    return f;
+}
+
+std::string written_text(const std::function<bool(std::FILE*)>& writer, bool* ok) {
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* f = open_memstream(&buffer, &size);
+    if (!f) std::abort();
+    const bool wrote = writer(f);
+    std::fclose(f);
+    if (ok) *ok = wrote;
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}

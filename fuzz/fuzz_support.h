@@ -1,9 +1,12 @@
 // What the fuzz targets share: a private scratch folder as the working directory (the
-// game directory, where the readers look for their files), quiet progress lines, and
-// writing an input where a reader will find it.
+// game directory, where the readers look for their files), quiet progress lines, writing
+// an input where a reader will find it, and streams over memory for the readers and
+// writers that take a FILE*, so a run costs no file.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 
 // Makes a fresh folder under $TMPDIR (else /tmp) the working directory and sends the
@@ -11,3 +14,7 @@
 void enter_scratch_folder();
 // Writes `size` bytes to `path` (relative to the working directory).
 void write_input_file(const char* path, const uint8_t* data, size_t size);
+// A stream that reads the `size` bytes at `data` (which must outlive it); fclose it.
+std::FILE* open_input_bytes(const uint8_t* data, size_t size);
+// What `writer` writes into a stream; aborts when the stream cannot be had.
+std::string written_text(const std::function<bool(std::FILE*)>& writer, bool* ok = nullptr);

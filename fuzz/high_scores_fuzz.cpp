@@ -1,5 +1,5 @@
-// The high-score file "Obrix.Scores" in the game directory, read onto the table, a new
-// score entered, and the table written back.
+// The high-score file "Obrix.Scores" as the reader takes it, from memory, read onto the
+// table; a new score entered, and the table written out.
 #include <cstdint>
 
 #include "fuzz_support.h"
@@ -11,12 +11,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    write_input_file(HIGH_SCORE_FILE, data, size);
     high_score_table table;
-    load_high_scores(&table);
+    std::FILE* in = open_input_bytes(data, size);
+    read_high_scores(in, &table);
+    std::fclose(in);
     int rank = high_score_rank(table, 5000);
     if (rank >= HIGH_SCORE_ROWS) __builtin_trap();
     if (rank >= 0) insert_high_score(&table, rank, high_score{5000, "Jan 01 00:00", "Fuzz"});
-    save_high_scores(table);
+    written_text([&table](std::FILE* out) { return write_high_scores(out, table); });
     return 0;
 }

@@ -1,8 +1,9 @@
-// A .Piece style file as a player may drop it into "styles/", loaded by the real loader;
-// a style that loads must give pieces that fit their shapes.
+// A .Piece style file as a player may drop it into "styles/", read from memory by the real
+// reader; a style that loads must give pieces that fit their shapes.
 #include <cstdint>
 
 #include "board/piece.h"
+#include "core/bounded_file.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -11,8 +12,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    write_input_file("fuzz.Piece", data, size);
-    piece_style* style = load_piece_style("fuzz.Piece");
+    BoundedFile file(data, size);
+    piece_style* style = read_piece_style(file, "fuzz.Piece");
     if (!style) return 0;
     piece_styles list;
     list.style.push_back(style);

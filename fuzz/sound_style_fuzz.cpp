@@ -1,6 +1,7 @@
-// A .Sound style file as a player may drop it into "sounds/", loaded by the real loader.
-// Everything after the input's first NUL byte becomes the WAV file "f.wav", so the WAV
-// reading is fuzzed too; "a.wav" is a fixture the mixer can play, "s.wav" one it cannot.
+// A .Sound style file as a player may drop it into "sounds/", read from memory by the real
+// reader; the WAV files it may name are fixtures, "a.wav" one the mixer can play, "s.wav"
+// one it cannot. Everything after the input's first NUL byte is a WAV file's bytes, read
+// from memory by the real WAV reader, so the WAV reading is fuzzed too.
 #include <SDL/SDL.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bounded_file.h"
 #include "fuzz_support.h"
 #include "sound/sound.h"
 #include "sound/wav_file.h"
@@ -54,13 +56,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* nul = std::find(data, data + size, 0);
-    write_input_file("fuzz.Sound", data, static_cast<size_t>(nul - data));
-    if (nul != data + size)
-        write_input_file("f.wav", nul + 1, static_cast<size_t>(data + size - nul - 1));
-    else
-        std::remove("f.wav");
     wav_cache wavs;
-    sound_style* style = load_sound_style("fuzz.Sound", &wavs);
+    if (nul != data + size) {
+        std::string why;
+        wavs.samples_of(std::vector<unsigned char>(nul + 1, data + size), &why);
+    }
+    BoundedFile file(data, static_cast<size_t>(nul - data));
+    sound_style* style = read_sound_style(file, "fuzz.Sound", &wavs);
     if (!style) return 0;
     sound_styles list;
     list.style.push_back(style);

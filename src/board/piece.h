@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class BoundedFile;
+
 // ---- piece styles ----------------------------------------------------------------
 constexpr int MAX_PIECE_BLOCKS = 11;  // block numbers 1..11 fit the piece's colormap
 
@@ -26,6 +28,9 @@ struct piece_styles {
 };
 
 piece_style* load_piece_style(const char* path);  // nullptr when rejected
+// What load_piece_style reads once the file is open (or bytes in memory stand for it);
+// `path` names it in messages.
+piece_style* read_piece_style(BoundedFile& file, const char* path);
 piece_styles load_piece_styles();                 // from "styles/"
 // The style as a .Piece file's text, which load_piece_style reads back into the same style.
 std::string piece_style_text(const piece_style& ps);

@@ -82,15 +82,19 @@ bool piece_Select(const char* entry_name) { return has_style_suffix(entry_name, 
 piece_style* load_piece_style(const char* path) {
     BoundedFile f(path, MAX_STYLE_FILE_BYTES);
     if (!style_file_open(f, __func__, path)) return nullptr;
+    return read_piece_style(f, path);
+}
+
+piece_style* read_piece_style(BoundedFile& f, const char* path) {
     auto retval = std::make_unique<piece_style>();
     if (!read_style_name(f, retval->name)) {
-        log_line(__func__, "unexpected EOF after name in [%s]\n", path);
+        log_line(kLoader, "unexpected EOF after name in [%s]\n", path);
         return nullptr;
     }
     // A count below 1 would leave no shape to draw a piece from.
     int count = 0;
     if (!read_style_count(f, &count) || count < 1 || count > MAX_SHAPES) {
-        log_line(__func__, "malformed piece count in [%s]\n", path);
+        log_line(kLoader, "malformed piece count in [%s]\n", path);
         return nullptr;
     }
     // Grown shape by shape: a count beyond the file's shapes runs into its end, not into memory.
@@ -101,7 +105,7 @@ piece_style* load_piece_style(const char* path) {
         retval->shape.push_back(std::move(shape));
     }
     retval->num_shapes = count;
-    log_line(__func__, "Piece Style [%s] loaded (%d pieces).\n", retval->name.c_str(), count);
+    log_line(kLoader, "Piece Style [%s] loaded (%d pieces).\n", retval->name.c_str(), count);
     return retval.release();
 }
 

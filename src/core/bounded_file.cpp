@@ -74,6 +74,12 @@ std::FILE* open_regular_file(const char* path, long max_bytes, OpenFault* fault)
 BoundedFile::BoundedFile(const char* path, long max_bytes)
     : file_(open_regular_file(path, max_bytes, &fault_)), remaining_(max_bytes) {}
 
+BoundedFile::BoundedFile(const unsigned char* bytes, std::size_t size)
+    : file_(fmemopen(const_cast<unsigned char*>(bytes), size, "r")),
+      remaining_(static_cast<long>(size)) {
+    if (!file_) fault_ = OpenFault::cannot_open;
+}
+
 BoundedFile::~BoundedFile() {
     if (file_) std::fclose(file_);
 }

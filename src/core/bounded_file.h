@@ -20,6 +20,9 @@ public:
     // `max_bytes`; otherwise fault() says why. Reading stops at `max_bytes` even if the
     // file grows meanwhile.
     BoundedFile(const char* path, long max_bytes);
+    // Reads `size` bytes from memory as a file holding them would be read, for a reader fed
+    // from elsewhere than a file (a fuzzer); the bytes must outlive the object.
+    BoundedFile(const unsigned char* bytes, std::size_t size);
     ~BoundedFile();
     BoundedFile(const BoundedFile&) = delete;
     BoundedFile& operator=(const BoundedFile&) = delete;

@@ -165,6 +165,13 @@ void read_preferences(const char* path) {
         report_open_fault("load_options", path, in.fault(), MAX_PREFERENCES_BYTES);
         return;
     }
+    read_options(in);
+    log_line("load_options", "Preference file [%s] loaded.\n", path);
+}
+
+}  // namespace
+
+void read_options(BoundedFile& in) {
     std::string line;
     for (;;) {
         BoundedFile::Line status = in.read_line(line, LINE_BUFFER);
@@ -176,10 +183,36 @@ void read_preferences(const char* path) {
         else
             apply_preference_line(line);
     }
-    log_line("load_options", "Preference file [%s] loaded.\n", path);
 }
 
-}  // namespace
+bool write_options(std::FILE* out, const OptionsRecord& o) {
+    std::fprintf(out, "# bpp = 15, 16, 24, 32 or 0 for auto-detect bits per pixel\n");
+    std::fprintf(out, "bpp = %d\n", o.bpp);
+    std::fprintf(out, "# sound_wanted = 0 or 1\n");
+    std::fprintf(out, "sound_wanted = %d\n", o.sound_wanted);
+    std::fprintf(out, "# full_screen = 0 or 1\n");
+    std::fprintf(out, "full_screen = %d\n", o.full_screen);
+    std::fprintf(out, "# flame = 0 or 1 (CPU-sucking background flame)\n");
+    std::fprintf(out, "flame = %d\n", o.flame);
+    std::fprintf(out, "# key_repeat = 1 to 32 (1 = slow repeat, 16 = default)\n");
+    std::fprintf(out, "key_repeat = %d\n", o.key_repeat);
+    std::fprintf(out, "# power_pieces = 0 or 1\n");
+    std::fprintf(out, "power_pieces = %d\n", o.power_pieces);
+    std::fprintf(out, "# double_difficulty = 0 or 1\n");
+    std::fprintf(out, "double_difficulty = %d\n", o.double_difficulty);
+    std::fprintf(out, "# long_settle = 0 or 1\n");
+    std::fprintf(out, "long_settle = %d\n", o.long_settle);
+    std::fprintf(out, "# upward_rotation = 0 or 1\n");
+    std::fprintf(out, "upward_rotation = %d\n", o.upward_rotation);
+    std::fprintf(out, "#\n");
+    std::fprintf(out, "color_style = %d\n", o.color_style);
+    std::fprintf(out, "sound_style = %d\n", o.sound_style);
+    std::fprintf(out, "piece_style = %d\n", o.piece_style);
+    std::fprintf(out, "game_style = %d\n", o.game_style);
+    std::fprintf(out, "# open_router_port = 0 or 1 "
+                      "(a server asks the router to forward its port)\n");
+    return std::fprintf(out, "open_router_port = %d\n", o.open_router_port) > 0;
+}
 
 void load_options(const char* path) {
     read_preferences(path);
@@ -194,34 +227,8 @@ void save_options(const char* path) {
     }
     std::string why;
     const OptionsRecord o = lasting_options();
-    bool saved = write_file_safely(path, [&o](FILE* out) {
-        std::fprintf(out, "# bpp = 15, 16, 24, 32 or 0 for auto-detect bits per pixel\n");
-        std::fprintf(out, "bpp = %d\n", o.bpp);
-        std::fprintf(out, "# sound_wanted = 0 or 1\n");
-        std::fprintf(out, "sound_wanted = %d\n", o.sound_wanted);
-        std::fprintf(out, "# full_screen = 0 or 1\n");
-        std::fprintf(out, "full_screen = %d\n", o.full_screen);
-        std::fprintf(out, "# flame = 0 or 1 (CPU-sucking background flame)\n");
-        std::fprintf(out, "flame = %d\n", o.flame);
-        std::fprintf(out, "# key_repeat = 1 to 32 (1 = slow repeat, 16 = default)\n");
-        std::fprintf(out, "key_repeat = %d\n", o.key_repeat);
-        std::fprintf(out, "# power_pieces = 0 or 1\n");
-        std::fprintf(out, "power_pieces = %d\n", o.power_pieces);
-        std::fprintf(out, "# double_difficulty = 0 or 1\n");
-        std::fprintf(out, "double_difficulty = %d\n", o.double_difficulty);
-        std::fprintf(out, "# long_settle = 0 or 1\n");
-        std::fprintf(out, "long_settle = %d\n", o.long_settle);
-        std::fprintf(out, "# upward_rotation = 0 or 1\n");
-        std::fprintf(out, "upward_rotation = %d\n", o.upward_rotation);
-        std::fprintf(out, "#\n");
-        std::fprintf(out, "color_style = %d\n", o.color_style);
-        std::fprintf(out, "sound_style = %d\n", o.sound_style);
-        std::fprintf(out, "piece_style = %d\n", o.piece_style);
-        std::fprintf(out, "game_style = %d\n", o.game_style);
-        std::fprintf(out, "# open_router_port = 0 or 1 "
-                          "(a server asks the router to forward its port)\n");
-        return std::fprintf(out, "open_router_port = %d\n", o.open_router_port) > 0;
-    }, &why, PREFERENCES_MODE);
+    bool saved = write_file_safely(
+        path, [&o](FILE* out) { return write_options(out, o); }, &why, PREFERENCES_MODE);
     if (saved)
         log_line(__func__, "Preference file [%s] saved.\n", path);
     else
@@ -259,17 +266,22 @@ ReplayRequest replay_request;
 bool debug_keys = false;
 
 void parse_options(int argc, char** argv) {
+    if (!parse_arguments(argc, argv)) usage();
+    log_line(__func__, "Command line arguments parsed.\n");
+}
+
+bool parse_arguments(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--replay") == 0) {
-            if (i + 1 >= argc) usage();
+            if (i + 1 >= argc) return false;
             replay_request.file = argv[++i];
         } else if (std::strcmp(arg, "--verify") == 0) {
             replay_request.verify = true;
         } else if (std::strcmp(arg, "--debug-keys") == 0) {
             debug_keys = true;
         } else if (is_any(arg, "-h", "--help") || is_any(arg, "-?", "-help")) {
-            usage();
+            return false;
         } else if (is_any(arg, "-b", "--bg")) {
             set_for_run(&OptionsRecord::flame, 1);
         } else if (is_any(arg, "-n", "--noflame")) {
@@ -293,12 +305,11 @@ void parse_options(int argc, char** argv) {
         } else if (starts_with(arg, "-x=") || starts_with(arg, "--scale=")) {
             if (value_after_equals(arg, &window_scale)) window_scale = std::clamp(window_scale, 1, 4);
         } else {
-            log_line(__func__, "option not understood: [%s]\n", arg);
-            usage();
+            log_line("parse_options", "option not understood: [%s]\n", arg);
+            return false;
         }
     }
-    if (replay_request.verify && replay_request.file.empty()) usage();
-    log_line(__func__, "Command line arguments parsed.\n");
+    return !replay_request.verify || !replay_request.file.empty();
 }
 
 std::string preferences_path() {

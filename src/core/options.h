@@ -1,7 +1,10 @@
 // Process-wide preferences, scores and game type; the preferences file and command line.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
+
+class BoundedFile;
 
 // The keyboard repeat factor when nothing else says.
 constexpr int32_t DEFAULT_KEY_REPEAT = 8;
@@ -49,6 +52,15 @@ enum {
 void set_default_options();
 void load_options(const char* path);
 void save_options(const char* path);
+// What load_options and save_options read and write, apart from opening the file: the
+// preference lines of `in` applied to Options, and the file's text for `o` (false when
+// writing failed).
+void read_options(BoundedFile& in);
+bool write_options(std::FILE* out, const OptionsRecord& o);
+// The command line into the options; false when it asks for the usage message or holds an
+// argument that is not understood (said in the log).
+bool parse_arguments(int argc, char** argv);
+// parse_arguments, ending the program with the usage message on false.
 void parse_options(int argc, char** argv);
 
 // A desktop's preferences: a fresh file starts in a window, and the command line's

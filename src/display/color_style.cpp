@@ -115,18 +115,22 @@ bool color_Select(const char* entry_name) { return has_style_suffix(entry_name, 
 color_style* load_color_style(SDL_Surface* screen, const char* path) {
     BoundedFile f(path, MAX_STYLE_FILE_BYTES);
     if (!style_file_open(f, __func__, path)) return nullptr;
+    return read_color_style(screen, f, path);
+}
+
+color_style* read_color_style(SDL_Surface* screen, BoundedFile& f, const char* path) {
     StylePtr retval(new color_style);
     if (!read_style_name(f, retval->name)) {
-        log_line(__func__, "unexpected EOF after name in [%s]\n", path);
+        log_line(kLoader, "unexpected EOF after name in [%s]\n", path);
         return nullptr;
     }
     int n = 0;
     if (!read_color_count(f, &n)) {
-        log_line(__func__, "malformed color count in [%s]\n", path);
+        log_line(kLoader, "malformed color count in [%s]\n", path);
         return nullptr;
     }
     if (n < COLOR_STYLE_MIN_COLORS || n > COLOR_STYLE_MAX_COLORS) {
-        log_line(__func__, "color count %d out of range (%d to %d) in [%s]\n", n,
+        log_line(kLoader, "color count %d out of range (%d to %d) in [%s]\n", n,
                  COLOR_STYLE_MIN_COLORS, COLOR_STYLE_MAX_COLORS, path);
         return nullptr;
     }
@@ -137,7 +141,7 @@ color_style* load_color_style(SDL_Surface* screen, const char* path) {
     retval->tile_w = COLOR_STYLE_TILE_SIZE;
     retval->tile_h = COLOR_STYLE_TILE_SIZE;
     retval->color[0] = retval->color[1];
-    log_line(__func__, "Color Style [%s] loaded (%d colors).\n", retval->name.c_str(), n);
+    log_line(kLoader, "Color Style [%s] loaded (%d colors).\n", retval->name.c_str(), n);
     return retval.release();
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class BoundedFile;
+
 // Cell values are bytes: 1 is garbage, pieces use 2 and up, 255 marks a vacated cell.
 constexpr int COLOR_STYLE_MIN_COLORS = 2;
 constexpr int COLOR_STYLE_MAX_COLORS = 254;
@@ -30,6 +32,9 @@ extern color_style& special_style;  // the six power-piece tiles, index = kind
 extern SDL_Surface* edge[4];       // top, left, bottom, right
 
 color_style* load_color_style(SDL_Surface* screen, const char* path);  // nullptr when rejected
+// What load_color_style reads once the file is open (or bytes in memory stand for it);
+// `path` names it in messages.
+color_style* read_color_style(SDL_Surface* screen, BoundedFile& file, const char* path);
 void load_special();
 void load_edges();
 color_styles load_color_styles(SDL_Surface* screen);  // edges, specials, then "styles/*.Color"

@@ -2,12 +2,17 @@
 
 #include <unistd.h>
 
-#ifdef OBRIX_HANDHELD
-void hand_back_console() {
-    const char* const directory = "/usr/gp2x";
-    const char* const launcher = "/usr/gp2x/gp2xmenu";
-    if (chdir(directory) == 0) execl(launcher, launcher, static_cast<char*>(nullptr));
+#include <cstdio>
+
+void hand_back_to(const Launcher& launcher) {
+    // The new program gets the process but not what its buffers still hold.
+    std::fflush(nullptr);
+    if (chdir(launcher.folder) == 0)
+        execl(launcher.program, launcher.program, static_cast<char*>(nullptr));
 }
+
+#ifdef OBRIX_HANDHELD
+void hand_back_console() { hand_back_to({"/usr/gp2x", "/usr/gp2x/gp2xmenu"}); }
 #else
 void hand_back_console() {}
 #endif

@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
+#include "core/bounded_file.h"
 #include "core/log.h"
+#include "core/safe_file.h"
 
 namespace {
 std::string folder;  // with a trailing '/'; empty: the game directory
@@ -20,7 +24,12 @@ void choose_player_folder() {}
 #else
 namespace {
 
-const char* const kPlayerFiles[] = {"Obrix.Players", "Obrix.Scores"};
+struct PlayerFile {
+    const char* name;
+    long max_bytes;
+};
+const PlayerFile kPlayerFiles[] = {{"Obrix.Players", IDENTITY_FILE_LIMIT},
+                                   {"Obrix.Scores", HIGH_SCORE_FILE_LIMIT}};
 
 // $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
 std::string data_home() {
@@ -42,17 +51,28 @@ bool make_folder(const std::string& path) {
     return std::filesystem::is_directory(path, error);
 }
 
-// The game directory's copy of a file the folder does not have yet.
-void take_over(const char* name) {
-    const std::string target = folder + name;
+// The game directory's copy of a file the folder does not have yet, when the file's reader
+// would take it: a regular file within the reader's limit, read once through that limit.
+void take_over(const PlayerFile& file) {
+    const std::string target = folder + file.name;
     std::error_code error;
-    if (std::filesystem::exists(target, error) || !std::filesystem::is_regular_file(name, error))
+    if (std::filesystem::exists(target, error)) return;
+    std::vector<unsigned char> bytes;
+    OpenFault fault;
+    if (!read_whole_file(file.name, file.max_bytes, &bytes, &fault)) {
+        if (!refused_but_present(fault)) return;  // nothing to take over
+        report_open_fault("player_folder", file.name, fault, file.max_bytes);
+        log_line("player_folder", "[%s] is not taken over.\n", file.name);
         return;
-    if (std::filesystem::copy_file(name, target, error))
-        log_line("player_folder", "[%s] copied to [%s].\n", name, target.c_str());
+    }
+    std::string why;
+    if (write_file_safely(target, [&bytes](FILE* f) {
+            return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        }, &why))
+        log_line("player_folder", "[%s] copied to [%s].\n", file.name, target.c_str());
     else
-        log_line("player_folder", "Cannot copy [%s] to [%s]: %s\n", name, target.c_str(),
-                 error.message().c_str());
+        log_line("player_folder", "Cannot copy [%s] to [%s]: %s\n", file.name, target.c_str(),
+                 why.c_str());
 }
 
 }  // namespace
@@ -66,7 +86,7 @@ void choose_player_folder() {
         return;
     }
     folder = wanted + "/";
-    for (const char* name : kPlayerFiles) take_over(name);
+    for (const PlayerFile& file : kPlayerFiles) take_over(file);
     log_line("player_folder", "Players and high scores are kept in [%s].\n", wanted.c_str());
 }
 #endif

@@ -17,7 +17,6 @@ namespace {
 
 // A line keeps its first 2047 bytes.
 constexpr std::size_t LINE_BUFFER = 2049;
-constexpr long HIGH_SCORE_FILE_LIMIT = 64L << 10;  // ten lines and a header
 const char* const HEADER = "# Velmora Tumblor High Score File\n";
 
 }  // namespace

@@ -13,8 +13,6 @@ namespace {
 
 // A line keeps its first 2047 bytes.
 constexpr std::size_t LINE_BUFFER = 2049;
-// Thousands of players; a bigger file is not ours.
-constexpr long IDENTITY_FILE_LIMIT = 4L << 20;
 
 const char* const HEADER =
     "# Velmora Tumblor Identity File\n"

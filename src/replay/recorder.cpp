@@ -1,9 +1,12 @@
 #include "replay/recorder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -154,10 +157,54 @@ bool is_journal_name(const char* name) {
     return n > k && std::strcmp(name + n - k, kSuffix) == 0 && name[0] != '.';
 }
 
-void remove_old_journals(const std::string& folder) {
-    const std::vector<std::string> names = kept_journals(folder);
-    for (size_t i = KEPT_JOURNALS; i < names.size(); i++)
-        std::remove((folder + "/" + names[i]).c_str());
+// The length of the date and time that begins a journal's name: "2024-05-31_23-59-59".
+constexpr size_t kStampLength = 19;
+
+// Whether `name` is one keep_journal gives: date_time_type.journal.
+bool is_game_journal_name(const std::string& name) {
+    const char* const pattern = "dddd-dd-dd_dd-dd-dd_";
+    const size_t k = std::strlen(kSuffix), head = std::strlen(pattern);
+    if (name.size() <= head + k || name.compare(name.size() - k, k, kSuffix) != 0) return false;
+    for (size_t i = 0; i < head; i++)
+        if (pattern[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(name[i]))
+                              : name[i] != pattern[i])
+            return false;
+    const std::string type = name.substr(head, name.size() - head - k);
+    for (int t = GAME_SINGLE; t <= GAME_AI_VS_AI; t++)
+        if (type == type_label(t)) return true;
+    return false;
+}
+
+// Removes all but the newest KEPT_JOURNALS of the journals the game named in `folder`,
+// never `written`, the one just written. Only regular files in the folder itself go: a
+// folder reached through a link may be a player's own collection and loses nothing. Names
+// dated after `written` come from a clock set wrong or from someone else: they go first.
+void remove_old_journals(const std::string& folder, const std::string& written) {
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* list = dir < 0 ? nullptr : fdopendir(dir);
+    if (!list) {
+        if (dir >= 0) close(dir);
+        log_line("keep_journal",
+                 "[%s] is a link or cannot be listed: no journal there is removed.\n",
+                 folder.c_str());
+        return;
+    }
+    std::vector<std::string> earlier, later;
+    while (dirent* e = readdir(list)) {
+        const std::string name = e->d_name;
+        struct stat st;
+        if (name == written || !is_game_journal_name(name) ||
+            fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        (name.compare(0, kStampLength, written, 0, kStampLength) <= 0 ? earlier : later)
+            .push_back(name);
+    }
+    std::sort(earlier.rbegin(), earlier.rend());
+    std::sort(later.rbegin(), later.rend());
+    earlier.insert(earlier.end(), later.begin(), later.end());
+    for (size_t i = KEPT_JOURNALS - 1; i < earlier.size(); i++)
+        unlinkat(dir, earlier[i].c_str(), 0);
+    closedir(list);
 }
 
 }  // namespace
@@ -272,7 +319,9 @@ std::string keep_journal(const Journal& journal, const std::string& folder) {
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-    std::string path = folder + "/" + stamp + "_" + type_label(journal.header.game_type) + kSuffix;
+    const std::string name =
+        stamp + std::string("_") + type_label(journal.header.game_type) + kSuffix;
+    std::string path = folder + "/" + name;
     const std::vector<uint8_t> bytes = encode_journal(journal);
     bool written = write_file_safely(path, [&bytes](FILE* f) {
         return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -281,7 +330,7 @@ std::string keep_journal(const Journal& journal, const std::string& folder) {
         log_line(__func__, "WARNING: cannot write [%s]; the game is not kept.\n", path.c_str());
         return "";
     }
-    remove_old_journals(folder);
+    remove_old_journals(folder, name);
     log_line(__func__, "Game kept in [%s] (%zu bytes).\n", path.c_str(), bytes.size());
     return path;
 }

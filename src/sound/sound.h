@@ -10,6 +10,8 @@
 
 #include "sound/wav_file.h"
 
+class BoundedFile;
+
 enum {
     SOUND_THUD = 0,
     SOUND_CLEAR1 = 1,
@@ -46,6 +48,9 @@ sound_styles load_sound_styles(int sound_wanted);
 // One .Sound file, or null (with a message saying why) when it cannot be used. WAVs are
 // taken from `wavs` when loaded before, and added to it otherwise.
 sound_style* load_sound_style(const char* path, wav_cache* wavs);
+// What load_sound_style reads once the file is open (or bytes in memory stand for it);
+// `path` names it in messages.
+sound_style* read_sound_style(BoundedFile& file, const char* path, wav_cache* wavs);
 // True for directory entries whose name ends in ".Sound".
 bool sound_Select(const char* entry_name);
 void release_sound_styles(sound_styles* list);

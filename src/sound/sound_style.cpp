@@ -95,17 +95,21 @@ sound_style* load_sound_style(const char* path, wav_cache* wavs) {
         report_open_fault(__func__, path, in.fault(), MAX_STYLE_BYTES);
         return nullptr;
     }
+    return read_sound_style(in, path, wavs);
+}
+
+sound_style* read_sound_style(BoundedFile& in, const char* path, wav_cache* wavs) {
     std::unique_ptr<sound_style> style(new sound_style);
     std::string line;
     if (in.read_line(style->name, LINE_BUFFER) != BoundedFile::Line::complete) {
-        log_line(__func__, "malformed style name in [%s]\n", path);
+        log_line("load_sound_style", "malformed style name in [%s]\n", path);
         return nullptr;
     }
     for (;;) {
         BoundedFile::Line got = in.read_line(line, LINE_BUFFER);
         if (got == BoundedFile::Line::end) break;  // also drops a last line without newline
         if (got == BoundedFile::Line::too_long) {
-            log_line(__func__, "line longer than %d characters in [%s]\n",
+            log_line("load_sound_style", "line longer than %d characters in [%s]\n",
                      static_cast<int>(LINE_BUFFER - 1), path);
             return nullptr;
         }
@@ -114,8 +118,8 @@ sound_style* load_sound_style(const char* path, wav_cache* wavs) {
     }
     int loaded = 0;
     for (const sound_entry& e : style->sound) loaded += e.samples != nullptr;
-    log_line(__func__, "Sound Style [%s] loaded (%d/%d sounds).\n", style->name.c_str(), loaded,
-             NUM_SOUNDS);
+    log_line("load_sound_style", "Sound Style [%s] loaded (%d/%d sounds).\n",
+             style->name.c_str(), loaded, NUM_SOUNDS);
     return style.release();
 }
 

@@ -42,7 +42,8 @@ std::string check_wav_header(const std::vector<unsigned char>& bytes, wav_data* 
     if (size < RIFF_HEADER || !is_id(b, "RIFF") || !is_id(b + 8, "WAVE"))
         return "not a RIFF/WAVE file";
     bool have_format = false;
-    for (std::size_t at = RIFF_HEADER; size - at >= CHUNK_HEADER;) {
+    // An odd last chunk may lack its pad byte: `at` can then pass `size` by one.
+    for (std::size_t at = RIFF_HEADER; at + CHUNK_HEADER <= size;) {
         const unsigned char* chunk = b + at;
         const unsigned long length = little32(chunk + 4);
         const std::size_t left = size - at - CHUNK_HEADER;
@@ -82,6 +83,12 @@ wav_samples wav_cache::load(const std::string& path, std::string* why) {
         }
         return nullptr;
     }
+    wav_samples samples = samples_of(bytes, why);
+    if (samples) loaded_[{st.st_dev, st.st_ino}] = samples;
+    return samples;
+}
+
+wav_samples wav_cache::samples_of(const std::vector<unsigned char>& bytes, std::string* why) {
     wav_data data;
     *why = check_wav_header(bytes, &data);
     if (!why->empty()) return nullptr;
@@ -93,6 +100,5 @@ wav_samples wav_cache::load(const std::string& path, std::string* why) {
     const auto start = bytes.begin() + static_cast<long>(data.at);
     auto samples = std::make_shared<const std::vector<Uint8>>(start, start + len);
     total_ += len;
-    loaded_[{st.st_dev, st.st_ino}] = samples;
     return samples;
 }

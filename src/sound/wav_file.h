@@ -38,6 +38,9 @@ public:
     // The samples of the WAV at `path`, loaded on first use; null with `why` set when the
     // file cannot be read, is not a WAV the mixer plays, or would pass the total limit.
     wav_samples load(const std::string& path, std::string* why);
+    // The same for a WAV file's bytes already read (from the file, or from memory), counted
+    // in the total but not kept for a later load.
+    wav_samples samples_of(const std::vector<unsigned char>& bytes, std::string* why);
 
 private:
     std::map<std::pair<dev_t, ino_t>, wav_samples> loaded_;

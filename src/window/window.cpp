@@ -26,12 +26,30 @@ struct View {
 };
 View view;
 
+// Whether each row of pixels fits in the surface's pitch. SDL's dummy driver gives a
+// 15-bit display one byte a pixel, half of what its rows need.
+bool rows_fit(const SDL_Surface* s) { return s->pitch >= s->w * s->format->BytesPerPixel; }
+
+// SDL_SetVideoMode, but a depth of part bytes (15 bits) that cannot be had or gives a
+// display too narrow for its own rows is asked again at whole bytes (16 bits): SDL 1.2
+// over SDL 2 refuses 15 bits. Null when no usable mode could be set.
+SDL_Surface* set_video_mode(int w, int h, int* bpp, Uint32 flags) {
+    SDL_Surface* display = SDL_SetVideoMode(w, h, *bpp, flags);
+    if ((!display || !rows_fit(display)) && *bpp % 8 != 0) {
+        log_line(__func__, "No usable %d-bit display: asking for %d bits.\n", *bpp,
+                 (*bpp + 7) / 8 * 8);
+        *bpp = (*bpp + 7) / 8 * 8;
+        display = SDL_SetVideoMode(w, h, *bpp, flags);
+    }
+    return display && rows_fit(display) ? display : nullptr;
+}
+
 // Sets the video mode for a window or a full screen; false when it cannot be set.
 bool set_mode(bool full_screen) {
     const PictureLayout l =
         layout_picture(view.desktop_w, view.desktop_h, full_screen, view.window_scale);
     SDL_Surface* display =
-        SDL_SetVideoMode(l.display_w, l.display_h, view.depth, full_screen ? SDL_FULLSCREEN : 0);
+        set_video_mode(l.display_w, l.display_h, &view.depth, full_screen ? SDL_FULLSCREEN : 0);
     if (!display) return false;
     view.display = display;
     view.full_screen = full_screen;
@@ -79,7 +97,7 @@ int window_scale_for(int asked, int desktop_w, int desktop_h) {
 SDL_Surface* open_window(int bpp, bool full_screen, int scale) {
     set_icon();
     if (!picture_is_enlarged())
-        return SDL_SetVideoMode(PICTURE_W, PICTURE_H, bpp, video_mode_flags(full_screen ? 1 : 0));
+        return set_video_mode(PICTURE_W, PICTURE_H, &bpp, video_mode_flags(full_screen ? 1 : 0));
     // Before the first mode is set, the current mode is the desktop's.
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     view.desktop_w = info ? info->current_w : 0;

@@ -16,11 +16,8 @@ struct Lines {
     std::vector<BoundedFile::Line> status;
 };
 
-// Every line of `content` read with the given buffer size, up to and including `end`.
-Lines read_all(const TempDir& dir, const std::string& content, std::size_t buffer_size,
-               long max_bytes = 1 << 20) {
-    std::string path = write_text_file(dir.file("lines"), content);
-    BoundedFile in(path.c_str(), max_bytes);
+// Every line of `in` read with the given buffer size, up to and including `end`.
+Lines read_lines(BoundedFile& in, std::size_t buffer_size) {
     EXPECT_TRUE(in.is_open());
     Lines out;
     std::string line;
@@ -30,6 +27,18 @@ Lines read_all(const TempDir& dir, const std::string& content, std::size_t buffe
         out.status.push_back(status);
         if (status == BoundedFile::Line::end) return out;
     }
+}
+
+// Every line of a file holding `content`; the same bytes read from memory give the same.
+Lines read_all(const TempDir& dir, const std::string& content, std::size_t buffer_size) {
+    std::string path = write_text_file(dir.file("lines"), content);
+    BoundedFile file(path.c_str(), 1 << 20);
+    const Lines from_file = read_lines(file, buffer_size);
+    BoundedFile memory(reinterpret_cast<const unsigned char*>(content.data()), content.size());
+    const Lines from_memory = read_lines(memory, buffer_size);
+    EXPECT_EQ(from_memory.text, from_file.text);
+    EXPECT_EQ(from_memory.status, from_file.status);
+    return from_file;
 }
 
 using L = BoundedFile::Line;

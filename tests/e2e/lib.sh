@@ -52,11 +52,19 @@ new_player() {
 
 # Starts the game for a player (new_player first); `pid` is its process. start_game <name> [args]
 # The flame is off (-n) unless the case sets `flame_switch` empty, to play with the default.
+# OBRIX_E2E_SDL_LIB names a folder holding another libSDL-1.2.so.0 for the game (SDL 1.2
+# as the compatibility layer over SDL 2, scripts/test_sdl12_compat.sh). Its leak check is
+# off: SDL 2 unloads the libraries it loaded before the check, leaving what they keep
+# nameless; the run on the build's own SDL 1.2 checks the game's leaks.
 start_game() {
     who=$1; shift
-    (cd "$work/$who" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy HOME="$work/$who/home" \
-        XDG_DATA_HOME="$work/$who/home/.local/share" \
-        exec "$obrix" -w ${flame_switch--n} -d=24 "$@" >"$work/$who/log" 2>&1) &
+    (cd "$work/$who" || exit 1
+     export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy HOME="$work/$who/home" \
+         XDG_DATA_HOME="$work/$who/home/.local/share"
+     if [ -n "${OBRIX_E2E_SDL_LIB:-}" ]; then
+         export LD_LIBRARY_PATH="$OBRIX_E2E_SDL_LIB" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+     fi
+     exec "$obrix" -w ${flame_switch--n} -d=24 "$@" >"$work/$who/log" 2>&1) &
     pid=$!
     game_pids="$game_pids $pid"
     eval "pid_$who=$pid"
@@ -81,14 +89,22 @@ wait_for_line() {
     done
 }
 
-# The game's window (placed at x) gets the pointer, hence the keyboard. focus <name> <x>
+# A game's window (placed at x) gets the keyboard: the pointer over it and the input focus
+# on it (SDL 2, under the compatibility layer, takes the focus for each window it opens,
+# so the pointer alone is not enough). focus <pid> <x>, place <pid> <x>
 window_of() { xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1; }
+focus() {
+    w=$(window_of "$1")
+    [ -n "$w" ] || fail "no window for process $1"
+    xdotool mousemove $(($2 + 320)) 240
+    xdotool windowfocus "$w"
+    sleep 0.3
+}
 place() {
     w=$(window_of "$1")
     [ -n "$w" ] || fail "no window for process $1"
     xdotool windowmove "$w" "$2" 0
-    xdotool mousemove $(($2 + 320)) 240
-    sleep 0.3
+    focus "$1" "$2"
 }
 
 key() { xdotool key --delay 120 "$@"; sleep 0.3; }

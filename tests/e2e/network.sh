@@ -44,7 +44,7 @@ shot "$work/server_peer.png" 200 160 422 280
 # The server's player wins three games (key 1), going on after the first two and
 # stopping after the third; the client follows the server's decisions.
 for game in 1 2 3; do
-    xdotool mousemove 320 240; sleep 0.3
+    focus "$server" 0
     [ "$game" -gt 1 ] && sleep 2
     key 1
     wait_for_log server "game over" "$game"
@@ -57,8 +57,8 @@ grep -qF "results 1 and 0, levels 3 and 4" "$work/client/log" || fail "the clien
 
 # Back at their menus both leave with q; each identity file holds its player's level.
 sleep 2
-xdotool mousemove 320 240; sleep 0.3; key q
-xdotool mousemove 960 240; sleep 0.3; key q
+focus "$server" 0; key q
+focus "$client" 640; key q
 wait_exit "$server"; [ "$status" -eq 0 ] || fail "server: exit status $status"
 wait_exit "$client"; [ "$status" -eq 0 ] || fail "client: exit status $status"
 grep -qx "4 Srv" "$(players_file server Obrix.Players)" || fail "the server's identity file"

@@ -85,6 +85,23 @@ TEST_F(PlayerFolder, FirstRunTakesOverTheHighScoresToo) {
     EXPECT_EQ(read.entry[0].name, "Ann");
 }
 
+// Only what the readers would take is taken over: a file past their limit (sparse, so it
+// costs no disk here) stays behind, one at the limit comes along.
+TEST_F(PlayerFolder, TheTakeOverCopiesOnlyFilesTheReadersAccept) {
+    std::filesystem::resize_file(write_text_file("Obrix.Players", ""), IDENTITY_FILE_LIMIT + 1);
+    std::filesystem::resize_file(write_text_file("Obrix.Scores", ""), HIGH_SCORE_FILE_LIMIT);
+    setenv("XDG_DATA_HOME", data_.path().c_str(), 1);
+    testing::internal::CaptureStdout();
+    choose_player_folder();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("[Obrix.Players] is larger than"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(data_.file("obrix/Obrix.Players")));
+    EXPECT_EQ(std::filesystem::file_size(data_.file("obrix/Obrix.Scores")),
+              static_cast<uintmax_t>(HIGH_SCORE_FILE_LIMIT));
+    EXPECT_EQ(std::filesystem::file_size("Obrix.Players"),
+              static_cast<uintmax_t>(IDENTITY_FILE_LIMIT + 1)) << "left as it was";
+}
+
 TEST_F(PlayerFolder, DefaultIsUnderHomeAndARelativeDataHomeIsIgnored) {
     setenv("HOME", data_.path().c_str(), 1);
     for (const char* xdg : {static_cast<const char*>(nullptr), "relative/place"}) {

@@ -172,6 +172,9 @@ TEST(SoundStyleFile, CraftedWavHeadersAreRefusedBeforeLoading) {
         {"cut in the format", with({}, 30), "a chunk runs past the end of the file"},
         {"no data chunk", with({}, 36), "no data chunk"},
         {"data first", with({{12, 'd'}, {13, 'a'}, {14, 't'}, {15, 'a'}}), "data before the format chunk"},
+        {"odd last chunk without its pad byte",
+         with({{12, 'j'}, {13, 'u'}, {14, 'n'}, {15, 'k'}, {16, 3}, {17, 0}, {18, 0}, {19, 0}}, 23),
+         "no format chunk"},
         {"not RIFF", with({{0, 'X'}}), "not a RIFF/WAVE file"},
         {"empty", {}, "not a RIFF/WAVE file"},
     };

@@ -211,4 +211,43 @@ TEST(ScaledWindow, ShowsThePictureTwiceAsLargeAndMapsClicks) {
     SDL_Quit();
 }
 
+// Every depth a player may ask for (-d, or bpp in the preferences), at the usual factors:
+// the window shows each picture pixel as a block of its colour, and nothing outside.
+TEST(ScaledWindow, EveryAcceptedDepthIsEnlargedPixelForPixel) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld's picture is its display";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (int bpp : {15, 16, 24, 32}) {
+        for (int factor : {1, 2, 3}) {
+            ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+            SDL_Surface* picture = open_window(bpp, false, factor);
+            ASSERT_TRUE(picture) << bpp << " bpp x" << factor;
+            SDL_Surface* display = SDL_GetVideoSurface();
+            ASSERT_EQ(display->w, 640 * factor);
+            ASSERT_EQ(display->h, 480 * factor);
+            for (int y = 0; y < picture->h; ++y)
+                for (int x = 0; x < picture->w; ++x) {
+                    const Uint8 r = static_cast<Uint8>(x * 7), g = static_cast<Uint8>(y * 5);
+                    const Uint32 p = SDL_MapRGB(picture->format, r, g, static_cast<Uint8>(x ^ y));
+                    std::memcpy(static_cast<Uint8*>(picture->pixels) + y * picture->pitch +
+                                    x * picture->format->BytesPerPixel,
+                                &p, picture->format->BytesPerPixel);
+                }
+            SDL_Rect all = {0, 0, 640, 480};
+            update_picture_rects(picture, 1, &all);
+            for (int y = 0; y < display->h; ++y)
+                for (int x = 0; x < display->w; ++x) {
+                    Uint8 want[3], got[3];
+                    SDL_GetRGB(raw_pixel(picture, x / factor, y / factor), picture->format,
+                               &want[0], &want[1], &want[2]);
+                    SDL_GetRGB(raw_pixel(display, x, y), display->format, &got[0], &got[1],
+                               &got[2]);
+                    ASSERT_TRUE(std::memcmp(want, got, 3) == 0)
+                        << bpp << " bpp x" << factor << " at " << x << "," << y;
+                }
+            SDL_FreeSurface(picture);
+            SDL_Quit();
+        }
+    }
+}
+
 }  // namespace
