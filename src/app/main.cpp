@@ -124,6 +124,11 @@ void open_fonts() {
     font = TTF_OpenFont(kFontPath, 24);
     lfont = TTF_OpenFont(kFontPath, 36);
     hfont = TTF_OpenFont(kFontPath, 96);
+    // Checking a journal shows nothing: it goes on without a font.
+    if (!font && replay_request.verify) {
+        log_line("main", "No font [%s]: checking the journal without drawing text.\n", kFontPath);
+        return;
+    }
     if (!font) Panic("main", __FILE__, "Couldn't open [%s].", kFontPath);
     TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
     if (sfont) TTF_SetFontStyle(sfont, TTF_STYLE_NORMAL);

@@ -183,6 +183,7 @@ int draw_string(const char* text, SDL_Color colour, int x, int y, unsigned flags
 }
 
 std::vector<std::string> wrap_text(TTF_Font* f, const std::string& text, int width) {
+    if (!f) return {};
     auto fits = [f, width](const std::string& line) {
         int w = 0;
         return TTF_SizeUTF8(f, line.c_str(), &w, nullptr) == 0 && w <= width;
@@ -324,7 +325,7 @@ void erase_rect(SDL_Rect r) {
 // Clears the lines `p` drew, with the margin of their dark backing; `outside` only where
 // they reach beyond that rectangle.
 void erase_prompts(const PromptLines& at, const NoticePrompts& p, const SDL_Rect* outside) {
-    const int height = TTF_FontHeight(font) + 8;
+    const int height = font_height(font) + 8;
     auto erase = [&](const std::string& line, int y) {
         const int w = std::min(text_width(font, line), SCREEN_W) + 8;
         const int x0 = prompt_centre(at.cx, line) - w / 2, x1 = x0 + w;

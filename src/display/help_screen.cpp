@@ -38,7 +38,7 @@ private:
 // Draws one line of text on the widget layer; returns its height.
 int put_line(TTF_Font* f, const std::string& text, SDL_Color colour, int x, int y) {
     SDL_Surface* rendered = render_backed_text(f, text.c_str(), colour, text_backing());
-    if (!rendered) return TTF_FontLineSkip(f);
+    if (!rendered) return f ? TTF_FontLineSkip(f) : 0;
     SDL_Rect at = make_rect(x, y, rendered->w, rendered->h);
     clip_to_screen(&at);
     checked_blit(rendered, nullptr, widget_layer, &at);
@@ -67,7 +67,7 @@ HelpPage draw_help() {
         y += kParagraphGap;
     }
     const char* leave = "Press any key to go back.";
-    const int footer_top = outer.y + outer.h - kInset - TTF_FontLineSkip(sfont);
+    const int footer_top = outer.y + outer.h - kInset - (sfont ? TTF_FontLineSkip(sfont) : 0);
     put_line(sfont, leave, color_red, (SCREEN_W - text_width(sfont, leave)) / 2, footer_top);
     SDL_Rect all = make_rect(0, 0, SCREEN_W, SCREEN_H);
     recompose(all);

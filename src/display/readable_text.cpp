@@ -84,7 +84,7 @@ SDL_Color readable_on_black(SDL_Color c) {
 
 SDL_Surface* render_backed_text(TTF_Font* f, const char* text, SDL_Color colour,
                                 SDL_Color backing) {
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text, colour);
+    SDL_Surface* s = f ? TTF_RenderUTF8_Blended(f, text, colour) : nullptr;
     if (s && !handheld_build()) add_backing(s, colour, backing);
     return s;
 }

@@ -25,6 +25,7 @@ std::string shortened(const std::string& text, const std::vector<std::size_t>& a
 }
 
 bool font_has(TTF_Font* font, char32_t c) {
+    if (!font) return true;  // nothing is drawn: nothing to mark
     return c <= 0xFFFF && TTF_GlyphIsProvided(font, static_cast<Uint16>(c)) != 0;
 }
 
@@ -56,9 +57,11 @@ std::string with_missing_marked(TTF_Font* font, const std::string& valid) {
 
 int text_width(TTF_Font* font, const std::string& text) {
     int width = 0;
-    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &width, nullptr) != 0) return 0;
+    if (!font || text.empty() || TTF_SizeUTF8(font, text.c_str(), &width, nullptr) != 0) return 0;
     return width;
 }
+
+int font_height(TTF_Font* font) { return font ? TTF_FontHeight(font) : 0; }
 
 std::string fit_text(TTF_Font* font, const std::string& text, int max_width, FitKeep keep) {
     const std::string valid = with_missing_marked(font, valid_utf8(text));

@@ -16,6 +16,9 @@ std::string fit_text(TTF_Font* font, const std::string& text, int max_width,
 
 // Width of a valid UTF-8 `text` in `font`, in pixels.
 int text_width(TTF_Font* font, const std::string& text);
+// The font's line height. A headless check of a journal may run with no font at all:
+// then every text is 0 pixels wide and high, and drawing one draws nothing.
+int font_height(TTF_Font* font);
 
 // A valid UTF-8 `text` with every character that `font` has no glyph for replaced by a
 // mark the font does have (U+FFFD, else U+25A1, else '?'): a missing letter shows.

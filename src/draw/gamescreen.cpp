@@ -124,7 +124,7 @@ int clock_text_width(const ClockGlyphs& g, const char* text) {
 
 // The clock's box: 80 x 28, on the desktop grown to hold five digits.
 SDL_Rect clock_box(int x, int y) {
-    if (handheld_build()) return make_rect(x, y, 80, 28);
+    if (handheld_build() || !font) return make_rect(x, y, 80, 28);
     const ClockGlyphs& g = clock_glyphs();
     return make_rect(x, y, std::max(80, 5 * g.w), std::max(28, g.h));
 }
@@ -284,12 +284,11 @@ namespace {
 // whichever is wider.
 SDL_Rect name_row(int i) {
     const SDL_Rect border = layout.board_border[i];
-    int name_w = 0;
-    TTF_SizeUTF8(font, board_name[i].c_str(), &name_w, nullptr);
+    const int name_w = text_width(font, board_name[i]);
     const int w = std::max<int>(border.w, name_w);
     const int x = border.x + border.w / 2 - w / 2;
     const int y = border.y + border.h;
-    return make_rect(x, y, w, std::min(TTF_FontHeight(font), SCREEN_H - y));
+    return make_rect(x, y, w, std::min(font_height(font), SCREEN_H - y));
 }
 
 void empty_name_row(int i) {
@@ -342,7 +341,8 @@ void draw_clock_again(int seconds) {
 
 void draw_clock(int seconds) {
     int& old_seconds = clock_shown;
-    if (seconds == old_seconds || menu_demo()) return;
+    // Without a font (a headless check of a journal) there is no clock to show.
+    if (seconds == old_seconds || menu_demo() || !font) return;
     const ClockGlyphs& glyphs = clock_glyphs();
     old_seconds = seconds;
     // A game without a time limit runs past zero; the desktop's clock stays at 0:00.

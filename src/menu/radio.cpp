@@ -108,7 +108,7 @@ void setup_radio(radio* wr) {
         widest = std::max(widest, text_width(sfont, wr->fitted.back()));
     }
     wr->item_w = (widest + 4) + 5 + 2 * RADIO_LABEL_PAD_X;
-    wr->item_h = TTF_FontHeight(sfont) + 10 + 2 * RADIO_LABEL_PAD_Y;
+    wr->item_h = font_height(sfont) + 10 + 2 * RADIO_LABEL_PAD_Y;
     wr->area.w = static_cast<Uint16>(wr->item_w + 8);
     wr->area.h = static_cast<Uint16>(wr->item_h * std::min(wr->num_items(), RADIO_WINDOW) + 8);
 }

@@ -418,6 +418,19 @@ int child_status_within(int seconds, const std::function<void()>& fn, int signal
     return -1;
 }
 
+// Checking a journal shows nothing, so it needs no font: its games come out the same.
+TEST_F(Playback, AHeadlessPlaybackNeedsNoFont) {
+    TTF_Font* const fonts[] = {sfont, font, lfont, hfont};
+    sfont = font = lfont = hfont = nullptr;
+    for (const char* name : {"single-flame", "two-players-flame", "person-vs-velm-flame"}) {
+        const Journal j = golden(name);
+        const PlaybackReport r = quietly(j);
+        EXPECT_TRUE(r.ran_as_recorded) << name;
+        EXPECT_EQ(r.games, j.games) << name;
+    }
+    sfont = fonts[0], font = fonts[1], lfont = fonts[2], hfont = fonts[3];
+}
+
 // A journal whose input no longer fits its run (another game type's header, a clock read
 // changed) ends its playback at the end of its data: never a wait for input that cannot
 // come.
