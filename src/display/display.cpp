@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "core/log.h"
+#include "core/utf8.h"
 #include "display/gamepad.h"
 #include "display/help_screen.h"
 #include "display/text_fit.h"
@@ -373,6 +374,8 @@ int give_notice(const char* message, int offer_quit) {
     while (poll_input(&ev, InputContext::Notice)) {
     }
     if (quit_requested()) return 1;
+    log_line(__func__, "Waiting for an answer to [%s].\n",
+             valid_utf8(message ? message : "").c_str());
 
     const SDL_Rect& board = layout.board[0];
     int cx = board.x + board.w / 2;

@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "core/decimal.h"
+#include "core/log.h"
 #include "display/display.h"
 #include "display/help_screen.h"
 #include "display/input.h"
@@ -152,6 +153,7 @@ void add_typed(std::string* text, char32_t c, const EntryRules& rules) {
 std::optional<std::string> ask_string(SDL_Surface* screen, int x, int y, int opaque,
                                       const EntryRules& rules) {
     entry_field field(screen, x, y, opaque);
+    log_line("input_string", "Waiting for the player to type.\n");
     std::string text = " " + rules.initial;
     while (text.size() + 1 > TEXT_ENTRY_BUFFER) text.erase(last_character_start(text));
     Press press;

@@ -63,8 +63,10 @@ for n in $(seq 1 30); do
 done
 [ -n "$over" ] || fail "the board did not top out"
 shot "$work/over.png" 640 480 0 0
-sleep 1; key Return                    # "Game Over!"
-sleep 2                                # the table, the new row's name prompt on "Runner"
+wait_for_log run "Waiting for an answer to [Game Over!]"
+key Return                             # "Game Over!"
+wait_for_log run "Waiting for the player to type"
+sleep 0.5                              # the table, the new row's name prompt on "Runner"
 shot "$work/prompt.png" 640 480 0 0
 key BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
 type_text "Ada"; key Return
