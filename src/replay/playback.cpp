@@ -11,13 +11,13 @@
 #include "core/fastrand.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "core/utf8.h"
 #include "display/input.h"
 #include "flame/xflame.h"
 #include "journal/stream.h"
 #include "net/socket_io.h"
 #include "play/play.h"
 #include "players/identity.h"
-#include "core/utf8.h"
 #include "replay/event_record.h"
 #include "replay/game_options.h"
 #include "replay/recorder.h"
@@ -37,7 +37,9 @@ constexpr int FASTEST = 8;
 
 struct Playback {
     explicit Playback(const Journal& j, PlaybackMode m)
-        : reader(j.stream), mode(m), keeps_flame_draws(j.header.rules >= FIRST_RULES_WITH_FLAME_DRAWS) {}
+        : reader(j.stream),
+          mode(m),
+          keeps_flame_draws(j.header.rules >= FIRST_RULES_WITH_FLAME_DRAWS) {}
     StreamReader reader;
     PlaybackMode mode;
     bool keeps_flame_draws;

@@ -409,7 +409,8 @@ int child_status_within(int seconds, const std::function<void()>& fn, int signal
     }
     int status = 0;
     for (int waited_ms = 0; waited_ms < seconds * 1000; waited_ms += 10) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         if (signal && waited_ms == signal_after_ms) kill(pid, signal);
         usleep(10000);
     }
