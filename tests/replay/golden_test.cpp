@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/handheld.h"
 #include "playback_fixture.h"
 
 namespace {
@@ -32,6 +33,8 @@ TEST_F(GoldenJournals, EveryRecordedGameComesOutTheSame) {
     ASSERT_GE(files.size(), 10u) << "golden journals missing from " << OBRIX_GOLDEN_DIR;
     for (const std::string& path : files) {
         SCOPED_TRACE(path);
+        // Played as people play on a desktop (F1, p): the handheld reads its own buttons.
+        if (handheld_build() && path.find("-flame.journal") != std::string::npos) continue;
         Journal j = load(path);
         ASSERT_EQ(playback_refusal(j, world()), "");
         ASSERT_FALSE(j.games.empty());
