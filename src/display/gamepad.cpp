@@ -1,6 +1,11 @@
 #include "display/gamepad.h"
 
 #include <cstddef>
+#include <vector>
+
+#include "core/log.h"
+#include "core/pad_answers.h"
+#include "display/pad_family.h"
 
 namespace {
 
@@ -85,4 +90,23 @@ unsigned stick_directions(unsigned held, Uint8 axis, Sint16 value) {
     if (axis == kStickX) return axis_directions(held, value, PAD_LEFT, PAD_RIGHT);
     if (axis == kStickY) return axis_directions(held, value, PAD_UP, PAD_DOWN);
     return held;
+}
+
+void recognise_open_gamepads() {
+    const std::string path = controls_file_path();
+    const std::vector<PadAnswer> answers = read_pad_answers(path.c_str());
+    for (int pad = 0; pad < kGamepadCount && pad < SDL_NumJoysticks(); ++pad) {
+        if (!SDL_JoystickOpened(pad)) continue;
+        const char* name = SDL_JoystickName(pad);
+        const int buttons = SDL_JoystickNumButtons(SDL_JoystickOpen(pad));
+        const PadAnswer* answer = nullptr;
+        for (const PadAnswer& a : answers)
+            if (name && a.name == name) answer = &a;
+        const PadLayout layout = pad_layout(name, buttons, answer);
+        set_pad_layout(pad, layout);
+        log_line(__func__, "Gamepad %d (%d buttons): %s\n", pad + 1, buttons,
+                 !layout.family.empty() ? layout.family.c_str()
+                 : layout.needs_answer  ? "no known family; its buttons wait to be chosen"
+                                        : "buttons as chosen in the controls file");
+    }
 }

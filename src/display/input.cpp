@@ -7,6 +7,7 @@
 #include "core/options.h"
 #include "display/gamepad.h"
 #include "display/held_keys.h"
+#include "display/pad_family.h"
 #include "platform/handheld.h"
 #include "platform/joystick.h"
 #include "window/window.h"
@@ -15,7 +16,27 @@ namespace {
 
 bool quit_seen = false;
 
-int sdl_poll(SDL_Event* ev) { return SDL_PollEvent(ev); }
+// Each gamepad's layout, until recognised an XInput-style pad's; and its held d-pad
+// buttons, as hat directions.
+PadLayout layouts[kGamepadCount] = {pad_layout("xinput", 11, nullptr),
+                                    pad_layout("xinput", 11, nullptr)};
+unsigned dpads[kGamepadCount] = {0, 0};
+bool read_pads = joysticks_are_gamepads();
+
+bool is_pad_button(const SDL_Event& ev) {
+    return ev.type == SDL_JOYBUTTONDOWN || ev.type == SDL_JOYBUTTONUP;
+}
+
+// SDL's next event, a gamepad's button in the one numbering; a button the game does not
+// read is passed over, so neither the game nor a journal ever sees it.
+int sdl_poll(SDL_Event* ev) {
+    while (SDL_PollEvent(ev)) {
+        const Uint8 pad = ev->jbutton.which;
+        if (!read_pads || !is_pad_button(*ev) || pad >= kGamepadCount) return 1;
+        if (renumber_pad_event(layouts[pad], &dpads[pad], ev)) return 1;
+    }
+    return 0;
+}
 bool sdl_pending() {
     SDL_PumpEvents();
     return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0;
@@ -26,7 +47,6 @@ InputSource source = {sdl_poll, sdl_pending};
 constexpr Uint8 kRepeatDevice = 0xFF;
 
 bool pad_spoke_last = false;
-bool read_pads = joysticks_are_gamepads();
 
 // One line of a context's key table: the key, whether Control must be held or released
 // (or does not matter), and the button the key becomes.
@@ -366,6 +386,16 @@ void start_game_keys(int delay_ms, int interval_ms) {
 }
 
 bool last_input_from_pad() { return pad_spoke_last; }
+
+void set_pad_layout(int pad, const PadLayout& layout) {
+    if (pad < 0 || pad >= kGamepadCount) return;
+    layouts[pad] = layout;
+    dpads[pad] = 0;
+}
+
+bool gamepad_needs_answer(int pad) {
+    return pad >= 0 && pad < kGamepadCount && layouts[pad].needs_answer;
+}
 
 void read_joysticks_as_gamepads(bool gamepads) { read_pads = gamepads; }
 
