@@ -106,7 +106,7 @@ std::vector<PadAnswer> answers_of(const char* path, const std::vector<std::strin
             continue;
         }
         if (!read_button(trimmed(line.substr(equals + 1)), target))
-            log_line("read_pad_answers", "WARNING: %s line %d: no button number 0 to %d\n",
+            log_line("read_pad_answers", "WARNING: %s line %d names no button 0 to %d; skipped\n",
                      path, number, kMaxPadButtons - 1);
     }
     std::vector<PadAnswer> kept;
