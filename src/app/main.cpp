@@ -12,6 +12,7 @@
 
 #include "core/clock.h"
 #include "display/display.h"
+#include "display/gamepad.h"
 #include "ai/ai.h"
 #include "choosers/ai_chooser.h"
 #include "play/drivers.h"

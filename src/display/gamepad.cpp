@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/pad_answers.h"
 #include "display/pad_family.h"
+#include "display/pad_question.h"
 
 namespace {
 
@@ -92,7 +93,15 @@ unsigned stick_directions(unsigned held, Uint8 axis, Sint16 value) {
     return held;
 }
 
+namespace {
+void ask_open_pad(int pad) {
+    const char* name = SDL_JoystickName(pad);
+    ask_pad_buttons(pad, name, SDL_JoystickNumButtons(SDL_JoystickOpen(pad)), controls_file_path());
+}
+}  // namespace
+
 void recognise_open_gamepads() {
+    set_pad_asker(ask_open_pad);
     const std::string path = controls_file_path();
     const std::vector<PadAnswer> answers = read_pad_answers(path.c_str());
     for (int pad = 0; pad < kGamepadCount && pad < SDL_NumJoysticks(); ++pad) {

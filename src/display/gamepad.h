@@ -36,5 +36,6 @@ extern const char* const kPadGoOnName;  // PAD_SOUTH
 
 // Recognises the gamepads the platform opened (platform/joystick.h) by their names and
 // button counts, with the answers saved in the controls file for pads of no family, and
-// logs what each was taken for.
+// logs what each was taken for; a pad of no family asks for its buttons the first time it
+// is used in a menu (display/pad_question.h).
 void recognise_open_gamepads();

@@ -22,6 +22,20 @@ PadLayout layouts[kGamepadCount] = {pad_layout("xinput", 11, nullptr),
                                     pad_layout("xinput", 11, nullptr)};
 unsigned dpads[kGamepadCount] = {0, 0};
 bool read_pads = joysticks_are_gamepads();
+// A pad of no family asks its question once a run, the first time it is used in a menu.
+void (*pad_asker)(int pad) = nullptr;
+int pad_to_ask = -1;
+bool pad_asked[kGamepadCount] = {false, false};
+
+// Whether `ev` is a player's use of a pad that waits for its answer (a stick's drift is no
+// use of it).
+bool uses_unanswered_pad(const SDL_Event& ev) {
+    const Uint8 pad = ev.jbutton.which;  // the same place in every joystick event
+    if (pad >= kGamepadCount || !layouts[pad].needs_answer || pad_asked[pad]) return false;
+    return ev.type == SDL_JOYBUTTONDOWN ||
+           (ev.type == SDL_JOYHATMOTION && ev.jhat.value != SDL_HAT_CENTERED) ||
+           (ev.type == SDL_JOYAXISMOTION && (ev.jaxis.value >= kStickOn || ev.jaxis.value <= -kStickOn));
+}
 
 bool is_pad_button(const SDL_Event& ev) {
     return ev.type == SDL_JOYBUTTONDOWN || ev.type == SDL_JOYBUTTONUP;
@@ -32,6 +46,7 @@ bool is_pad_button(const SDL_Event& ev) {
 int sdl_poll(SDL_Event* ev) {
     while (SDL_PollEvent(ev)) {
         const Uint8 pad = ev->jbutton.which;
+        if (read_pads && uses_unanswered_pad(*ev)) pad_to_ask = pad;
         if (!read_pads || !is_pad_button(*ev) || pad >= kGamepadCount) return 1;
         if (renumber_pad_event(layouts[pad], &dpads[pad], ev)) return 1;
     }
@@ -322,6 +337,15 @@ bool is_pad_event(Uint8 type) {
            type == SDL_JOYAXISMOTION;
 }
 
+void ask_pad_in_menu(InputContext ctx) {
+    if (pad_to_ask < 0 || !pad_asker) return;
+    if (ctx != InputContext::Menu && ctx != InputContext::GameMenu) return;
+    const int pad = pad_to_ask;
+    pad_to_ask = -1;
+    pad_asked[pad] = true;
+    pad_asker(pad);
+}
+
 }  // namespace
 
 // As the notice's table above has them.
@@ -362,6 +386,7 @@ int poll_input(SDL_Event* ev, InputContext ctx) {
     if (take_pending(ev)) return 1;
     if (source.poll(ev)) {
         translate_input(ev, ctx);
+        ask_pad_in_menu(ctx);
         return 1;
     }
     if (ctx != InputContext::Game) return 0;
@@ -387,9 +412,13 @@ void start_game_keys(int delay_ms, int interval_ms) {
 
 bool last_input_from_pad() { return pad_spoke_last; }
 
+void set_pad_asker(void (*asker)(int pad)) { pad_asker = asker; }
+
 void set_pad_layout(int pad, const PadLayout& layout) {
     if (pad < 0 || pad >= kGamepadCount) return;
     layouts[pad] = layout;
+    pad_asked[pad] = false;
+    if (pad_to_ask == pad) pad_to_ask = -1;
     dpads[pad] = 0;
 }
 

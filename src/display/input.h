@@ -32,6 +32,9 @@ void start_game_keys(int delay_ms, int interval_ms);
 // never given one is read as an XInput-style pad.
 struct PadLayout;
 void set_pad_layout(int pad, const PadLayout& layout);
+// Called (once a run for each pad) when a pad that waits for its answer is used in a menu;
+// null: never.
+void set_pad_asker(void (*asker)(int pad));
 // True when gamepad `pad` is of no family and its player has not said which buttons
 // choose and give up.
 bool gamepad_needs_answer(int pad);
