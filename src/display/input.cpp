@@ -384,11 +384,10 @@ void translate_input(SDL_Event* ev, InputContext ctx) {
 
 int poll_input(SDL_Event* ev, InputContext ctx) {
     if (take_pending(ev)) return 1;
-    if (source.poll(ev)) {
-        translate_input(ev, ctx);
-        ask_pad_in_menu(ctx);
-        return 1;
-    }
+    const bool got = source.poll(ev);
+    if (got) translate_input(ev, ctx);
+    ask_pad_in_menu(ctx);  // also after a press of the pad's that the game does not read
+    if (got) return 1;
     if (ctx != InputContext::Game) return 0;
     int button = due_key_repeat(ticks());
     if (button == NO_BUTTON) return 0;

@@ -92,10 +92,12 @@ TEST_F(PadQuestion, APadOfNoFamilyAsksOnceWhenFirstUsedInAMenu) {
     game_button(pad_press(0, 4, true), InputContext::Menu);
     game_button(pad_axis(1, 0, 3000), InputContext::Menu);
     EXPECT_TRUE(asked.empty());
-    game_button(pad_press(1, 4, true), InputContext::Game);
+    game_button(pad_hat(1, SDL_HAT_UP), InputContext::Game);
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(game_button(pad_hat(1, SDL_HAT_UP), InputContext::Menu), BUTTON_UP);
+    game_button(pad_hat(1, SDL_HAT_CENTERED), InputContext::Menu);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(game_button(pad_press(1, 4, true), InputContext::Menu), -1);
     EXPECT_EQ(asked, std::vector<int>{1});
-    game_button(pad_press(1, 4, true), InputContext::Menu);
+    EXPECT_EQ(game_button(pad_hat(1, SDL_HAT_UP), InputContext::Menu), BUTTON_UP);
     EXPECT_EQ(asked, std::vector<int>{1});
 }
