@@ -338,10 +338,10 @@ bool is_pad_event(Uint8 type) {
 }
 
 void ask_pad_in_menu(InputContext ctx) {
-    if (pad_to_ask < 0 || !pad_asker) return;
-    if (ctx != InputContext::Menu && ctx != InputContext::GameMenu) return;
+    if (pad_to_ask < 0) return;
     const int pad = pad_to_ask;
-    pad_to_ask = -1;
+    pad_to_ask = -1;  // a use outside a menu asks nothing yet
+    if (!pad_asker || (ctx != InputContext::Menu && ctx != InputContext::GameMenu)) return;
     pad_asked[pad] = true;
     pad_asker(pad);
 }
