@@ -32,13 +32,22 @@ std::string trimmed(const std::string& s) {
     return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
+// A name as the system could report it: printable, and short enough for a line.
+bool usable_name(const std::string& name) {
+    if (name.empty() || name.size() > kMaxPadNameLength) return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
 bool is_section(const std::string& line) {
     return line.size() >= 2 && line.front() == '[' && line.back() == ']';
 }
 
 // A button number: decimal digits alone, 0 to kMaxPadButtons - 1.
 bool read_button(const std::string& text, int* button) {
-    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 2 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     int value = 0;
     if (!parse_int(text.c_str(), &value) || value >= kMaxPadButtons) return false;
@@ -59,7 +68,8 @@ bool read_lines(const char* path, std::vector<std::string>* lines) {
     for (int number = 1;; ++number) {
         const BoundedFile::Line got = in.read_line(line, kLineBuffer);
         if (got == BoundedFile::Line::too_long) {
-            log_line("read_pad_answers", "WARNING: %s line %d is too long; skipped\n", path, number);
+            log_line("read_pad_answers", "WARNING: %s line %d is too long; skipped\n", path,
+                     number);
             lines->push_back(kSkippedLine);
             continue;
         }
@@ -85,7 +95,7 @@ std::vector<PadAnswer> answers_of(const char* path, const std::vector<std::strin
         if (is_section(line)) {
             const std::string name = line.substr(1, line.size() - 2);
             current = nullptr;
-            if (name.empty()) {
+            if (!usable_name(name)) {
                 log_line("read_pad_answers", "WARNING: %s line %d names no pad\n", path, number);
                 continue;
             }
@@ -143,10 +153,8 @@ std::vector<PadAnswer> read_pad_answers(const char* path) {
 }
 
 bool save_pad_answer(const char* path, const PadAnswer& answer) {
-    const bool fits = !answer.name.empty() && answer.name.size() <= kMaxPadNameLength &&
-                      answer.name.find_first_of("\n\r") == std::string::npos;
-    if (!fits || answer.choose < 0 || answer.choose >= kMaxPadButtons || answer.give_up < 0 ||
-        answer.give_up >= kMaxPadButtons)
+    const auto button = [](int b) { return b >= 0 && b < kMaxPadButtons; };
+    if (!usable_name(answer.name) || !button(answer.choose) || !button(answer.give_up))
         return false;
     std::vector<std::string> old;
     if (!read_lines(path, &old)) return false;
@@ -163,15 +171,16 @@ bool save_pad_answer(const char* path, const PadAnswer& answer) {
     lines.push_back(std::string(kChoose) + " = " + std::to_string(answer.choose));
     lines.push_back(std::string(kGiveUp) + " = " + std::to_string(answer.give_up));
     std::string why;
-    const bool saved = make_folder_of(path) &&
-                       write_file_safely(path,
-                                         [&](FILE* out) {
-                                             for (const std::string& l : lines)
-                                                 if (std::fprintf(out, "%s\n", l.c_str()) < 0)
-                                                     return false;
-                                             return true;
-                                         },
-                                         &why);
+    const bool saved =
+        make_folder_of(path) && write_file_safely(
+                                    path,
+                                    [&](FILE* out) {
+                                        for (const std::string& l : lines)
+                                            if (std::fprintf(out, "%s\n", l.c_str()) < 0)
+                                                return false;
+                                        return true;
+                                    },
+                                    &why);
     if (!saved)
         log_line(__func__, "WARNING: cannot save %s: %s\n", path,
                  why.empty() ? "no folder" : why.c_str());

@@ -34,7 +34,8 @@ bool uses_unanswered_pad(const SDL_Event& ev) {
     if (pad >= kGamepadCount || !layouts[pad].needs_answer || pad_asked[pad]) return false;
     return ev.type == SDL_JOYBUTTONDOWN ||
            (ev.type == SDL_JOYHATMOTION && ev.jhat.value != SDL_HAT_CENTERED) ||
-           (ev.type == SDL_JOYAXISMOTION && (ev.jaxis.value >= kStickOn || ev.jaxis.value <= -kStickOn));
+           (ev.type == SDL_JOYAXISMOTION &&
+            (ev.jaxis.value >= kStickOn || ev.jaxis.value <= -kStickOn));
 }
 
 bool is_pad_button(const SDL_Event& ev) {

@@ -77,7 +77,8 @@ PadLayout pad_layout(const char* name, int buttons, const PadAnswer* answer) {
     if (const Family* f = family_of(name ? name : "", buttons)) {
         layout.family = f->family;
         for (int role = 0; role < kPadRoleCount; ++role)
-            if (raw_button(f->role[role])) layout.role[f->role[role]] = static_cast<signed char>(role);
+            if (raw_button(f->role[role]))
+                layout.role[f->role[role]] = static_cast<signed char>(role);
         layout.dpad_up = f->dpad[0];
         layout.dpad_down = f->dpad[1];
         layout.dpad_left = f->dpad[2];

@@ -496,7 +496,8 @@ constexpr NamedPad kUnknown = {"Acme Joypad", 8};
 class PadFamilies : public Gamepads {
 protected:
     void TearDown() override {
-        for (int pad = 0; pad < 2; ++pad) set_pad_layout(pad, pad_layout(kXInput.name, 11, nullptr));
+        for (int pad = 0; pad < 2; ++pad)
+            set_pad_layout(pad, pad_layout(kXInput.name, kXInput.buttons, nullptr));
         Gamepads::TearDown();
     }
     void plug(int pad, NamedPad p, const PadAnswer* answer = nullptr) {

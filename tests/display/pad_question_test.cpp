@@ -87,7 +87,8 @@ TEST_F(PadQuestion, EscapePutsTheQuestionOff) {
 TEST_F(PadQuestion, APadOfNoFamilyAsksOnceWhenFirstUsedInAMenu) {
     asked.clear();
     set_pad_asker(note_asked);
-    set_pad_layout(0, pad_layout("Sony Interactive Entertainment Wireless Controller", 13, nullptr));
+    set_pad_layout(0,
+                   pad_layout("Sony Interactive Entertainment Wireless Controller", 13, nullptr));
     set_pad_layout(1, pad_layout(kName, kButtons, nullptr));
     game_button(pad_press(0, 4, true), InputContext::Menu);
     game_button(pad_axis(1, 0, 3000), InputContext::Menu);
