@@ -27,11 +27,12 @@ struct KeptPicture {
 };
 
 void show_question(const std::string& title, const char* question) {
-    SDL_Rect box = make_rect(40, 160, SCREEN_W - 80, 160);
+    const SDL_Rect box = make_rect(40, 160, SCREEN_W - 80, 160);
     fill_rect(widget_layer, box, int_solid_black);
     fill_rect(screen, box, int_solid_black);
-    SDL_Rect all = box;
-    checked_update(&all);
+    SDL_Rect framed;
+    draw_bordered_rect(&box, &framed, 2);
+    checked_update(&framed);
     draw_string(title.c_str(), color_white, SCREEN_W / 2, 180, DS_CENTER | DS_UPDATE);
     draw_string(question, color_blue, SCREEN_W / 2, 230, DS_CENTER | DS_UPDATE);
     draw_string("(Escape: not now)", color_white, SCREEN_W / 2, 280, DS_CENTER | DS_UPDATE);

@@ -565,6 +565,18 @@ TEST_F(PadFamilies, EachFamilysButtonsMeanWhatTheirLabelsSay) {
     }
 }
 
+// The handheld's buttons are its codes as they are, whatever a pad's table would say.
+TEST_F(PadFamilies, TheHandheldsButtonsAreNeverRenumbered) {
+    plug(0, kPs4);
+    read_joysticks_as_gamepads(false);
+    for (int code : {BUTTON_UP, BUTTON_START, BUTTON_SELECT, BUTTON_R, BUTTON_A}) {
+        const SDL_Event press = joy_button(code, true);
+        EXPECT_EQ(play_keys(62, {{0, press}}, 5, InputContext::Notice),
+                  Seen{"0+" + label(code)})
+            << code;
+    }
+}
+
 TEST_F(PadFamilies, APadIsKnownByItsNameAndButtonCount) {
     EXPECT_EQ(pad_layout(kPs4.name, 13, nullptr).family, "PlayStation 4/5 (hid-playstation)");
     EXPECT_EQ(pad_layout("Wireless Controller", 13, nullptr).family,
