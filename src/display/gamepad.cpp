@@ -54,8 +54,6 @@ unsigned axis_directions(unsigned held, Sint16 value, PadInput low, PadInput hig
 
 }  // namespace
 
-const char* const kPadQuitName = "'Start'";
-const char* const kPadGoOnName = "'A'";
 
 int pad_button(int pad, PadInput input, InputContext ctx) {
     for (const PadLine& line : kPadTable) {

@@ -63,6 +63,7 @@ InputSource source = {sdl_poll, sdl_pending};
 constexpr Uint8 kRepeatDevice = 0xFF;
 
 bool pad_spoke_last = false;
+int last_pad = 0;  // the pad that pressed last
 
 // One line of a context's key table: the key, whether Control must be held or released
 // (or does not matter), and the button the key becomes.
@@ -294,7 +295,10 @@ void report_directions(SDL_Event* ev, bool* first, int pad, InputContext ctx) {
             if (!pressed) release_held_key(held);
             const int button = pad_button(pad, direction, ctx);
             if (button == NO_BUTTON) continue;
-            if (pressed) pad_spoke_last = true;
+            if (pressed) {
+                pad_spoke_last = true;
+                last_pad = pad;
+            }
             if (pressed && ctx == InputContext::Game &&
                 !press_held_key(held, is_move_button(button) ? button : NO_BUTTON, ticks()))
                 continue;
@@ -325,7 +329,10 @@ void translate_pad(SDL_Event* ev, InputContext ctx) {
             const int button =
                 input < 0 ? NO_BUTTON : pad_button(which, static_cast<PadInput>(input), ctx);
             if (button != NO_BUTTON) {
-                if (pressed) pad_spoke_last = true;
+                if (pressed) {
+                    pad_spoke_last = true;
+                    last_pad = which;
+                }
                 hand_out(ev, &first, button_event(button, pressed, which));
             }
         }
@@ -411,6 +418,10 @@ void start_game_keys(int delay_ms, int interval_ms) {
 }
 
 bool last_input_from_pad() { return pad_spoke_last; }
+
+PadPromptNames last_pad_names() {
+    return {layouts[last_pad].quit_name, layouts[last_pad].go_on_name};
+}
 
 void set_pad_asker(void (*asker)(int pad)) { pad_asker = asker; }
 

@@ -40,6 +40,13 @@ void set_pad_asker(void (*asker)(int pad));
 bool gamepad_needs_answer(int pad);
 // True when the last press came from a gamepad rather than the keyboard.
 bool last_input_from_pad();
+// How the notices name the give-up and go-on buttons of the pad that pressed last, as
+// its family labels them.
+struct PadPromptNames {
+    const char* quit;
+    const char* go_on;
+};
+PadPromptNames last_pad_names();
 // The keys that answer a notice, as its prompts name them: quit (Start) and go on (A).
 extern const char* const kNoticeQuitKeys;
 extern const char* const kNoticeGoOnKeys;

@@ -16,6 +16,8 @@ namespace {
 // (0x220 to 0x223) where a driver reports its d-pad as buttons.
 struct Family {
     const char* family;
+    const char* quit_name;   // the start role's button, as notices name it
+    const char* go_on_name;  // the south role's
     const char* names[3];
     int fewest_buttons, most_buttons;
     int role[kPadRoleCount];  // south, east, west, north, L1, R1, select, start
@@ -25,27 +27,27 @@ constexpr Family kFamilies[] = {
     // xpad: A, B, X, Y, LB, RB, Back, Start, Guide, the stick clicks (11). It gives the
     // left face button (X) BTN_X, which is BTN_NORTH's code, hence 2 west, 3 north. Pads
     // in XInput mode go by the same driver and names. The d-pad is a hat.
-    {"XInput (xpad)", {"x-box", "xbox", "xinput"}, 11, 11, {0, 1, 2, 3, 4, 5, 6, 7},
+    {"XInput (xpad)", "'Start'", "'A'", {"x-box", "xbox", "xinput"}, 11, 11, {0, 1, 2, 3, 4, 5, 6, 7},
      {-1, -1, -1, -1}},
     // PlayStation 3 pad, hid-sony: cross, circle, triangle, square (south, east, north,
     // west), L1, R1, L2, R2, Select, Start, PS, L3, R3, then the d-pad as BTN_DPAD_* (17).
-    {"PlayStation 3 (hid-sony)", {"playstation(r)3", nullptr, nullptr}, 17, 17,
+    {"PlayStation 3 (hid-sony)", "'Start'", "'Cross'", {"playstation(r)3", nullptr, nullptr}, 17, 17,
      {0, 1, 3, 2, 4, 5, 8, 9}, {13, 14, 15, 16}},
     // PlayStation 4 and 5 pads, hid-playstation (and hid-sony's DualShock 4 before it,
     // with the same codes): south, east, north, west, L1, R1, L2, R2, Share/Create,
     // Options, PS, L3, R3 (13). L2 and R2 are not read. The d-pad is a hat.
-    {"PlayStation 4/5 (hid-playstation)",
+    {"PlayStation 4/5 (hid-playstation)", "'Options'", "'Cross'",
      {"wireless controller", "dualsense", "dualshock"}, 13, 13, {0, 1, 3, 2, 4, 5, 8, 9},
      {-1, -1, -1, -1}},
     // Switch Pro pad, hid-nintendo, by position: B south, A east, X north, Y west,
     // Capture (BTN_Z), L, R, ZL, ZR, Minus, Plus, Home, the stick clicks (14). The d-pad
     // is a hat.
-    {"Switch Pro (hid-nintendo)", {"pro controller", nullptr, nullptr}, 14, 14,
+    {"Switch Pro (hid-nintendo)", "'+'", "'B'", {"pro controller", nullptr, nullptr}, 14, 14,
      {0, 1, 3, 2, 5, 6, 9, 10}, {-1, -1, -1, -1}},
     // Generic USB pads, hid-generic: HID buttons 1 to 12 become BTN_TRIGGER to BTN_BASE6
     // in order, numbered as they come. Most put triangle, circle, cross, square (north,
     // east, south, west) first, then L1, R1, L2, R2, Select, Start.
-    {"generic (hid-generic)", {"generic", "usb gamepad", "usb joystick"}, 10, 12,
+    {"generic (hid-generic)", "'Start'", "the bottom button", {"generic", "usb gamepad", "usb joystick"}, 10, 12,
      {2, 1, 3, 0, 4, 5, 8, 9}, {-1, -1, -1, -1}},
 };
 
@@ -76,6 +78,8 @@ PadLayout pad_layout(const char* name, int buttons, const PadAnswer* answer) {
     layout.dpad_up = layout.dpad_down = layout.dpad_left = layout.dpad_right = -1;
     if (const Family* f = family_of(name ? name : "", buttons)) {
         layout.family = f->family;
+        layout.quit_name = f->quit_name;
+        layout.go_on_name = f->go_on_name;
         for (int role = 0; role < kPadRoleCount; ++role)
             if (raw_button(f->role[role]))
                 layout.role[f->role[role]] = static_cast<signed char>(role);
@@ -91,6 +95,8 @@ PadLayout pad_layout(const char* name, int buttons, const PadAnswer* answer) {
     // A pad with fewer than two buttons (a motion sensor's device) cannot answer.
     layout.needs_answer = !answered && buttons >= 2;
     if (answered) {
+        layout.quit_name = "the give-up button";
+        layout.go_on_name = "the choose button";
         layout.role[answer->choose] = ROLE_SOUTH;
         layout.role[answer->give_up] = ROLE_START;
     }

@@ -28,6 +28,9 @@ constexpr int kPadRoleCount = 8;
 // buttons that are a d-pad (-1: none), which are read as a hat.
 struct PadLayout {
     std::string family;  // for the log; empty for a pad of no family
+    // The give-up (start) and go-on (south) buttons as notices name them.
+    const char* quit_name = "'Start'";
+    const char* go_on_name = "'A'";
     signed char role[kMaxPadButtons];
     int dpad_up, dpad_down, dpad_left, dpad_right;
     bool needs_answer;  // of no family and no answers saved: its buttons wait for them

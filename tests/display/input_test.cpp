@@ -565,6 +565,36 @@ TEST_F(PadFamilies, EachFamilysButtonsMeanWhatTheirLabelsSay) {
     }
 }
 
+// A notice names the buttons of the pad that pressed last as its family labels them.
+TEST_F(PadFamilies, NoticesNameTheButtonsAsThePadLabelsThem) {
+    const PadAnswer answer{kUnknown.name, 2, 3};
+    struct Case {
+        NamedPad pad;
+        const PadAnswer* answer;
+        const char* quit;
+        const char* go_on;
+    } cases[] = {
+        {kXInput, nullptr, "'Start'", "'A'"},
+        {kPs3, nullptr, "'Start'", "'Cross'"},
+        {kPs5, nullptr, "'Options'", "'Cross'"},
+        {kSwitchPro, nullptr, "'+'", "'B'"},
+        {kGeneric, nullptr, "'Start'", "the bottom button"},
+        {kUnknown, &answer, "the give-up button", "the choose button"},
+    };
+    plug(0, kXInput);
+    for (const Case& c : cases) {
+        plug(1, c.pad, c.answer);
+        play_keys(62, {{0, pad_hat(0, SDL_HAT_UP)}, {5, pad_hat(1, SDL_HAT_UP)}}, 10,
+                  InputContext::Notice);
+        EXPECT_EQ(std::string(last_pad_names().quit), c.quit) << c.pad.name;
+        EXPECT_EQ(std::string(last_pad_names().go_on), c.go_on) << c.pad.name;
+    }
+    // The pad that pressed last is the one named.
+    play_keys(62, {{0, pad_hat(1, SDL_HAT_UP)}, {5, pad_hat(0, SDL_HAT_UP)}}, 10,
+              InputContext::Notice);
+    EXPECT_EQ(std::string(last_pad_names().quit), "'Start'");
+}
+
 // The handheld's buttons are its codes as they are, whatever a pad's table would say.
 TEST_F(PadFamilies, TheHandheldsButtonsAreNeverRenumbered) {
     plug(0, kPs4);
