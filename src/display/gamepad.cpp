@@ -54,7 +54,6 @@ unsigned axis_directions(unsigned held, Sint16 value, PadInput low, PadInput hig
 
 }  // namespace
 
-
 int pad_button(int pad, PadInput input, InputContext ctx) {
     for (const PadLine& line : kPadTable) {
         if (line.input != input) continue;
@@ -92,10 +91,14 @@ unsigned stick_directions(unsigned held, Uint8 axis, Sint16 value) {
 }
 
 namespace {
+
+// The platform opened the pad already: opening it again gives the same joystick.
+int button_count(int pad) { return SDL_JoystickNumButtons(SDL_JoystickOpen(pad)); }
+
 void ask_open_pad(int pad) {
-    const char* name = SDL_JoystickName(pad);
-    ask_pad_buttons(pad, name, SDL_JoystickNumButtons(SDL_JoystickOpen(pad)), controls_file_path());
+    ask_pad_buttons(pad, SDL_JoystickName(pad), button_count(pad), controls_file_path());
 }
+
 }  // namespace
 
 void recognise_open_gamepads() {
@@ -105,7 +108,7 @@ void recognise_open_gamepads() {
     for (int pad = 0; pad < kGamepadCount && pad < SDL_NumJoysticks(); ++pad) {
         if (!SDL_JoystickOpened(pad)) continue;
         const char* name = SDL_JoystickName(pad);
-        const int buttons = SDL_JoystickNumButtons(SDL_JoystickOpen(pad));
+        const int buttons = button_count(pad);
         const PadAnswer* answer = nullptr;
         for (const PadAnswer& a : answers)
             if (name && a.name == name) answer = &a;

@@ -27,12 +27,12 @@ constexpr Family kFamilies[] = {
     // xpad: A, B, X, Y, LB, RB, Back, Start, Guide, the stick clicks (11). It gives the
     // left face button (X) BTN_X, which is BTN_NORTH's code, hence 2 west, 3 north. Pads
     // in XInput mode go by the same driver and names. The d-pad is a hat.
-    {"XInput (xpad)", "'Start'", "'A'", {"x-box", "xbox", "xinput"}, 11, 11, {0, 1, 2, 3, 4, 5, 6, 7},
-     {-1, -1, -1, -1}},
+    {"XInput (xpad)", "'Start'", "'A'",
+     {"x-box", "xbox", "xinput"}, 11, 11, {0, 1, 2, 3, 4, 5, 6, 7}, {-1, -1, -1, -1}},
     // PlayStation 3 pad, hid-sony: cross, circle, triangle, square (south, east, north,
     // west), L1, R1, L2, R2, Select, Start, PS, L3, R3, then the d-pad as BTN_DPAD_* (17).
-    {"PlayStation 3 (hid-sony)", "'Start'", "'Cross'", {"playstation(r)3", nullptr, nullptr}, 17, 17,
-     {0, 1, 3, 2, 4, 5, 8, 9}, {13, 14, 15, 16}},
+    {"PlayStation 3 (hid-sony)", "'Start'", "'Cross'",
+     {"playstation(r)3", nullptr, nullptr}, 17, 17, {0, 1, 3, 2, 4, 5, 8, 9}, {13, 14, 15, 16}},
     // PlayStation 4 and 5 pads, hid-playstation (and hid-sony's DualShock 4 before it,
     // with the same codes): south, east, north, west, L1, R1, L2, R2, Share/Create,
     // Options, PS, L3, R3 (13). L2 and R2 are not read. The d-pad is a hat.
@@ -42,13 +42,14 @@ constexpr Family kFamilies[] = {
     // Switch Pro pad, hid-nintendo, by position: B south, A east, X north, Y west,
     // Capture (BTN_Z), L, R, ZL, ZR, Minus, Plus, Home, the stick clicks (14). The d-pad
     // is a hat.
-    {"Switch Pro (hid-nintendo)", "'+'", "'B'", {"pro controller", nullptr, nullptr}, 14, 14,
-     {0, 1, 3, 2, 5, 6, 9, 10}, {-1, -1, -1, -1}},
+    {"Switch Pro (hid-nintendo)", "'+'", "'B'",
+     {"pro controller", nullptr, nullptr}, 14, 14, {0, 1, 3, 2, 5, 6, 9, 10}, {-1, -1, -1, -1}},
     // Generic USB pads, hid-generic: HID buttons 1 to 12 become BTN_TRIGGER to BTN_BASE6
     // in order, numbered as they come. Most put triangle, circle, cross, square (north,
     // east, south, west) first, then L1, R1, L2, R2, Select, Start.
-    {"generic (hid-generic)", "'Start'", "the bottom button", {"generic", "usb gamepad", "usb joystick"}, 10, 12,
-     {2, 1, 3, 0, 4, 5, 8, 9}, {-1, -1, -1, -1}},
+    {"generic (hid-generic)", "'Start'", "the bottom button",
+     {"generic", "usb gamepad", "usb joystick"}, 10, 12, {2, 1, 3, 0, 4, 5, 8, 9},
+     {-1, -1, -1, -1}},
 };
 
 // Case-insensitive search of `part` in `name`.

@@ -45,7 +45,7 @@ int next_button(int pad, int buttons, int taken) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             if (ev.type == SDL_QUIT) {
-                set_quit_requested(true);
+                SDL_PushEvent(&ev);  // for the menu, which sees it as it sees any other
                 return -1;
             }
             if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE) return -1;

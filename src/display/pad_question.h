@@ -6,6 +6,7 @@
 #include <string>
 
 // Asks the player of gamepad `pad` (0 or 1), named `name` with `buttons` buttons, for
-// the two buttons; Escape puts the question off. An answer is saved in the controls file
-// at `controls_path` under the pad's name and read from now on. True when answered.
+// the two buttons; Escape (or closing the window) puts the question off. An answer is
+// saved in the controls file at `controls_path` under the pad's name and read from now
+// on. True when answered.
 bool ask_pad_buttons(int pad, const char* name, int buttons, const std::string& controls_path);
