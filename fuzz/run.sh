@@ -33,7 +33,7 @@ run_one() {
 }
 
 targets="preferences command_line identity high_scores piece_style color_style sound_style
-handshake server_address peer_messages series journal journal_playback"
+handshake server_address peer_messages series journal journal_playback pad_answers"
 failed=0
 set -- $targets
 while [ $# -gt 0 ]; do

@@ -12,6 +12,7 @@
 
 #include "core/clock.h"
 #include "display/display.h"
+#include "display/gamepad.h"
 #include "ai/ai.h"
 #include "choosers/ai_chooser.h"
 #include "play/drivers.h"
@@ -87,6 +88,7 @@ void open_display() {
         Panic("main", __FILE__, "You need >256 colors to play obrix");
     SDL_WM_SetCaption("Velmora Tumblor", nullptr);
     open_joysticks();
+    if (joysticks_are_gamepads()) recognise_open_gamepads();
     SDL_ShowCursor(SDL_DISABLE);
     Network_Init();
     setup_colors(screen);

@@ -287,8 +287,9 @@ void toggle_full_screen_with_control() {
 NoticePrompts notice_prompts() {
     if (handheld_build()) return {"Press 'Start' to Quit", "Press 'A' to Go On"};
     const bool pad = last_input_from_pad();
-    return {std::string("Press ") + (pad ? kPadQuitName : kNoticeQuitKeys) + " to Quit",
-            std::string("Press ") + (pad ? kPadGoOnName : kNoticeGoOnKeys) + " to Go On"};
+    const PadPromptNames names = last_pad_names();
+    return {std::string("Press ") + (pad ? names.quit : kNoticeQuitKeys) + " to Quit",
+            std::string("Press ") + (pad ? names.go_on : kNoticeGoOnKeys) + " to Go On"};
 }
 
 namespace {

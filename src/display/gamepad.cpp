@@ -1,6 +1,12 @@
 #include "display/gamepad.h"
 
 #include <cstddef>
+#include <vector>
+
+#include "core/log.h"
+#include "core/pad_answers.h"
+#include "display/pad_family.h"
+#include "display/pad_question.h"
 
 namespace {
 
@@ -48,9 +54,6 @@ unsigned axis_directions(unsigned held, Sint16 value, PadInput low, PadInput hig
 
 }  // namespace
 
-const char* const kPadQuitName = "'Start'";
-const char* const kPadGoOnName = "'A'";
-
 int pad_button(int pad, PadInput input, InputContext ctx) {
     for (const PadLine& line : kPadTable) {
         if (line.input != input) continue;
@@ -85,4 +88,35 @@ unsigned stick_directions(unsigned held, Uint8 axis, Sint16 value) {
     if (axis == kStickX) return axis_directions(held, value, PAD_LEFT, PAD_RIGHT);
     if (axis == kStickY) return axis_directions(held, value, PAD_UP, PAD_DOWN);
     return held;
+}
+
+namespace {
+
+// The platform opened the pad already: opening it again gives the same joystick.
+int button_count(int pad) { return SDL_JoystickNumButtons(SDL_JoystickOpen(pad)); }
+
+void ask_open_pad(int pad) {
+    ask_pad_buttons(pad, SDL_JoystickName(pad), button_count(pad), controls_file_path());
+}
+
+}  // namespace
+
+void recognise_open_gamepads() {
+    set_pad_asker(ask_open_pad);
+    const std::string path = controls_file_path();
+    const std::vector<PadAnswer> answers = read_pad_answers(path.c_str());
+    for (int pad = 0; pad < kGamepadCount && pad < SDL_NumJoysticks(); ++pad) {
+        if (!SDL_JoystickOpened(pad)) continue;
+        const char* name = SDL_JoystickName(pad);
+        const int buttons = button_count(pad);
+        const PadAnswer* answer = nullptr;
+        for (const PadAnswer& a : answers)
+            if (name && a.name == name) answer = &a;
+        const PadLayout layout = pad_layout(name, buttons, answer);
+        set_pad_layout(pad, layout);
+        log_line(__func__, "Gamepad %d (%d buttons): %s\n", pad + 1, buttons,
+                 !layout.family.empty() ? layout.family.c_str()
+                 : layout.needs_answer  ? "no known family; its buttons wait to be chosen"
+                                        : "buttons as chosen in the controls file");
+    }
 }

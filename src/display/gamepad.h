@@ -30,6 +30,8 @@ unsigned hat_directions(Uint8 hat_value);
 constexpr int kStickOn = 16384, kStickOff = 8192;
 unsigned stick_directions(unsigned held, Uint8 axis, Sint16 value);
 
-// How the notices name a pad's buttons: as a common pad labels them.
-extern const char* const kPadQuitName;  // PAD_START
-extern const char* const kPadGoOnName;  // PAD_SOUTH
+// Recognises the gamepads the platform opened (platform/joystick.h) by their names and
+// button counts, with the answers saved in the controls file for pads of no family, and
+// logs what each was taken for; a pad of no family asks for its buttons the first time it
+// is used in a menu (display/pad_question.h).
+void recognise_open_gamepads();

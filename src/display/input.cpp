@@ -7,6 +7,7 @@
 #include "core/options.h"
 #include "display/gamepad.h"
 #include "display/held_keys.h"
+#include "display/pad_family.h"
 #include "platform/handheld.h"
 #include "platform/joystick.h"
 #include "window/window.h"
@@ -15,7 +16,43 @@ namespace {
 
 bool quit_seen = false;
 
-int sdl_poll(SDL_Event* ev) { return SDL_PollEvent(ev); }
+// Each gamepad's layout, until recognised an XInput-style pad's; and its held d-pad
+// buttons, as hat directions.
+PadLayout layouts[kGamepadCount] = {pad_layout("xinput", 11, nullptr),
+                                    pad_layout("xinput", 11, nullptr)};
+unsigned dpads[kGamepadCount] = {0, 0};
+bool read_pads = joysticks_are_gamepads();
+// A pad of no family asks its question once a run, the first time it is used in a menu.
+void (*pad_asker)(int pad) = nullptr;
+int pad_to_ask = -1;
+bool pad_asked[kGamepadCount] = {false, false};
+
+// Whether `ev` is a player's use of a pad that waits for its answer (a stick's drift is no
+// use of it).
+bool uses_unanswered_pad(const SDL_Event& ev) {
+    const Uint8 pad = ev.jbutton.which;  // the same place in every joystick event
+    if (pad >= kGamepadCount || !layouts[pad].needs_answer || pad_asked[pad]) return false;
+    return ev.type == SDL_JOYBUTTONDOWN ||
+           (ev.type == SDL_JOYHATMOTION && ev.jhat.value != SDL_HAT_CENTERED) ||
+           (ev.type == SDL_JOYAXISMOTION &&
+            (ev.jaxis.value >= kStickOn || ev.jaxis.value <= -kStickOn));
+}
+
+bool is_pad_button(const SDL_Event& ev) {
+    return ev.type == SDL_JOYBUTTONDOWN || ev.type == SDL_JOYBUTTONUP;
+}
+
+// SDL's next event, a gamepad's button in the one numbering; a button the game does not
+// read is passed over, so neither the game nor a journal ever sees it.
+int sdl_poll(SDL_Event* ev) {
+    while (SDL_PollEvent(ev)) {
+        const Uint8 pad = ev->jbutton.which;
+        if (read_pads && uses_unanswered_pad(*ev)) pad_to_ask = pad;
+        if (!read_pads || !is_pad_button(*ev) || pad >= kGamepadCount) return 1;
+        if (renumber_pad_event(layouts[pad], &dpads[pad], ev)) return 1;
+    }
+    return 0;
+}
 bool sdl_pending() {
     SDL_PumpEvents();
     return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0;
@@ -26,7 +63,7 @@ InputSource source = {sdl_poll, sdl_pending};
 constexpr Uint8 kRepeatDevice = 0xFF;
 
 bool pad_spoke_last = false;
-bool read_pads = joysticks_are_gamepads();
+int last_pad = 0;  // the pad that pressed last
 
 // One line of a context's key table: the key, whether Control must be held or released
 // (or does not matter), and the button the key becomes.
@@ -258,7 +295,10 @@ void report_directions(SDL_Event* ev, bool* first, int pad, InputContext ctx) {
             if (!pressed) release_held_key(held);
             const int button = pad_button(pad, direction, ctx);
             if (button == NO_BUTTON) continue;
-            if (pressed) pad_spoke_last = true;
+            if (pressed) {
+                pad_spoke_last = true;
+                last_pad = pad;
+            }
             if (pressed && ctx == InputContext::Game &&
                 !press_held_key(held, is_move_button(button) ? button : NO_BUTTON, ticks()))
                 continue;
@@ -289,7 +329,10 @@ void translate_pad(SDL_Event* ev, InputContext ctx) {
             const int button =
                 input < 0 ? NO_BUTTON : pad_button(which, static_cast<PadInput>(input), ctx);
             if (button != NO_BUTTON) {
-                if (pressed) pad_spoke_last = true;
+                if (pressed) {
+                    pad_spoke_last = true;
+                    last_pad = which;
+                }
                 hand_out(ev, &first, button_event(button, pressed, which));
             }
         }
@@ -300,6 +343,15 @@ void translate_pad(SDL_Event* ev, InputContext ctx) {
 bool is_pad_event(Uint8 type) {
     return type == SDL_JOYBUTTONDOWN || type == SDL_JOYBUTTONUP || type == SDL_JOYHATMOTION ||
            type == SDL_JOYAXISMOTION;
+}
+
+void ask_pad_in_menu(InputContext ctx) {
+    if (pad_to_ask < 0) return;
+    const int pad = pad_to_ask;
+    pad_to_ask = -1;  // a use outside a menu asks nothing yet
+    if (!pad_asker || (ctx != InputContext::Menu && ctx != InputContext::GameMenu)) return;
+    pad_asked[pad] = true;
+    pad_asker(pad);
 }
 
 }  // namespace
@@ -340,10 +392,10 @@ void translate_input(SDL_Event* ev, InputContext ctx) {
 
 int poll_input(SDL_Event* ev, InputContext ctx) {
     if (take_pending(ev)) return 1;
-    if (source.poll(ev)) {
-        translate_input(ev, ctx);
-        return 1;
-    }
+    const bool got = source.poll(ev);
+    if (got) translate_input(ev, ctx);
+    ask_pad_in_menu(ctx);  // also after a press of the pad's that the game does not read
+    if (got) return 1;
     if (ctx != InputContext::Game) return 0;
     int button = due_key_repeat(ticks());
     if (button == NO_BUTTON) return 0;
@@ -366,6 +418,24 @@ void start_game_keys(int delay_ms, int interval_ms) {
 }
 
 bool last_input_from_pad() { return pad_spoke_last; }
+
+PadPromptNames last_pad_names() {
+    return {layouts[last_pad].quit_name, layouts[last_pad].go_on_name};
+}
+
+void set_pad_asker(void (*asker)(int pad)) { pad_asker = asker; }
+
+void set_pad_layout(int pad, const PadLayout& layout) {
+    if (pad < 0 || pad >= kGamepadCount) return;
+    layouts[pad] = layout;
+    pad_asked[pad] = false;
+    if (pad_to_ask == pad) pad_to_ask = -1;
+    dpads[pad] = 0;
+}
+
+bool gamepad_needs_answer(int pad) {
+    return pad >= 0 && pad < kGamepadCount && layouts[pad].needs_answer;
+}
 
 void read_joysticks_as_gamepads(bool gamepads) { read_pads = gamepads; }
 

@@ -28,8 +28,25 @@ int poll_input(SDL_Event* ev, InputContext ctx);
 // A game starts: no key or pad direction counts as held, and held move keys repeat first
 // after `delay_ms` (never sooner than kShortestRepeatDelay) and then every `interval_ms`.
 void start_game_keys(int delay_ms, int interval_ms);
+// Gamepad `pad` (0 or 1) is read by `layout` (display/pad_family.h) from now on; a pad
+// never given one is read as an XInput-style pad.
+struct PadLayout;
+void set_pad_layout(int pad, const PadLayout& layout);
+// Called (once a run for each pad) when a pad that waits for its answer is used in a menu;
+// null: never.
+void set_pad_asker(void (*asker)(int pad));
+// True when gamepad `pad` is of no family and its player has not said which buttons
+// choose and give up.
+bool gamepad_needs_answer(int pad);
 // True when the last press came from a gamepad rather than the keyboard.
 bool last_input_from_pad();
+// How the notices name the give-up and go-on buttons of the pad that pressed last, as
+// its family labels them.
+struct PadPromptNames {
+    const char* quit;
+    const char* go_on;
+};
+PadPromptNames last_pad_names();
 // The keys that answer a notice, as its prompts name them: quit (Start) and go on (A).
 extern const char* const kNoticeQuitKeys;
 extern const char* const kNoticeGoOnKeys;

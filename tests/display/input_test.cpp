@@ -7,6 +7,7 @@
 #include "core/options.h"
 #include "platform/handheld.h"
 #include "display/input.h"
+#include "display/pad_family.h"
 #include "support.h"
 
 namespace {
@@ -473,4 +474,211 @@ TEST_F(Gamepads, TheLastPressSaysWhetherAPadOrTheKeyboardIsInUse) {
         translate_input(&ev, InputContext::Notice);
         EXPECT_EQ(last_input_from_pad(), s.pad) << static_cast<int>(s.ev.type);
     }
+}
+
+// ---- pads of each family --------------------------------------------------------------
+
+namespace {
+
+// A pad as its driver names it, with its button count.
+struct NamedPad {
+    const char* name;
+    int buttons;
+};
+constexpr NamedPad kXInput = {"Microsoft X-Box 360 pad", 11};
+constexpr NamedPad kPs3 = {"Sony PLAYSTATION(R)3 Controller", 17};
+constexpr NamedPad kPs4 = {"Sony Interactive Entertainment Wireless Controller", 13};
+constexpr NamedPad kPs5 = {"DualSense Wireless Controller", 13};
+constexpr NamedPad kSwitchPro = {"Nintendo Switch Pro Controller", 14};
+constexpr NamedPad kGeneric = {"DragonRise Inc.   Generic   USB  Joystick  ", 12};
+constexpr NamedPad kUnknown = {"Acme Joypad", 8};
+
+class PadFamilies : public Gamepads {
+protected:
+    void TearDown() override {
+        for (int pad = 0; pad < 2; ++pad)
+            set_pad_layout(pad, pad_layout(kXInput.name, kXInput.buttons, nullptr));
+        Gamepads::TearDown();
+    }
+    void plug(int pad, NamedPad p, const PadAnswer* answer = nullptr) {
+        set_pad_layout(pad, pad_layout(p.name, p.buttons, answer));
+    }
+};
+
+}  // namespace
+
+TEST_F(PadFamilies, EachFamilysButtonsMeanWhatTheirLabelsSay) {
+    using C = InputContext;
+    struct Case {
+        NamedPad pad;
+        C ctx;
+        int number;          // the button as the driver numbers it
+        const char* button;  // what the game sees; "" nothing
+    } cases[] = {
+        {kXInput, C::Game, 0, "w"},
+        {kXInput, C::Game, 1, "B"},
+        {kXInput, C::Game, 7, "Start"},
+        {kXInput, C::Game, 8, ""},
+        // Options gives up where Start does; R2, L2, Share and PS do nothing.
+        {kPs4, C::Game, 9, "Start"},
+        {kPs4, C::Notice, 9, "Start"},
+        {kPs4, C::Game, 7, ""},
+        {kPs4, C::Game, 6, ""},
+        {kPs4, C::Game, 8, ""},
+        {kPs4, C::Game, 10, ""},
+        {kPs4, C::Game, 0, "w"},
+        {kPs4, C::Notice, 0, "A"},
+        {kPs4, C::Menu, 1, "B"},
+        {kPs4, C::Game, 2, ""},  // triangle
+        {kPs5, C::Game, 9, "Start"},
+        {kPs5, C::Game, 7, ""},
+        {kPs3, C::Game, 9, "Start"},
+        {kPs3, C::Game, 7, ""},
+        {kPs3, C::Notice, 0, "A"},
+        // The third pad's d-pad comes as buttons: they are its directions.
+        {kPs3, C::Game, 13, "w"},
+        {kPs3, C::Game, 14, "s"},
+        {kPs3, C::Game, 15, "a"},
+        {kPs3, C::Game, 16, "d"},
+        {kPs3, C::Menu, 13, "Up"},
+        {kSwitchPro, C::Game, 0, "w"},
+        {kSwitchPro, C::Game, 10, "Start"},
+        {kSwitchPro, C::Game, 8, ""},
+        {kSwitchPro, C::Game, 4, ""},  // Capture
+        {kGeneric, C::Game, 2, "w"},
+        {kGeneric, C::Game, 9, "Start"},
+        {kGeneric, C::Game, 7, ""},
+        {kGeneric, C::Game, 0, ""},
+        // A pad of no family: its buttons wait for its player's answer.
+        {kUnknown, C::Game, 0, ""},
+        {kUnknown, C::Menu, 7, ""},
+    };
+    for (const Case& c : cases) {
+        plug(0, c.pad);
+        Seen want;
+        if (*c.button) want = {std::string("0+") + c.button, std::string("10-") + c.button};
+        EXPECT_EQ(play_keys(62, {{0, pad_press(0, c.number, true)},
+                                 {10, pad_press(0, c.number, false)}},
+                            20, c.ctx),
+                  want)
+            << c.pad.name << " button " << c.number << " context " << static_cast<int>(c.ctx);
+    }
+}
+
+// A notice names the buttons of the pad that pressed last as its family labels them.
+TEST_F(PadFamilies, NoticesNameTheButtonsAsThePadLabelsThem) {
+    const PadAnswer answer{kUnknown.name, 2, 3};
+    struct Case {
+        NamedPad pad;
+        const PadAnswer* answer;
+        const char* quit;
+        const char* go_on;
+    } cases[] = {
+        {kXInput, nullptr, "'Start'", "'A'"},
+        {kPs3, nullptr, "'Start'", "'Cross'"},
+        {kPs5, nullptr, "'Options'", "'Cross'"},
+        {kSwitchPro, nullptr, "'+'", "'B'"},
+        {kGeneric, nullptr, "'Start'", "the bottom button"},
+        {kUnknown, &answer, "the give-up button", "the choose button"},
+    };
+    plug(0, kXInput);
+    for (const Case& c : cases) {
+        plug(1, c.pad, c.answer);
+        play_keys(62, {{0, pad_hat(0, SDL_HAT_UP)}, {5, pad_hat(1, SDL_HAT_UP)}}, 10,
+                  InputContext::Notice);
+        EXPECT_EQ(std::string(last_pad_names().quit), c.quit) << c.pad.name;
+        EXPECT_EQ(std::string(last_pad_names().go_on), c.go_on) << c.pad.name;
+    }
+    // The pad that pressed last is the one named.
+    play_keys(62, {{0, pad_hat(1, SDL_HAT_UP)}, {5, pad_hat(0, SDL_HAT_UP)}}, 10,
+              InputContext::Notice);
+    EXPECT_EQ(std::string(last_pad_names().quit), "'Start'");
+}
+
+// The handheld's buttons are its codes as they are, whatever a pad's table would say.
+TEST_F(PadFamilies, TheHandheldsButtonsAreNeverRenumbered) {
+    plug(0, kPs4);
+    read_joysticks_as_gamepads(false);
+    for (int code : {BUTTON_UP, BUTTON_START, BUTTON_SELECT, BUTTON_R, BUTTON_A}) {
+        const SDL_Event press = joy_button(code, true);
+        EXPECT_EQ(play_keys(62, {{0, press}}, 5, InputContext::Notice),
+                  Seen{"0+" + label(code)})
+            << code;
+    }
+}
+
+TEST_F(PadFamilies, APadIsKnownByItsNameAndButtonCount) {
+    EXPECT_EQ(pad_layout(kPs4.name, 13, nullptr).family, "PlayStation 4/5 (hid-playstation)");
+    EXPECT_EQ(pad_layout("Wireless Controller", 13, nullptr).family,
+              "PlayStation 4/5 (hid-playstation)");
+    EXPECT_EQ(pad_layout("Xbox Wireless Controller", 11, nullptr).family, "XInput (xpad)");
+    // A PlayStation 3 pad under an older driver numbered its buttons otherwise (19 of
+    // them): it is asked about rather than misread, as is the motion sensors' device,
+    // which has no button to answer with.
+    EXPECT_TRUE(pad_layout(kPs3.name, 19, nullptr).needs_answer);
+    EXPECT_TRUE(pad_layout(kUnknown.name, kUnknown.buttons, nullptr).needs_answer);
+    EXPECT_FALSE(pad_layout("Wireless Controller Motion Sensors", 0, nullptr).needs_answer);
+    // An answer out of the pad's range, or one button for both, is no answer.
+    for (PadAnswer bad : {PadAnswer{kUnknown.name, 8, 1}, PadAnswer{kUnknown.name, 3, 3},
+                          PadAnswer{kUnknown.name, -1, 2}})
+        EXPECT_TRUE(pad_layout(kUnknown.name, kUnknown.buttons, &bad).needs_answer)
+            << bad.choose << " " << bad.give_up;
+}
+
+TEST_F(PadFamilies, AnUnknownPadPlaysWithItsDirectionsAndItsPlayersAnswer) {
+    plug(1, kUnknown);
+    EXPECT_TRUE(gamepad_needs_answer(1));
+    EXPECT_EQ(play_keys(62, {{0, pad_hat(1, SDL_HAT_LEFT)}, {10, pad_hat(1, SDL_HAT_CENTERED)},
+                             {20, pad_axis(1, 1, 32000)}, {30, pad_axis(1, 1, 0)},
+                             {40, pad_press(1, 5, true)}, {50, pad_press(1, 5, false)}},
+                        60),
+              (Seen{"0+Left", "10-Left", "20+Down", "30-Down"}));
+    const PadAnswer answer{kUnknown.name, 5, 6};
+    plug(1, kUnknown, &answer);
+    EXPECT_FALSE(gamepad_needs_answer(1));
+    EXPECT_EQ(play_keys(62, {{0, pad_press(1, 5, true)}, {10, pad_press(1, 5, false)},
+                             {20, pad_press(1, 6, true)}, {30, pad_press(1, 6, false)},
+                             {40, pad_press(1, 0, true)}, {50, pad_press(1, 0, false)}},
+                        60),
+              (Seen{"0+A", "10-A", "20+Start", "30-Start"}));
+}
+
+namespace {
+
+// What a journal keeps: the events the input source gave, as they came.
+std::vector<SDL_Event> kept_events;
+InputSource sdl_source;
+int keeping_poll(SDL_Event* ev) {
+    const int got = sdl_source.poll(ev);
+    if (got) kept_events.push_back(*ev);
+    return got;
+}
+std::size_t replayed = 0;
+int replaying_poll(SDL_Event* ev) {
+    if (replayed == kept_events.size()) return 0;
+    *ev = kept_events[replayed++];
+    return 1;
+}
+
+}  // namespace
+
+// A journal keeps a pad's buttons as the game reads them, so it plays back the same on a
+// machine whose pad is of another family (or that has none).
+TEST_F(PadFamilies, KeptPadEventsPlayBackTheSameWhateverPadIsPlugged) {
+    plug(0, kPs4);
+    sdl_source = current_input_source();
+    kept_events.clear();
+    set_input_source({keeping_poll, nullptr});
+    const std::vector<Timed> played = {{0, pad_press(0, 9, true)}, {10, pad_press(0, 9, false)},
+                                       {20, pad_press(0, 7, true)}, {30, pad_press(0, 7, false)},
+                                       {40, pad_press(0, 0, true)}, {50, pad_press(0, 0, false)}};
+    const Seen seen = play_keys(62, played, 60);
+    EXPECT_EQ(seen, (Seen{"0+Start", "10-Start", "40+w", "50-w"}));
+
+    plug(0, kGeneric);
+    replayed = 0;
+    set_input_source({replaying_poll, nullptr});
+    // All at once, so without their times.
+    EXPECT_EQ(play_keys(62, {}, 60), (Seen{"0+Start", "0-Start", "0+w", "0-w"}));
+    reset_input_source();
 }
