@@ -12,6 +12,7 @@
 #include "display/input.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "core/rules.h"
 #include "play/captions.h"
 #include "play/play.h"
 #include "flame/xflame.h"
@@ -133,10 +134,10 @@ void setup_player(Game& g, int i, uint32_t seed, uint32_t now) {
         AI_Player* ai = g.ai[i];
         s.next_think = s.next_move = now;
         if (gametype == GAME_DEMO || gametype == GAME_AI_VS_AI || ai->delay_factor == 0) {
-            s.ai_delay = s.fall_delay < 15 ? s.fall_delay : 15;
+            s.ai_delay = std::min(s.fall_delay, AI_FAST_DELAY_MS);
         } else {
-            if (ai->delay_factor < 1) ai->delay_factor = 1;
-            if (ai->delay_factor > 100) ai->delay_factor = 100;
+            ai->delay_factor =
+                std::clamp(ai->delay_factor, AI_DELAY_FACTOR_MIN, AI_DELAY_FACTOR_MAX);
             s.ai_delay = ai->delay_factor;
         }
         s.ai_state = ai->reset(s.ai_state, &g.grids[i]);
@@ -531,7 +532,7 @@ int one_pass(Game& g) {
         piece_grid_position(g, P, &col, &row);
         pos[P].request =
             g.ai[P]->move(s.ai_state, &g.grids[P], &s.piece, &s.next_piece, col, row, pos[P].rot);
-        advance(&s.next_move, 5 * s.ai_delay, now);
+        advance(&s.next_move, AI_MOVE_EVERY * s.ai_delay, now);
     }
     int r = take_input(g);
     if (r != LOOP_GOES_ON) return r;
@@ -577,12 +578,13 @@ bool is_simulated(int kind) { return kind == KIND_PERSON || kind == KIND_COMPUTE
 // it reaches 1 ms at level 29 (15 with double difficulty). It looks smoothable; it is
 // not: levels, records and the computer players' pace all assume it.
 int fall_delay_for_level(int L) {
-    int d;
-    if (Options.double_difficulty)
-        d = L <= 7 ? 45 - 5 * L : 16 - L;
-    else
-        d = L <= 14 ? 45 - 5 * ((L + 1) / 2) : 16 - (L + 1) / 2;
-    return d < 1 ? 1 : d;
+    // Double difficulty takes a step every level, the usual speeds every second level.
+    const int last_slow =
+        Options.double_difficulty ? FALL_DELAY_SLOW_LAST_LEVEL_DOUBLE : FALL_DELAY_SLOW_LAST_LEVEL;
+    const int step = Options.double_difficulty ? L : (L + 1) / 2;
+    const int d = L <= last_slow ? FALL_DELAY_START_MS - FALL_DELAY_STEP_MS * step
+                                 : FALL_DELAY_FAST_FROM_MS - step;
+    return std::max(d, FALL_DELAY_MIN_MS);
 }
 
 int event_loop(const GameSetup& setup) {

@@ -49,6 +49,10 @@ Uint32 pixel_at(SDL_Surface* surface, int x, int y);
 // Pixel of `surface` at (x, y) as RGB.
 void rgb_at(SDL_Surface* surface, int x, int y, Uint8* r, Uint8* g, Uint8* b);
 
+// The text of the file at `path` with its line breaks as spaces, so a phrase of prose may
+// be found wherever it wraps; empty when the file cannot be read.
+std::string prose_of(const char* path);
+
 // A fresh folder under the system's temporary directory ($TMPDIR, else /tmp), removed
 // with everything in it when the object goes out of scope, whether the test passed or not.
 // Only the process that made it removes it, so a death test's child may exit freely.
