@@ -389,8 +389,7 @@ void send_our_result(Game& g) {
 
 // Network games: act on the peer's messages and agree on the end of the game.
 int talk_to_peer(Game& g) {
-    const int P = g.P;
-    OBRIX_ASSERT(P == 0);
+    OBRIX_ASSERT_AS(g.P == 0, "P == 0");
     LoopPeerEvents events(g);
     const bool connected = g.peer->receive_all(events);
     events.show();
@@ -401,8 +400,8 @@ int talk_to_peer(Game& g) {
     }
     PlayState& s = State[0];
     if (s.done && s.opponent_done) {
-        const int* adjust = g.adjust;
-        OBRIX_ASSERT(adjust[0] != -1 && adjust[1] != -1);
+        OBRIX_ASSERT_AS(g.adjust[0] != -1 && g.adjust[1] != -1,
+                        "adjust[0] != -1 && adjust[1] != -1");
         // Finished in the same pass as the peer's result came: the peer still waits for ours.
         if (!s.result_sent) send_our_result(g);
         // Our clock stopped when our game did; stopping it now would cut the outcome sound.
@@ -607,31 +606,27 @@ int event_loop(const GameSetup& setup) {
     reset_captions();
 
     const int kind1 = g.kind[0], kind2 = g.kind[1];
-    // The names the assertions print.
-    const event_handler handle = g.handle;
-    const PeerLink* const sock = g.peer;
-    if (kind1 == KIND_NONE || kind1 == KIND_PERSON) OBRIX_ASSERT(!handle);
+    if (kind1 == KIND_NONE || kind1 == KIND_PERSON) OBRIX_ASSERT_AS(!g.handle, "!handle");
     if (kind1 == KIND_COMPUTER) State[0].computer = 1;
     if (kind1 == KIND_NETWORK) Panic(__func__, __FILE__, "Cannot have player 1 over the network!");
-    if (kind2 == KIND_PERSON) OBRIX_ASSERT(!handle);
+    if (kind2 == KIND_PERSON) OBRIX_ASSERT_AS(!g.handle, "!handle");
     if (kind2 == KIND_COMPUTER) State[1].computer = 1;
-    if (kind2 == KIND_NETWORK) OBRIX_ASSERT(sock);
-    int NUM_PLAYER = is_simulated(kind1) + is_simulated(kind2);
+    if (kind2 == KIND_NETWORK) OBRIX_ASSERT_AS(g.peer, "sock");
+    g.num_player = is_simulated(kind1) + is_simulated(kind2);
     g.persons = (kind1 == KIND_PERSON) + (kind2 == KIND_PERSON);
-    OBRIX_ASSERT(NUM_PLAYER >= 1 && NUM_PLAYER <= 2);
-    g.num_player = NUM_PLAYER;
+    OBRIX_ASSERT_AS(g.num_player >= 1 && g.num_player <= 2, "NUM_PLAYER >= 1 && NUM_PLAYER <= 2");
 
     uint32_t now = ticks();
     g.end_time = now + static_cast<uint32_t>(*g.time_left * 1000);
-    for (int i = 0; i < NUM_PLAYER; i++) setup_player(g, i, g.seed, now);
-    setup_distraction(g.grids, g.cs, g.seed, NUM_PLAYER);
+    for (int i = 0; i < g.num_player; i++) setup_player(g, i, g.seed, now);
+    setup_distraction(g.grids, g.cs, g.seed, g.num_player);
     if (g.peer) g.peer->send_board(&g.grids[0]);
 
     draw_clock(0);
     g.shown_seconds = 0;
     draw_grid(g.screen, g.cs[0], &g.grids[0], 1);
     draw_score(g.screen, 0);
-    if (NUM_PLAYER == 2) {
+    if (g.num_player == 2) {
         draw_grid(g.screen, g.cs[1], &g.grids[1], 1);
         draw_score(g.screen, 1);
     }
@@ -645,7 +640,7 @@ int event_loop(const GameSetup& setup) {
     } while (r == LOOP_GOES_ON);
     clear_captions();
     release_computer_states(g);
-    if (game_end_hook) game_end_hook(g.grids, sock || NUM_PLAYER == 2 ? 2 : 1, g.adjust);
+    if (game_end_hook) game_end_hook(g.grids, g.peer || g.num_player == 2 ? 2 : 1, g.adjust);
     return r;
 }
 

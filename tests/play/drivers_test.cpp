@@ -317,6 +317,7 @@ TEST_F(Drivers, TheComputersBoardTakesTheRandomColourStyle) {
 }
 
 TEST(RestoreChoices, OnlyValidRememberedValuesAreTaken) {
+    KeepOptions keep;
     piece_styles ps;
     ps.num_style = 2;
     ps.choice = 1;
@@ -345,6 +346,7 @@ TEST(RestoreChoices, OnlyValidRememberedValuesAreTaken) {
 }
 
 TEST(RestoreChoices, ARememberedStyleLiesBelowTheNumberOfStyles) {
+    KeepOptions keep;
     for (int remembered : {3, 2}) {  // three styles of each kind are loaded
         piece_styles ps;
         color_styles cs;
