@@ -7,11 +7,12 @@
 
 #include "board/grid.h"
 #include "board/piece.h"
+#include "core/rules.h"
 
 // Move requests, shared with the keys.
 enum { REQ_NONE = 0, REQ_LEFT = 1, REQ_RIGHT = 2, REQ_ROTATE = 3, REQ_DROP = 4 };
 
-constexpr int MAX_DELAY_FACTOR = 100;
+constexpr int MAX_DELAY_FACTOR = AI_DELAY_FACTOR_MAX;
 
 struct AI_Player {
     const char* name;

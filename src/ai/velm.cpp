@@ -32,7 +32,6 @@ bool choose_placement(velm_state* s, const play_piece* piece, int w, int px, int
     if (s->best == NONE_YET) {
         s->x = px;
         s->rot = 0;
-        s->slip = 0;
         return true;
     }
     s->rot = (s->rot + 1) % 4;
@@ -148,7 +147,7 @@ void velmCogitate(void* state, const Grid* g, play_piece* piece, play_piece*, in
         s->best_slip = +1;
         std::printf(": eval = %.3f right **", e);
     } else {
-        s->best_slip = s->slip;
+        s->best_slip = 0;
     }
 }
 

@@ -15,7 +15,6 @@ struct velm_state {
     int32_t x;          // column of the placement being tried
     int32_t rot;        // rotation of the placement being tried
     int32_t best_slip;  // slip planned for the best placement: -1 left, +1 right, 0 none
-    int32_t slip;       // slip of the placement being tried (always 0)
     Grid trial;         // board copy for the simulated drops
 };
 

@@ -24,7 +24,6 @@ radio_group ai_group(SDL_Surface* s, const AI_Players& players) {
 }
 
 int pick_an_ai(SDL_Surface* s, const char* prompt, const AI_Players* players) {
-    if (players->num_player < 0) Panic(__func__, __FILE__, "not enough choices!");
     radio_group wrg = ai_group(s, *players);
     radio& wr = wrg.wr[0];
     clear_screen_to_flame();

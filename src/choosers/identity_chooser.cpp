@@ -11,11 +11,10 @@
 #include "display/input.h"
 #include "menu/text_entry.h"
 #include "core/decimal.h"
+#include "core/rules.h"
 
 namespace {
 
-constexpr int LOWEST_START_LEVEL = 2;
-constexpr int HIGHEST_START_LEVEL = 10;
 
 std::string identity_label(const person& who, bool taken) {
     char text[1024];

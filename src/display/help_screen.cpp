@@ -3,7 +3,9 @@
 #include <SDL/SDL_ttf.h>
 
 #include <cstring>
+#include <string>
 
+#include "core/rules.h"
 #include "display/display.h"
 #include "display/input.h"
 #include "display/readable_text.h"
@@ -52,6 +54,23 @@ bool is_a_press(const SDL_Event& ev) {
            ev.type == SDL_QUIT;
 }
 
+// The paragraph on sets, marathons, series and attacks, its figures from the rules.
+std::string solo_and_attack_rules() {
+    static_assert(SOLO_SET_SECONDS % 60 == 0 && count_word(SOLO_SET_SECONDS / 60),
+                  "the help text gives the set's clock in whole minutes");
+    static_assert(count_word(SOLO_SET_BOARDS), "the help text spells the set's boards");
+    const std::string boards = count_word(SOLO_SET_BOARDS);
+    return "Solo game: sets of " + boards + " boards share one " +
+           count_word(SOLO_SET_SECONDS / 60) + "-minute clock; clear all " + boards +
+           " and you go up a level, lose all " + boards +
+           " and you go down. Marathon: one board after another, a level higher each time, "
+           "until a board is not cleared. Against a person or the computer, three wins more "
+           "than losses take you up a level, three losses down. Clearing " +
+           std::to_string(BLANK_ROWS_OVER + 1) + " or " + std::to_string(GARBAGE_ROWS_OVER) +
+           " rows with one piece blanks the other board for a while; " +
+           std::to_string(GARBAGE_ROWS_OVER + 1) + " or more push a garbage row onto it.";
+}
+
 }  // namespace
 
 HelpPage draw_help() {
@@ -80,12 +99,7 @@ const std::vector<std::string>& help_paragraphs() {
         "Clear every grey garbage block from your board before the clock runs out. Full rows "
         "vanish; blocks that lose their support fall, but blocks of one colour that touch hold "
         "each other up. A board is lost when a new piece has no room to come in.",
-        "Solo game: sets of three boards share one five-minute clock; clear all three and you "
-        "go up a level, lose all three and you go down. Marathon: one board after another, a "
-        "level higher each time, until a board is not cleared. Against a person or the "
-        "computer, three wins more than losses take you up a level, three losses down. "
-        "Clearing 3 or 4 rows with one piece blanks the other board for a while; 5 or more "
-        "push a garbage row onto it.",
+        solo_and_attack_rules(),
         "One player: Left and Right or A and D move, Up or W rotates, Down or S drops. Two "
         "players: player 1 uses A, D, W, S and player 2 the arrows. P pauses, Escape ends the "
         "game, Ctrl+Return switches full screen.",

@@ -7,17 +7,13 @@
 #include "display/input.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "core/rules.h"
 #include "platform/handheld.h"
 #include "play/play.h"
 #include "display/color_style.h"
 #include "draw/gamescreen.h"
 
 namespace {
-
-constexpr int DEMO_BOARD_W = 10;
-constexpr int DEMO_BOARD_H = 20;
-constexpr int DEMO_SECONDS = 300;   // one clock for up to three boards
-constexpr int DEMO_BOARDS = 3;
 
 Grid menu_board[2];  // the demonstration's own board; the second is never played
 
@@ -58,11 +54,11 @@ int play_MENU(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* board,
     int levels[2] = {level, level};
     const char* names[2] = {player->name, player->name};
     for (;;) {
-        int time_left = DEMO_SECONDS;
-        int results[DEMO_BOARDS] = {0, 1, 2};  // not shown in the demonstration
-        for (int n = 0; n < DEMO_BOARDS && time_left > 0; ++n) {
+        int time_left = SOLO_SET_SECONDS;  // a solo set: one clock for its boards
+        int results[SOLO_SET_BOARDS] = {0, 1, 2};  // not shown in the demonstration
+        for (int n = 0; n < SOLO_SET_BOARDS && time_left > 0; ++n) {
             release_grid(&board[0]);
-            board[0] = generate_board(DEMO_BOARD_W, DEMO_BOARD_H, level);
+            board[0] = generate_board(BOARD_COLUMNS, BOARD_ROWS, level);
             GameSetup game = demonstration(cs, ps, ss, board, player);
             game.levels = levels;
             game.time_left = &time_left;

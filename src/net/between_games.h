@@ -6,10 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/rules.h"  // DECISION_TIMEOUT_MS
 #include "net/connection.h"
-
-// Between games the client waits this long at most for the server's player to decide.
-constexpr uint32_t DECISION_TIMEOUT_MS = 10 * 60 * 1000;
 
 // The server sends `server_seed`; the client reads the server's into *seed.
 bool agree_on_seed(PeerConnection& conn, bool server, uint32_t server_seed, uint32_t* seed);

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-constexpr int CONNECT_HEAD_START_MS = 250;
+#include "core/rules.h"  // CONNECT_HEAD_START_MS
 
 struct Endpoint {
     sockaddr_storage address;

@@ -9,10 +9,7 @@
 #include <string>
 #include <vector>
 
-// A peer that takes no bytes for this long has stopped reading.
-constexpr int SEND_TIMEOUT_MS = 10000;
-// Exchanges the other instance answers by itself (handshake, seed, scores, markers).
-constexpr uint32_t EXCHANGE_TIMEOUT_MS = 15000;
+#include "core/rules.h"  // SEND_TIMEOUT_MS, EXCHANGE_TIMEOUT_MS
 
 class PeerConnection {
 public:

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/rules.h"
 #include "net/connection.h"
 
 struct HandshakeSettings {
@@ -19,7 +20,7 @@ struct HandshakeSettings {
 
 // The levels a peer may announce: the range of the identity file's levels, so that no
 // level arithmetic after any number of games can overflow.
-constexpr int32_t PEER_LEVEL_LIMIT = 999;
+constexpr int32_t PEER_LEVEL_LIMIT = LEVEL_LIMIT;
 
 struct PeerIntroduction {
     int32_t level = 0;
@@ -32,10 +33,7 @@ struct HandshakeOutcome {
     std::string message;  // the mismatch to show, or what went wrong on the network
 };
 
-// The whole exchange is bounded too, however the peer spaces its values within their
-// own timeouts: a fair peer answers at once, and a link that stalls for seconds still
-// passes within it.
-constexpr uint32_t HANDSHAKE_TIMEOUT_MS = 20000;
+// The whole exchange is bounded too: HANDSHAKE_TIMEOUT_MS (core/rules.h).
 
 // The peer's announced level is brought into ±PEER_LEVEL_LIMIT, with a message when it
 // had to be.

@@ -22,6 +22,5 @@ void Server_StopListening();
 // `host` is what the player typed (net/server_address.h): a name or address, with an
 // optional port instead of `port`. Every address of both families is tried, IPv6 first
 // (net/connect_race.h). Returns a connected socket in blocking mode, or -1. Gives up on
-// a server that does not answer within CONNECT_TIMEOUT_MS.
-constexpr int CONNECT_TIMEOUT_MS = 5000;
+// a server that does not answer within CONNECT_TIMEOUT_MS (core/rules.h).
 int Client_Connect(const char* host, int port);

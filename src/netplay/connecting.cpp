@@ -1,6 +1,7 @@
 #include "netplay/connecting.h"
 
 #include "core/clock.h"
+#include "core/rules.h"
 #include "display/display.h"
 #include "display/input.h"
 #include "net/network.h"
@@ -12,9 +13,6 @@
 #include "platform/handheld.h"
 
 namespace {
-
-constexpr int CLIENT_TRIES = 5;
-constexpr uint32_t RETRY_WAIT_MS = 1000;
 
 // Looks at the pending input: true when the player asked to give up (q, or the window's
 // close button).

@@ -15,14 +15,13 @@
 #include "core/log.h"
 #include "net/network.h"
 #include "core/options.h"
+#include "core/rules.h"
 #include "play/play.h"
 #include "netplay/socket_peer.h"
 #include "display/color_style.h"
 #include "draw/gamescreen.h"
 
 namespace {
-
-constexpr int GAME_CLOCK_SECONDS = 120;
 
 // Shows a message on a cleared screen and waits for the player to acknowledge it.
 void tell(const std::string& message) {
@@ -69,7 +68,7 @@ struct Series {
     GameEnd play_one_game(uint32_t seed) {
         new_boards_from_seed(grids, record.levels, seed);
         draw_screen(false);
-        int clock = GAME_CLOCK_SECONDS;
+        int clock = TWO_BOARD_CLOCK_SECONDS;
         SocketPeer peer(conn, static_cast<size_t>(grids[1].w * grids[1].h));
         GameSetup game = chosen_game(cs, ps, ss, grids, record.levels, record.adjust);
         game.cs[1] = their_style;

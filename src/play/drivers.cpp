@@ -9,6 +9,7 @@
 #include "core/fastrand.h"
 #include "display/input.h"
 #include "core/options.h"
+#include "core/rules.h"
 #include "play/play.h"
 #include "display/color_style.h"
 #include "draw/gamescreen.h"
@@ -16,13 +17,10 @@
 
 namespace {
 
-constexpr int BOARD_W = 10;
-constexpr int BOARD_H = 20;
-
 void new_board(Grid* g, int level) {
     SDL_Rect keep = g->board;
     release_grid(g);
-    *g = generate_board(BOARD_W, BOARD_H, level);
+    *g = generate_board(BOARD_COLUMNS, BOARD_ROWS, level);
     g->board = keep;
 }
 
@@ -75,7 +73,7 @@ struct Table {
         const uint32_t seed = static_cast<uint32_t>(wall_seconds());
         new_boards_from_seed(grids, levels, seed);
         draw(levels, record1, record2);
-        int clock = 120;
+        int clock = TWO_BOARD_CLOCK_SECONDS;
         GameSetup g = game(levels, adjust);
         if (sides.ai[1]) g.cs[1] = cs->style[FastRandom(static_cast<uint16_t>(cs->num_style))];
         g.time_left = &clock;
@@ -213,9 +211,9 @@ int play_SINGLE(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grid
     SeedRandom(0);
     Score[0] = 0;
     for (;;) {
-        int clock = 300;
-        int history[3] = {-1, -1, -1};
-        for (int i = 0; i <= 2 && clock > 0; i++) {
+        int clock = SOLO_SET_SECONDS;
+        int history[SOLO_SET_BOARDS] = {-1, -1, -1};
+        for (int i = 0; i < SOLO_SET_BOARDS && clock > 0; i++) {
             if (table.play_solo_board(level, &clock, history, i, adjust) == -1) return level;
             char message[64] = "";
             if (i == 2) {
@@ -242,7 +240,7 @@ int play_MARATHON(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* gr
     Score[0] = 0;
     int history[3] = {-1, -1, -1};
     for (;;) {
-        int clock = 300;
+        int clock = MARATHON_BOARD_SECONDS;
         if (table.play_solo_board(level, &clock, history, 0, adjust) == -1) return level;
         if (adjust[0] != RESULT_WON) {
             give_notice("Game Over!", 0);

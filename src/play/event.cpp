@@ -12,6 +12,7 @@
 #include "display/input.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "core/rules.h"
 #include "play/captions.h"
 #include "play/play.h"
 #include "flame/xflame.h"
@@ -133,10 +134,10 @@ void setup_player(Game& g, int i, uint32_t seed, uint32_t now) {
         AI_Player* ai = g.ai[i];
         s.next_think = s.next_move = now;
         if (gametype == GAME_DEMO || gametype == GAME_AI_VS_AI || ai->delay_factor == 0) {
-            s.ai_delay = s.fall_delay < 15 ? s.fall_delay : 15;
+            s.ai_delay = std::min(s.fall_delay, AI_FAST_DELAY_MS);
         } else {
-            if (ai->delay_factor < 1) ai->delay_factor = 1;
-            if (ai->delay_factor > 100) ai->delay_factor = 100;
+            ai->delay_factor =
+                std::clamp(ai->delay_factor, AI_DELAY_FACTOR_MIN, AI_DELAY_FACTOR_MAX);
             s.ai_delay = ai->delay_factor;
         }
         s.ai_state = ai->reset(s.ai_state, &g.grids[i]);
@@ -388,8 +389,7 @@ void send_our_result(Game& g) {
 
 // Network games: act on the peer's messages and agree on the end of the game.
 int talk_to_peer(Game& g) {
-    const int P = g.P;
-    OBRIX_ASSERT(P == 0);
+    OBRIX_ASSERT_AS(g.P == 0, "P == 0");
     LoopPeerEvents events(g);
     const bool connected = g.peer->receive_all(events);
     events.show();
@@ -400,8 +400,8 @@ int talk_to_peer(Game& g) {
     }
     PlayState& s = State[0];
     if (s.done && s.opponent_done) {
-        const int* adjust = g.adjust;
-        OBRIX_ASSERT(adjust[0] != -1 && adjust[1] != -1);
+        OBRIX_ASSERT_AS(g.adjust[0] != -1 && g.adjust[1] != -1,
+                        "adjust[0] != -1 && adjust[1] != -1");
         // Finished in the same pass as the peer's result came: the peer still waits for ours.
         if (!s.result_sent) send_our_result(g);
         // Our clock stopped when our game did; stopping it now would cut the outcome sound.
@@ -531,7 +531,7 @@ int one_pass(Game& g) {
         piece_grid_position(g, P, &col, &row);
         pos[P].request =
             g.ai[P]->move(s.ai_state, &g.grids[P], &s.piece, &s.next_piece, col, row, pos[P].rot);
-        advance(&s.next_move, 5 * s.ai_delay, now);
+        advance(&s.next_move, AI_MOVE_EVERY * s.ai_delay, now);
     }
     int r = take_input(g);
     if (r != LOOP_GOES_ON) return r;
@@ -577,12 +577,13 @@ bool is_simulated(int kind) { return kind == KIND_PERSON || kind == KIND_COMPUTE
 // it reaches 1 ms at level 29 (15 with double difficulty). It looks smoothable; it is
 // not: levels, records and the computer players' pace all assume it.
 int fall_delay_for_level(int L) {
-    int d;
-    if (Options.double_difficulty)
-        d = L <= 7 ? 45 - 5 * L : 16 - L;
-    else
-        d = L <= 14 ? 45 - 5 * ((L + 1) / 2) : 16 - (L + 1) / 2;
-    return d < 1 ? 1 : d;
+    // Double difficulty takes a step every level, the usual speeds every second level.
+    const int last_slow =
+        Options.double_difficulty ? FALL_DELAY_SLOW_LAST_LEVEL_DOUBLE : FALL_DELAY_SLOW_LAST_LEVEL;
+    const int step = Options.double_difficulty ? L : (L + 1) / 2;
+    const int d = L <= last_slow ? FALL_DELAY_START_MS - FALL_DELAY_STEP_MS * step
+                                 : FALL_DELAY_FAST_FROM_MS - step;
+    return std::max(d, FALL_DELAY_MIN_MS);
 }
 
 int event_loop(const GameSetup& setup) {
@@ -605,31 +606,27 @@ int event_loop(const GameSetup& setup) {
     reset_captions();
 
     const int kind1 = g.kind[0], kind2 = g.kind[1];
-    // The names the assertions print.
-    const event_handler handle = g.handle;
-    const PeerLink* const sock = g.peer;
-    if (kind1 == KIND_NONE || kind1 == KIND_PERSON) OBRIX_ASSERT(!handle);
+    if (kind1 == KIND_NONE || kind1 == KIND_PERSON) OBRIX_ASSERT_AS(!g.handle, "!handle");
     if (kind1 == KIND_COMPUTER) State[0].computer = 1;
     if (kind1 == KIND_NETWORK) Panic(__func__, __FILE__, "Cannot have player 1 over the network!");
-    if (kind2 == KIND_PERSON) OBRIX_ASSERT(!handle);
+    if (kind2 == KIND_PERSON) OBRIX_ASSERT_AS(!g.handle, "!handle");
     if (kind2 == KIND_COMPUTER) State[1].computer = 1;
-    if (kind2 == KIND_NETWORK) OBRIX_ASSERT(sock);
-    int NUM_PLAYER = is_simulated(kind1) + is_simulated(kind2);
+    if (kind2 == KIND_NETWORK) OBRIX_ASSERT_AS(g.peer, "sock");
+    g.num_player = is_simulated(kind1) + is_simulated(kind2);
     g.persons = (kind1 == KIND_PERSON) + (kind2 == KIND_PERSON);
-    OBRIX_ASSERT(NUM_PLAYER >= 1 && NUM_PLAYER <= 2);
-    g.num_player = NUM_PLAYER;
+    OBRIX_ASSERT_AS(g.num_player >= 1 && g.num_player <= 2, "NUM_PLAYER >= 1 && NUM_PLAYER <= 2");
 
     uint32_t now = ticks();
     g.end_time = now + static_cast<uint32_t>(*g.time_left * 1000);
-    for (int i = 0; i < NUM_PLAYER; i++) setup_player(g, i, g.seed, now);
-    setup_distraction(g.grids, g.cs, g.seed, NUM_PLAYER);
+    for (int i = 0; i < g.num_player; i++) setup_player(g, i, g.seed, now);
+    setup_distraction(g.grids, g.cs, g.seed, g.num_player);
     if (g.peer) g.peer->send_board(&g.grids[0]);
 
     draw_clock(0);
     g.shown_seconds = 0;
     draw_grid(g.screen, g.cs[0], &g.grids[0], 1);
     draw_score(g.screen, 0);
-    if (NUM_PLAYER == 2) {
+    if (g.num_player == 2) {
         draw_grid(g.screen, g.cs[1], &g.grids[1], 1);
         draw_score(g.screen, 1);
     }
@@ -643,7 +640,7 @@ int event_loop(const GameSetup& setup) {
     } while (r == LOOP_GOES_ON);
     clear_captions();
     release_computer_states(g);
-    if (game_end_hook) game_end_hook(g.grids, sock || NUM_PLAYER == 2 ? 2 : 1, g.adjust);
+    if (game_end_hook) game_end_hook(g.grids, g.peer || g.num_player == 2 ? 2 : 1, g.adjust);
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "display/display.h"
 #include "core/fastrand.h"
+#include "core/rules.h"
 #include "draw/grid_draw.h"
 #include "play/play.h"
 #include "display/color_style.h"
@@ -39,15 +40,15 @@ void do_blank(SDL_Surface* screen, sound_style* const* ss, Grid* grids, int vict
     PlayState& s = State[victim];
     play_sound(ss[victim], SOUND_GARBAGE1, 1);
     if (s.visible) {
-        s.blank_end = ticks() + 1000;
-        s.blank_length = 1000;
+        s.blank_end = ticks() + BLANK_MS;
+        s.blank_length = BLANK_MS;
         SDL_Rect r = grids[victim].board;
         SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, 32, 32, 32));
         checked_update(&r);
     } else {
         // A second attack lengthens the blanking; the picture fills at a slower pace.
-        s.blank_end += 1000;
-        s.blank_length += 1000;
+        s.blank_end += BLANK_MS;
+        s.blank_length += BLANK_MS;
     }
     Grid& d = distract_grid[victim];
     std::fill(d.changed, d.changed + d.w * d.h, 0);

@@ -3,6 +3,7 @@
 #include "draw/grid_draw.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "core/rules.h"
 #include "play/play.h"
 #include "board/power.h"
 #include "display/color_style.h"
@@ -13,9 +14,6 @@ PiecePos pos[2];
 
 namespace {
 
-// A blocked piece waits this long before it lands, so the player can still slide it.
-constexpr uint32_t SETTLE_SHORT_MS = 200;
-constexpr uint32_t SETTLE_LONG_MS = 400;
 // Pieces are positioned as if a cell were 20 pixels, whatever the tile: the fit test
 // looks 19 pixels down for the second row a piece may overlap, and a drop falls 20.
 constexpr int CELL_SPAN = 19;

@@ -4,6 +4,7 @@
 #include "display/display.h"
 #include "draw/grid_draw.h"
 #include "core/options.h"
+#include "core/rules.h"
 #include "play/captions.h"
 #include "play/play.h"
 #include "display/color_style.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int FRAME_INTERVAL_MS = 4;
 constexpr int CLEAR_LEAD_IN = 256;
 constexpr int CLEAR_SPACING = 6144;  // second "clear1" starts after the first has played
 
@@ -42,20 +42,20 @@ void score_and_attack(const GameSetup& game, int p, Attack* attack) {
     int r = State[p].rows_total;
     Score[p] += r * r * game.levels[p];
     caption_landing_settled(p);
-    if (r > 2) caption_attack_sent(p, CAPTION_FROM_NEXT_PASS);
+    if (r > BLANK_ROWS_OVER) caption_attack_sent(p, CAPTION_FROM_NEXT_PASS);
     if (game.peer) {
         game.peer->send_score(Score[p]);
-        if (r > 4) {
+        if (r > GARBAGE_ROWS_OVER) {
             game.peer->send_garbage();
-            r -= 4;
+            r -= GARBAGE_ROWS_OVER;
         }
-        for (int i = 2; i < r; ++i) game.peer->send_blank();
+        for (int i = BLANK_ROWS_OVER; i < r; ++i) game.peer->send_blank();
     } else {
-        if (r > 4) {
+        if (r > GARBAGE_ROWS_OVER) {
             attack->garbage = 1;
-            r -= 4;
+            r -= GARBAGE_ROWS_OVER;
         }
-        if (r > 2) attack->blank = r - 2;
+        if (r > BLANK_ROWS_OVER) attack->blank = r - BLANK_ROWS_OVER;
     }
     draw_score(game.screen, p);
     State[p].rows_total = 0;
@@ -95,7 +95,7 @@ SettlePhase frame_step(const GameSetup& game, int p, SettlePhase phase) {
     if (State[p].visible)
         draw_falling(game.screen, game.cs[p]->tile_w, &game.grids[p],
                      phase - SETTLE_FIRST_FRAME + 1);
-    State[p].settle_interval = FRAME_INTERVAL_MS;
+    State[p].settle_interval = SETTLE_FRAME_INTERVAL_MS;
     return static_cast<SettlePhase>(phase + 1);
 }
 
@@ -104,7 +104,7 @@ SettlePhase drop_step(const GameSetup& game, int p) {
     fall_down(g);
     draw_grid(game.screen, game.cs[p], g, State[p].visible);
     if (run_gravity(g)) play_sound(game.ss[p], SOUND_THUD, 0);
-    State[p].settle_interval = FRAME_INTERVAL_MS;
+    State[p].settle_interval = SETTLE_FRAME_INTERVAL_MS;
     if (determine_falling(g)) return SETTLE_FIRST_FRAME;
     if (check_tumblor(g)) return SETTLE_CLEAR;
     return SETTLE_GRAVITY;

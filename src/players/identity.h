@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/rules.h"
+
 struct person {
     std::string name;
     int level = 0;
@@ -25,7 +27,7 @@ extern const char* const IDENTITY_FILE;  // "Obrix.Players"
 
 // Levels read from the file are kept within this range, so no later arithmetic on a
 // level can overflow.
-constexpr int IDENTITY_LEVEL_LIMIT = 999;
+constexpr int IDENTITY_LEVEL_LIMIT = LEVEL_LIMIT;
 
 // The most identities offered to choose from.
 constexpr int MAX_IDENTITIES = 1000;

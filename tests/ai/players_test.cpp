@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ai/ai.h"
+#include "core/rules.h"
 #include "support.h"
 
 namespace {
@@ -28,6 +29,21 @@ TEST(AIPlayers, TableOfFourAnnouncedAtStartUp) {
     EXPECT_EQ(players->player[0].move, players->player[1].move);
     EXPECT_EQ(players->player[0].reset, players->player[1].reset);
     EXPECT_NE(players->player[0].think, players->player[1].think);
+    release_ai_players(players);
+}
+
+// The README counts the players and names each of them.
+TEST(AIPlayers, ReadmeNamesTheTable) {
+    const std::string readme = prose_of(OBRIX_README);
+    AI_Players* players = AI_Players_Setup();
+    const char* count = count_word(players->num_player);
+    ASSERT_NE(count, nullptr);
+    const std::string counted = std::string("one of ") + count + " computer players";
+    EXPECT_NE(readme.find(counted), std::string::npos) << counted;
+    for (int i = 0; i < players->num_player; ++i) {
+        const char* name = players->player[i].name;
+        EXPECT_NE(readme.find(name), std::string::npos) << name;
+    }
     release_ai_players(players);
 }
 

@@ -358,17 +358,13 @@ TEST(PieceStyle, InstalledStylesLoadAndTheDefaultIsTheClassicSet) {
 struct Generate : testing::Test {
     piece_style* ps = nullptr;
     int num_color = 0;  // the colour style's number of colours
-    int32_t saved_power = 0;
+    KeepOptions keep_options;
     void SetUp() override {
-        saved_power = Options.power_pieces;
         ps = load_text("Mix\n3\nX\n\n.X.\nXXX\n...\n\nXXX\nX.X\nXXX\n");
         ASSERT_NE(ps, nullptr);
         num_color = 8;
     }
-    void TearDown() override {
-        Options.power_pieces = saved_power;
-        delete ps;
-    }
+    void TearDown() override { delete ps; }
 };
 
 TEST_F(Generate, SameSeedSamePieceWhateverWasDrawnBetween) {

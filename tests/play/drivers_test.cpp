@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/rules.h"
 #include "game_script.h"
 #include "platform/handheld.h"
 #include "display/color_style.h"
@@ -108,11 +109,12 @@ TEST_F(Drivers, TheClockStaysShownBetweenBoards) {
 TEST_F(Drivers, SoloSetEndsWhenABoardEndsWithNoTimeLeft) {
     prepare(GAME_SINGLE, 0, 0);
     person player{"Tester", 2};
-    jump_at(1000, 298000);
-    at(299600, BUTTON_P1_WINS, false);  // neutral: nothing left on the clock
-    at(300600, BUTTON_A, true);
-    at(302600, BUTTON_P1_WINS, false);  // a new set has the full five minutes
-    at(303600, BUTTON_START, true);
+    const uint32_t set_ms = SOLO_SET_SECONDS * 1000;
+    jump_at(1000, set_ms - 2000);
+    at(set_ms - 400, BUTTON_P1_WINS, false);  // neutral: nothing left on the clock
+    at(set_ms + 600, BUTTON_A, true);
+    at(set_ms + 2600, BUTTON_P1_WINS, false);  // a new set has its whole clock
+    at(set_ms + 3600, BUTTON_START, true);
     EXPECT_EQ(play_SINGLE(&colors, &pieces, &sounds, grids, &player), 2);
     EXPECT_EQ(outcome_sounds, (std::vector<int>{SOUND_LEVELUP, SOUND_LEVELUP}));
 }
@@ -135,10 +137,11 @@ TEST_F(Drivers, MarathonClimbsUntilABoardIsLost) {
 TEST_F(Drivers, MarathonEndsAfterANeutralBoard) {
     prepare(GAME_MARATHON, 0, 0);
     person player{"Runner", 2};
-    jump_at(1000, 298000);
-    at(299600, BUTTON_P1_WINS, false);  // cleared with 0 s left: neutral
-    at(300600, BUTTON_A, true);
-    at(302000, BUTTON_START, true);  // would abandon a next board
+    const uint32_t board_ms = MARATHON_BOARD_SECONDS * 1000;
+    jump_at(1000, board_ms - 2000);
+    at(board_ms - 400, BUTTON_P1_WINS, false);  // cleared with 0 s left: neutral
+    at(board_ms + 600, BUTTON_A, true);
+    at(board_ms + 2000, BUTTON_START, true);  // would abandon a next board
     EXPECT_EQ(play_MARATHON(&colors, &pieces, &sounds, grids, &player), 2);
     EXPECT_EQ(notices, (std::vector<Notice>{{"Game Over!", 0}}));
 }
@@ -317,6 +320,7 @@ TEST_F(Drivers, TheComputersBoardTakesTheRandomColourStyle) {
 }
 
 TEST(RestoreChoices, OnlyValidRememberedValuesAreTaken) {
+    KeepOptions keep;
     piece_styles ps;
     ps.num_style = 2;
     ps.choice = 1;
@@ -345,6 +349,7 @@ TEST(RestoreChoices, OnlyValidRememberedValuesAreTaken) {
 }
 
 TEST(RestoreChoices, ARememberedStyleLiesBelowTheNumberOfStyles) {
+    KeepOptions keep;
     for (int remembered : {3, 2}) {  // three styles of each kind are loaded
         piece_styles ps;
         color_styles cs;

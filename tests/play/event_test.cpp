@@ -94,6 +94,7 @@ TEST(FallDelay, FollowsLevelTables) {
                           8,  8,  7,  7,  6,  6};
     const int doubled[] = {45, 40, 35, 30, 25, 20, 15, 10, 8, 7, 6,
                            5,  4,  3,  2,  1,  1,  1,  1,  1, 1};
+    KeepOptions keep;
     for (int level = 0; level <= 20; level++) {
         Options.double_difficulty = 0;
         EXPECT_EQ(fall_delay_for_level(level), normal[level]) << level;
@@ -107,7 +108,6 @@ TEST(FallDelay, FollowsLevelTables) {
     EXPECT_EQ(fall_delay_for_level(-1), 45);
     Options.double_difficulty = 1;
     EXPECT_EQ(fall_delay_for_level(-2), 55);
-    Options.double_difficulty = 0;
 }
 
 TEST_F(EventLoop, UntouchedPieceFallsOnePixelEvery45ms) {

@@ -394,3 +394,13 @@ high_score_table scores_named_by_rank(std::initializer_list<int> scores) {
     }
     return t;
 }
+
+std::string prose_of(const char* path) {
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string text = all.str();
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}

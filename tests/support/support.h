@@ -11,6 +11,7 @@
 
 #include "board/grid.h"
 #include "board/piece.h"
+#include "core/options.h"
 #include "sound/sound.h"
 #include "display/color_style.h"
 
@@ -19,6 +20,19 @@
 // Opens SDL's dummy video driver at the given depth, sets the colours, layers and fonts.
 // Safe to call repeatedly; a different depth re-creates the screen and layers.
 void init_test_display(int bpp = 32);
+
+// Keeps the preferences: whatever a test sets in Options, pass or fail, they are as before
+// when the keeper goes out of scope (a fixture's member, or a local of a plain test).
+class KeepOptions {
+public:
+    KeepOptions() : saved_(Options) {}
+    ~KeepOptions() { Options = saved_; }
+    KeepOptions(const KeepOptions&) = delete;
+    KeepOptions& operator=(const KeepOptions&) = delete;
+
+private:
+    OptionsRecord saved_;
+};
 
 // Fake clock: ticks() returns fake_now; delay_ms() advances it.
 struct FakeClock {
@@ -48,6 +62,10 @@ Uint32 pixel_at(SDL_Surface* surface, int x, int y);
 
 // Pixel of `surface` at (x, y) as RGB.
 void rgb_at(SDL_Surface* surface, int x, int y, Uint8* r, Uint8* g, Uint8* b);
+
+// The text of the file at `path` with its line breaks as spaces, so a phrase of prose may
+// be found wherever it wraps; empty when the file cannot be read.
+std::string prose_of(const char* path);
 
 // A fresh folder under the system's temporary directory ($TMPDIR, else /tmp), removed
 // with everything in it when the object goes out of scope, whether the test passed or not.
