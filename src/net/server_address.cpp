@@ -43,6 +43,10 @@ bool is_host_character(char c) {
 ServerAddress parse_server_address(const std::string& text, int default_port) {
     if (text.empty()) return refuse("no server address given");
     if (text.size() > MAX_HOST_LENGTH + 8) return refuse("server address too long");
+    // No address holds a control character; a NUL would end it early for the resolver.
+    for (char c : text)
+        if (std::iscntrl(static_cast<unsigned char>(c)))
+            return refuse("not a server name or address");
     std::string host = text;
     std::string port_text;
     bool has_port = false;
@@ -56,6 +60,7 @@ ServerAddress parse_server_address(const std::string& text, int default_port) {
             port_text = rest.substr(1);
             has_port = true;
         }
+        if (host.size() > MAX_HOST_LENGTH) return refuse("server name too long");
         if (!is_ipv6_literal(host)) return refuse("not an IPv6 address in brackets: " + text);
     } else {
         const size_t first = text.find(':');

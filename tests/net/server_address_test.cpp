@@ -59,4 +59,9 @@ TEST(ServerAddress, MalformedTextIsRefusedWithAReason) {
         EXPECT_NE(a.error.find(c.reason), std::string::npos) << c.typed << ": " << a.error;
     }
     EXPECT_FALSE(parse_server_address(std::string(300, 'a'), 7741).ok);
+    // A NUL ends the text for the address parser: what follows it must not ride along.
+    const std::string hidden = std::string("[::1") + std::string(1, '\0') + "x]";
+    EXPECT_FALSE(parse_server_address(hidden, 7741).ok);
+    const std::string long_zone = "[fe80::1%" + std::string(250, 'z') + "]";
+    EXPECT_FALSE(parse_server_address(long_zone, 7741).ok);
 }
