@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,4 +37,23 @@ std::string written_text(const std::function<bool(std::FILE*)>& writer, bool* ok
     std::string text(buffer, size);
     std::free(buffer);
     return text;
+}
+
+namespace {
+void put_u32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+}  // namespace
+
+// The file a body would have: magic, body length, body CRC, the packed body.
+std::vector<uint8_t> packed_journal(const uint8_t* body, size_t size) {
+    std::vector<uint8_t> out = {'O', 'B', 'R', 'I', 'X', 'J', 'N', 'L'};
+    put_u32(out, static_cast<uint32_t>(size));
+    put_u32(out, static_cast<uint32_t>(crc32(0, body, static_cast<uInt>(size))));
+    uLongf packed_size = compressBound(size);
+    const size_t prefix = out.size();
+    out.resize(prefix + packed_size);
+    compress2(out.data() + prefix, &packed_size, body, size, 1);
+    out.resize(prefix + packed_size);
+    return out;
 }

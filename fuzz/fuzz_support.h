@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Makes a fresh folder under $TMPDIR (else /tmp) the working directory and sends the
 // program's progress lines to /dev/null, so a run measures the readers, not the terminal.
@@ -16,5 +17,8 @@ void enter_scratch_folder();
 void write_input_file(const char* path, const uint8_t* data, size_t size);
 // A stream that reads the `size` bytes at `data` (which must outlive it); fclose it.
 std::FILE* open_input_bytes(const uint8_t* data, size_t size);
+// The journal file a journal's body would make: magic, body length, body CRC, the body
+// packed, so a target can reach the readers behind the zlib layer.
+std::vector<uint8_t> packed_journal(const uint8_t* body, size_t size);
 // What `writer` writes into a stream; aborts when the stream cannot be had.
 std::string written_text(const std::function<bool(std::FILE*)>& writer, bool* ok = nullptr);

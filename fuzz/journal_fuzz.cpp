@@ -5,33 +5,15 @@
 // The first byte picks what the rest is: even, the file's bytes as they are; odd, a
 // journal's body, which the target packs with a correct length and checksum first, so the
 // fuzzer reaches the header, trailer and record readers behind the zlib layer.
-#include <zlib.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "journal/journal.h"
 #include "journal/stream.h"
 
 namespace {
-
-void put_u32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-// The file a body would have: magic, body length, body CRC, the packed body.
-std::vector<uint8_t> packed(const uint8_t* body, size_t size) {
-    std::vector<uint8_t> out = {'O', 'B', 'R', 'I', 'X', 'J', 'N', 'L'};
-    put_u32(out, static_cast<uint32_t>(size));
-    put_u32(out, static_cast<uint32_t>(crc32(0, body, static_cast<uInt>(size))));
-    uLongf packed_size = compressBound(size);
-    const size_t prefix = out.size();
-    out.resize(prefix + packed_size);
-    compress2(out.data() + prefix, &packed_size, body, size, 1);
-    out.resize(prefix + packed_size);
-    return out;
-}
 
 // Reads records of every kind, as a playback would; a run-length count may promise more
 // reads than any game makes, so each kind stops after a bounded number.
@@ -66,7 +48,7 @@ void play_back(const std::vector<uint8_t>& stream) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    std::vector<uint8_t> file = (data[0] & 1) ? packed(data + 1, size - 1)
+    std::vector<uint8_t> file = (data[0] & 1) ? packed_journal(data + 1, size - 1)
                                               : std::vector<uint8_t>(data + 1, data + size);
     Journal journal;
     std::string why;

@@ -9,7 +9,6 @@
 // checksum first, so the fuzzer reaches the header's checks and the playback.
 #include <SDL/SDL.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,22 +25,6 @@
 #include "sound/sound.h"
 
 namespace {
-
-void put_u32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-std::vector<uint8_t> packed(const uint8_t* body, size_t size) {
-    std::vector<uint8_t> out = {'O', 'B', 'R', 'I', 'X', 'J', 'N', 'L'};
-    put_u32(out, static_cast<uint32_t>(size));
-    put_u32(out, static_cast<uint32_t>(crc32(0, body, static_cast<uInt>(size))));
-    uLongf packed_size = compressBound(size);
-    const size_t prefix = out.size();
-    out.resize(prefix + packed_size);
-    compress2(out.data() + prefix, &packed_size, body, size, 1);
-    out.resize(prefix + packed_size);
-    return out;
-}
 
 // The program as a playback borrows it: a headless display, the game's data (styles,
 // edges, power-piece tiles), the computer players and two boards; no font, as --verify
@@ -85,7 +68,7 @@ bool playable_in_time(const std::vector<uint8_t>& stream) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     PlaybackWorld& w = world();
-    const std::vector<uint8_t> file = (data[0] & 1) ? packed(data + 1, size - 1)
+    const std::vector<uint8_t> file = (data[0] & 1) ? packed_journal(data + 1, size - 1)
                                                     : std::vector<uint8_t>(data + 1, data + size);
     Journal journal;
     std::string why;
