@@ -1,5 +1,7 @@
 // The table of built-in computer players.
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "ai/ai.h"
 #include "ai/double_think.h"
@@ -9,7 +11,19 @@
 
 namespace {
 
-constexpr int BUILT_IN_PLAYERS = 4;
+// The built-in players, in the order the chooser lists them. Simple Robot and Rovoveder
+// share everything but their pace of thinking.
+const AI_Player kBuiltInPlayers[] = {
+    {"Simple Robot", "An introductory opponent.", ryl_ai_move, beginner_ai_think, ryl_ai_reset, 0,
+     ryl_ai_release, ryl_ai_searching},
+    {"Rovoveder", "Warp-speed heuristics.", ryl_ai_move, ryl_ai_think, ryl_ai_reset, 0,
+     ryl_ai_release, ryl_ai_searching},
+    {"Velm", "Pell's codified wit and wisdom.", velmMove, velmCogitate, velmReset, 0, velmRelease,
+     velmSearching},
+    {"Double-Think", "Brilliant but slow.", double_ai_move, double_ai_think, double_ai_reset, 0,
+     double_ai_release, double_ai_searching},
+};
+constexpr int BUILT_IN_PLAYERS = static_cast<int>(std::size(kBuiltInPlayers));
 
 }  // namespace
 
@@ -18,16 +32,7 @@ AI_Players* AI_Players_Setup() {
     retval->player = static_cast<AI_Player*>(
         checked_calloc(BUILT_IN_PLAYERS, sizeof(AI_Player), "retval->player"));
     retval->num_player = BUILT_IN_PLAYERS;
-    // Simple Robot and Rovoveder share everything but their pace of thinking.
-    retval->player[0] = {"Simple Robot", "An introductory opponent.", ryl_ai_move,
-                         beginner_ai_think, ryl_ai_reset, 0, ryl_ai_release, ryl_ai_searching};
-    retval->player[1] = {"Rovoveder", "Warp-speed heuristics.", ryl_ai_move, ryl_ai_think,
-                         ryl_ai_reset, 0, ryl_ai_release, ryl_ai_searching};
-    retval->player[2] = {"Velm", "Pell's codified wit and wisdom.", velmMove, velmCogitate,
-                         velmReset, 0, velmRelease, velmSearching};
-    retval->player[3] = {"Double-Think", "Brilliant but slow.", double_ai_move, double_ai_think,
-                         double_ai_reset, 0, double_ai_release,
-                         double_ai_searching};
+    std::copy(std::begin(kBuiltInPlayers), std::end(kBuiltInPlayers), retval->player);
     log_line("AI_Players_Setup", "AI Players Initialized (%d AIs).\n", retval->num_player);
     return retval;
 }

@@ -9,20 +9,25 @@
 
 namespace {
 
-TEST(AIPlayers, TableOfFourAnnouncedAtStartUp) {
+// The four players every version has come with, first in the table whatever is added
+// after them; the count announced is the table's.
+TEST(AIPlayers, TableAnnouncedAtStartUpWithTheFourFirst) {
     testing::internal::CaptureStdout();
     AI_Players* players = AI_Players_Setup();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "AI_Players_Set| AI Players Initialized (4 AIs).\n");
-    ASSERT_EQ(players->num_player, 4);
+              "AI_Players_Set| AI Players Initialized (" + std::to_string(players->num_player) +
+                  " AIs).\n");
     const char* names[] = {"Simple Robot", "Rovoveder", "Velm", "Double-Think"};
     const char* descriptions[] = {"An introductory opponent.", "Warp-speed heuristics.",
                                   "Pell's codified wit and wisdom.", "Brilliant but slow."};
+    ASSERT_GE(players->num_player, 4);
     for (int i = 0; i < 4; ++i) {
+        EXPECT_STREQ(players->player[i].name, names[i]);
+        EXPECT_STREQ(players->player[i].description, descriptions[i]);
+    }
+    for (int i = 0; i < players->num_player; ++i) {
         const AI_Player& p = players->player[i];
-        EXPECT_STREQ(p.name, names[i]);
-        EXPECT_STREQ(p.description, descriptions[i]);
-        EXPECT_EQ(p.delay_factor, 0);
+        EXPECT_EQ(p.delay_factor, 0) << p.name;
         ASSERT_TRUE(p.move && p.think && p.reset && p.release) << p.name;
     }
     // The two simplest share everything but their thinking.

@@ -35,13 +35,23 @@ protected:
 TEST_F(AiChooser, OneLinePerPlayerThenCancel) {
     radio_group wrg = ai_group(screen, *players_);
     const radio& wr = wrg.wr[0];
-    EXPECT_EQ(wr.label, (std::vector<std::string>{
-                            "\"Simple Robot\" : An introductory opponent.",
-                            "\"Rovoveder\" : Warp-speed heuristics.",
-                            "\"Velm\" : Pell's codified wit and wisdom.",
-                            "\"Double-Think\" : Brilliant but slow.", "-- Cancel --"}));
+    ASSERT_EQ(wr.label.size(), static_cast<size_t>(players_->num_player) + 1);
+    EXPECT_EQ(wr.label[0], "\"Simple Robot\" : An introductory opponent.");
+    EXPECT_EQ(wr.label[3], "\"Double-Think\" : Brilliant but slow.");
+    for (int i = 0; i < players_->num_player; ++i) {
+        const AI_Player& p = players_->player[i];
+        EXPECT_EQ(wr.label[i], std::string("\"") + p.name + "\" : " + p.description);
+    }
+    EXPECT_EQ(wr.label.back(), "-- Cancel --");
     EXPECT_EQ(wr.x, (SCREEN_W - wr.area.w) / 2);
     EXPECT_EQ(wr.y, (SCREEN_H - wr.area.h) / 2);
+}
+
+// Down `count` times, then Return: the line below the first `count`.
+std::vector<SDL_Event> downs_then_return(int count) {
+    std::vector<SDL_Event> events(static_cast<size_t>(count), DOWN);
+    events.push_back(RETURN);
+    return events;
 }
 
 TEST_F(AiChooser, PickingCancellingAndClosing) {
@@ -52,7 +62,7 @@ TEST_F(AiChooser, PickingCancellingAndClosing) {
     } cases[] = {
         {"first line", {RETURN}, 0},
         {"Double-Think", {DOWN, DOWN, DOWN, RETURN}, 3},
-        {"cancel", {DOWN, DOWN, DOWN, DOWN, RETURN}, -1},
+        {"cancel", downs_then_return(players_->num_player), -1},
         {"window closed", {DOWN, quit_event()}, -1},
         {"escape is cancel", {DOWN, key_press(SDLK_ESCAPE)}, -1},
     };
