@@ -1,6 +1,5 @@
 #include "controls/controls_file.h"
 
-#include "core/bounded_file.h"
 #include "core/log.h"
 
 namespace {
@@ -125,13 +124,6 @@ Bindings read_bindings(const char* path) {
     std::vector<std::string> lines;
     read_controls_lines(path, kReader, &lines);
     return overlaid(path, lines);
-}
-
-Bindings read_bindings(const unsigned char* bytes, std::size_t size) {
-    BoundedFile in(bytes, size);
-    std::vector<std::string> lines;
-    read_controls_lines(in, "controls", kReader, &lines);
-    return overlaid("controls", lines);
 }
 
 bool save_bindings(const char* path, const Bindings& bindings) {
