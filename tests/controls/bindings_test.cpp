@@ -4,6 +4,7 @@
 
 #include "controls/bindings.h"
 #include "platform/handheld.h"
+#include "support.h"
 
 namespace {
 
@@ -232,4 +233,14 @@ TEST(Actions, EachHasOneFileNameAndALabel) {
     size_t listed = 0;
     for (int g = 0; g < kActionGroupCount; ++g) listed += actions_of(static_cast<ActionGroup>(g)).size();
     EXPECT_EQ(listed, static_cast<size_t>(kActionCount));
+}
+
+// The README lists the names a player can write in the controls file.
+TEST(Actions, ReadmeNamesEachForTheControlsFile) {
+    const std::string readme = prose_of(OBRIX_README);
+    ASSERT_FALSE(readme.empty()) << OBRIX_README;
+    for (int a = 0; a < kActionCount; ++a) {
+        const std::string name = action_file_name(static_cast<Action>(a));
+        EXPECT_NE(readme.find("`" + name + "`"), std::string::npos) << name;
+    }
 }
