@@ -27,7 +27,8 @@ void check_pads(const std::vector<PadAnswer>& first) {
 bool same_triggers(const Bindings& a, const Bindings& b) {
     for (int i = 0; i < kActionCount; ++i)
         for (Trigger::Kind kind : {Trigger::Kind::Key, Trigger::Kind::Pad})
-            if (a.triggers(static_cast<Action>(i), kind) != b.triggers(static_cast<Action>(i), kind))
+            if (a.triggers(static_cast<Action>(i), kind) !=
+                b.triggers(static_cast<Action>(i), kind))
                 return false;
     return true;
 }

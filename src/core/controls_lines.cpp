@@ -69,19 +69,18 @@ bool write_controls_lines(const char* path, const char* who,
                           const std::vector<std::string>& lines) {
     std::string why;
     const bool saved =
-        make_folder_of(path) && write_file_safely(
-                                    path,
-                                    [&](FILE* out) {
-                                        // Whole lines, a NUL in one included.
-                                        for (const std::string& l : lines)
-                                            if (l != kSkippedLine &&
-                                                (std::fwrite(l.data(), 1, l.size(), out) !=
-                                                     l.size() ||
-                                                 std::fputc('\n', out) == EOF))
-                                                return false;
-                                        return true;
-                                    },
-                                    &why);
+        make_folder_of(path) &&
+        write_file_safely(
+            path,
+            [&](FILE* out) {
+                // Whole lines, a NUL in one included.
+                for (const std::string& l : lines)
+                    if (l != kSkippedLine && (std::fwrite(l.data(), 1, l.size(), out) != l.size() ||
+                                              std::fputc('\n', out) == EOF))
+                        return false;
+                return true;
+            },
+            &why);
     if (!saved)
         log_line(who, "WARNING: cannot save %s: %s\n", path,
                  why.empty() ? "no folder" : why.c_str());

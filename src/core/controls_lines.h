@@ -23,8 +23,7 @@ extern const char* const kSkippedLine;
 bool read_controls_lines(const char* path, const char* who, std::vector<std::string>* lines);
 // Writes `lines` (skipped lines left out) safely, making the file's folder when needed;
 // false (logged as `who`) when it cannot.
-bool write_controls_lines(const char* path, const char* who,
-                          const std::vector<std::string>& lines);
+bool write_controls_lines(const char* path, const char* who, const std::vector<std::string>& lines);
 
 std::string trimmed(const std::string& s);
 // "[name]": a section's first line.

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr InputContext kContexts[] = {InputContext::Game,   InputContext::Menu,
-                                      InputContext::GameMenu, InputContext::Notice,
+constexpr InputContext kContexts[] = {InputContext::Game,      InputContext::Menu,
+                                      InputContext::GameMenu,  InputContext::Notice,
                                       InputContext::TextEntry, InputContext::Connecting};
 
 // Whether a key counts with Control held, released, or either way.
@@ -231,7 +231,8 @@ TEST(Actions, EachHasOneFileNameAndALabel) {
     EXPECT_EQ(std::string(action_file_name(Action::P1Rotate)), "p1.rotate");
     EXPECT_EQ(std::string(action_label(Action::P1Drop)), "Player 1: Drop");
     size_t listed = 0;
-    for (int g = 0; g < kActionGroupCount; ++g) listed += actions_of(static_cast<ActionGroup>(g)).size();
+    for (int g = 0; g < kActionGroupCount; ++g)
+        listed += actions_of(static_cast<ActionGroup>(g)).size();
     EXPECT_EQ(listed, static_cast<size_t>(kActionCount));
 }
 
