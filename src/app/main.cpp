@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "controls/controls_file.h"
 #include "core/clock.h"
 #include "display/display.h"
 #include "display/gamepad.h"
@@ -407,6 +408,7 @@ int main(int argc, char** argv) {
     use_desktop_preferences(!handheld_build());
     load_options(preferences_path().c_str());
     parse_options(argc, argv);
+    use_bindings(read_bindings(controls_file_path().c_str()));
     const std::string replay_file = absolute_path(replay_request.file);
     if (replay_request.verify) prepare_headless_playback();
     init_libraries();

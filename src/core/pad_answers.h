@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/controls_lines.h"
+
 // SDL numbers a pad's buttons with one byte; no real pad has more than this.
 constexpr int kMaxPadButtons = 64;
 // Longer names (and longer lines) are not a pad's: the line is skipped.
@@ -22,9 +24,6 @@ struct PadAnswer {
     int choose = -1, give_up = -1;  // -1 while not given
 };
 
-// $XDG_CONFIG_HOME/obrix/controls when that variable is an absolute path, else
-// ~/.config/obrix/controls.
-std::string controls_file_path();
 // The pads' answers in the file at `path` (none when it is missing or unreadable); a pad
 // named twice keeps its last section.
 std::vector<PadAnswer> read_pad_answers(const char* path);

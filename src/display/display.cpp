@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "controls/bindings.h"
 #include "core/clock.h"
 #include "core/log.h"
 #include "core/utf8.h"
@@ -288,8 +289,9 @@ NoticePrompts notice_prompts() {
     if (handheld_build()) return {"Press 'Start' to Quit", "Press 'A' to Go On"};
     const bool pad = last_input_from_pad();
     const PadPromptNames names = last_pad_names();
-    return {std::string("Press ") + (pad ? names.quit : kNoticeQuitKeys) + " to Quit",
-            std::string("Press ") + (pad ? names.go_on : kNoticeGoOnKeys) + " to Go On"};
+    const std::string quit = pad ? names.quit : keys_text(Action::GiveUp, InputContext::Notice);
+    const std::string go_on = pad ? names.go_on : keys_text(Action::GoOn, InputContext::Notice);
+    return {"Press " + quit + " to Quit", "Press " + go_on + " to Go On"};
 }
 
 namespace {

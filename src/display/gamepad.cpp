@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "controls/bindings.h"
 #include "core/log.h"
 #include "core/pad_answers.h"
 #include "display/pad_family.h"
@@ -22,24 +23,6 @@ constexpr PadButtonNumber kButtonNumbers[] = {
     {7, PAD_START},
 };
 
-// Each pad input's button by context. In a game the first pad is player 1 (the keyboard's
-// w, a, s, d) and the second player 2 (the arrows and the handheld's buttons); up rotates
-// there as the Up arrow does. In menus both face buttons choose. Elsewhere the pad is the
-// handheld: south is A (go on), east is B, Start is Start.
-struct PadLine {
-    PadInput input;
-    int game_first, game_second, menu, elsewhere;
-};
-constexpr PadLine kPadTable[] = {
-    {PAD_LEFT, BUTTON_P1_LEFT, BUTTON_LEFT, BUTTON_LEFT, BUTTON_LEFT},
-    {PAD_RIGHT, BUTTON_P1_RIGHT, BUTTON_RIGHT, BUTTON_RIGHT, BUTTON_RIGHT},
-    {PAD_UP, BUTTON_P1_ROTATE, BUTTON_A, BUTTON_UP, BUTTON_UP},
-    {PAD_DOWN, BUTTON_P1_DROP, BUTTON_DOWN, BUTTON_DOWN, BUTTON_DOWN},
-    {PAD_SOUTH, BUTTON_P1_ROTATE, BUTTON_A, BUTTON_B, BUTTON_A},
-    {PAD_EAST, BUTTON_B, BUTTON_B, BUTTON_B, BUTTON_B},
-    {PAD_START, BUTTON_START, BUTTON_START, BUTTON_START, BUTTON_START},
-};
-
 // The left stick's axes.
 constexpr Uint8 kStickX = 0, kStickY = 1;
 
@@ -55,18 +38,7 @@ unsigned axis_directions(unsigned held, Sint16 value, PadInput low, PadInput hig
 }  // namespace
 
 int pad_button(int pad, PadInput input, InputContext ctx) {
-    for (const PadLine& line : kPadTable) {
-        if (line.input != input) continue;
-        switch (ctx) {
-            case InputContext::Game: return pad == 0 ? line.game_first : line.game_second;
-            case InputContext::Menu:
-            case InputContext::GameMenu: return line.menu;
-            case InputContext::Notice:
-            case InputContext::TextEntry:
-            case InputContext::Connecting: return line.elsewhere;
-        }
-    }
-    return NO_BUTTON;
+    return bindings_in_use().pad_button(ctx, pad, input);
 }
 
 int pad_input_of_button(Uint8 number) {

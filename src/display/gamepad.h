@@ -1,23 +1,20 @@
-// Gamepads on a desktop: which of a pad's buttons and directions are which of the game's
-// buttons (display/buttons.h) in each context. The table in gamepad.cpp is the one place
-// that says so; the input layer (display/input.h) reads pads through it. The handheld
-// reads its own buttons instead (platform/joystick.h).
+// Gamepads on a desktop: a pad's buttons and directions as the pad inputs
+// (controls/triggers.h) whose bindings make the game's buttons in each context; the input
+// layer (display/input.h) reads pads through it. The handheld reads its own buttons
+// instead (platform/joystick.h).
 #pragma once
 #include <SDL/SDL.h>
 
+#include "controls/triggers.h"
 #include "display/input.h"
 
-// What a pad offers the game: four directions (the hat, or the left stick past its dead
-// zone) and three buttons.
-enum PadInput { PAD_LEFT, PAD_RIGHT, PAD_UP, PAD_DOWN, PAD_SOUTH, PAD_EAST, PAD_START };
-constexpr int kPadDirectionCount = 4;  // PAD_LEFT to PAD_DOWN
 constexpr unsigned pad_bit(PadInput direction) { return 1u << direction; }
 
 // Gamepad 1 is player 1, gamepad 2 player 2.
 constexpr int kGamepadCount = 2;
 
-// The game's button for `input` of gamepad `pad` (0 or 1) in `ctx`; NO_BUTTON when it
-// has no use there.
+// The game's button for `input` of gamepad `pad` (0 or 1) in `ctx` by the bindings in use;
+// NO_BUTTON when it has no use there.
 int pad_button(int pad, PadInput input, InputContext ctx);
 // The pad input of a joystick button number, or -1 for a button the game does not read.
 int pad_input_of_button(Uint8 number);

@@ -1,8 +1,6 @@
 #include "display/input.h"
 
-#include <cstddef>
-#include <initializer_list>
-
+#include "controls/bindings.h"
 #include "core/clock.h"
 #include "core/options.h"
 #include "display/gamepad.h"
@@ -65,134 +63,36 @@ constexpr Uint8 kRepeatDevice = 0xFF;
 bool pad_spoke_last = false;
 int last_pad = 0;  // the pad that pressed last
 
-// One line of a context's key table: the key, whether Control must be held or released
-// (or does not matter), and the button the key becomes.
-enum class Control { Any, Held, Released };
+// The debug keys: outside the player's bindings, and read after them.
 struct KeyButton {
     SDLKey sym;
-    Control control;
     int button;
-};
-
-// While a game is played.
-constexpr KeyButton kGameKeys[] = {
-    {SDLK_LEFT, Control::Any, BUTTON_LEFT},
-    {SDLK_RIGHT, Control::Any, BUTTON_RIGHT},
-    {SDLK_DOWN, Control::Any, BUTTON_DOWN},
-    {SDLK_UP, Control::Any, BUTTON_A},
-    {SDLK_a, Control::Any, BUTTON_P1_LEFT},
-    {SDLK_d, Control::Any, BUTTON_P1_RIGHT},
-    {SDLK_s, Control::Any, BUTTON_P1_DROP},
-    {SDLK_w, Control::Any, BUTTON_P1_ROTATE},
-    {SDLK_p, Control::Any, BUTTON_PAUSE},
-    {SDLK_ESCAPE, Control::Any, BUTTON_START},
-    // Control stays held, so the loop's full-screen toggle sees it.
-    {SDLK_RETURN, Control::Held, BUTTON_B},
 };
 
 // The number keys decide a board at once: a stray press must not, so on the desktop they
 // count only when the program was started with --debug-keys.
 constexpr KeyButton kGameDebugKeys[] = {
-    {SDLK_1, Control::Any, BUTTON_P1_WINS},
-    {SDLK_2, Control::Any, BUTTON_P1_LOSES},
-    {SDLK_3, Control::Any, BUTTON_P2_WINS},
-    {SDLK_4, Control::Any, BUTTON_P2_LOSES},
+    {SDLK_1, BUTTON_P1_WINS},
+    {SDLK_2, BUTTON_P1_LOSES},
+    {SDLK_3, BUTTON_P2_WINS},
+    {SDLK_4, BUTTON_P2_LOSES},
 };
 
-// Radio groups: menus and choosers.
-constexpr KeyButton kMenuKeys[] = {
-    {SDLK_UP, Control::Any, BUTTON_UP},
-    {SDLK_DOWN, Control::Any, BUTTON_DOWN},
-    {SDLK_LEFT, Control::Any, BUTTON_LEFT},
-    {SDLK_RIGHT, Control::Any, BUTTON_RIGHT},
-    {SDLK_RETURN, Control::Released, BUTTON_B},
-    {SDLK_SPACE, Control::Any, BUTTON_B},
-    // Lists of the desktop's own (kept replays) go back with it on either build; the
-    // handheld's choosers take it as no choice.
-    {SDLK_ESCAPE, Control::Any, BUTTON_CANCEL},
-};
-
-// The game menu over its demonstration: the menu's keys, and these first.
-constexpr KeyButton kGameMenuKeys[] = {
-    {SDLK_RETURN, Control::Held, BUTTON_FULL_SCREEN},
-    {SDLK_q, Control::Any, BUTTON_QUIT},
-};
-
-constexpr KeyButton kNoticeKeys[] = {
-    {SDLK_RETURN, Control::Held, BUTTON_B},  // full screen, as in the game
-    {SDLK_RETURN, Control::Released, BUTTON_A},
-    {SDLK_SPACE, Control::Any, BUTTON_A},
-    {SDLK_ESCAPE, Control::Any, BUTTON_START},
-};
-
-// Text entry's editing keys; typed characters are added by text_entry_button.
-constexpr KeyButton kTextEntryKeys[] = {
-    {SDLK_BACKSPACE, Control::Any, BUTTON_A},
-    {SDLK_RETURN, Control::Any, BUTTON_X},
-    {SDLK_KP_ENTER, Control::Any, BUTTON_X},
-};
-
-// Waiting for a network peer.
-constexpr KeyButton kConnectingKeys[] = {
-    {SDLK_q, Control::Any, BUTTON_QUIT},
-};
-
-// The desktop's own keys, which the handheld's tables leave out: Escape cancels a prompt
-// (and gives up the wait for a peer), F1 shows the help screen.
-constexpr KeyButton kDesktopGameKeys[] = {
-    {SDLK_F1, Control::Any, BUTTON_HELP},
-};
-constexpr KeyButton kDesktopMenuKeys[] = {
-    {SDLK_F1, Control::Any, BUTTON_HELP},
-};
-constexpr KeyButton kDesktopGameMenuKeys[] = {
-    {SDLK_h, Control::Any, BUTTON_HELP},
-};
-constexpr KeyButton kDesktopNoticeKeys[] = {
-    {SDLK_F1, Control::Any, BUTTON_HELP},
-};
-constexpr KeyButton kDesktopTextEntryKeys[] = {
-    {SDLK_ESCAPE, Control::Any, BUTTON_CANCEL},
-    {SDLK_F1, Control::Any, BUTTON_HELP},
-};
-constexpr KeyButton kDesktopConnectingKeys[] = {
-    {SDLK_ESCAPE, Control::Any, BUTTON_QUIT},
-};
-
-// A table, or none when it does not apply in this build or run.
-struct KeyTable {
-    const KeyButton* lines = nullptr;
-    std::size_t count = 0;
-};
-template <std::size_t N>
-KeyTable table(const KeyButton (&lines)[N], bool applies = true) {
-    return applies ? KeyTable{lines, N} : KeyTable{};
-}
-template <std::size_t N>
-KeyTable desktop(const KeyButton (&lines)[N]) {
-    return table(lines, !handheld_build());
-}
-
-// The first line of the first table that maps the key.
-int look_up(std::initializer_list<KeyTable> tables, const SDL_keysym& k) {
-    const bool control = (k.mod & KMOD_CTRL) != 0;
-    for (const KeyTable& t : tables) {
-        for (std::size_t i = 0; i < t.count; ++i) {
-            const KeyButton& line = t.lines[i];
-            if (line.sym != k.sym) continue;
-            if (line.control == Control::Held && !control) continue;
-            if (line.control == Control::Released && control) continue;
-            return line.button;
-        }
-    }
+int debug_button(const SDL_keysym& k) {
+    for (const KeyButton& line : kGameDebugKeys)
+        if (line.sym == k.sym) return line.button;
     return NO_BUTTON;
+}
+
+int bound_button(const SDL_keysym& k, InputContext ctx) {
+    return bindings_in_use().key_button(ctx, k.sym, (k.mod & KMOD_CTRL) != 0);
 }
 
 // Text entry: editing keys on press and release. On the handheld a typed character is a
 // press carrying its code; on a desktop the key press stays a key event, whose Unicode
 // character the entry reads whole (text_entry_character).
 int text_entry_button(const SDL_keysym& k, bool pressed) {
-    int button = look_up({table(kTextEntryKeys), desktop(kDesktopTextEntryKeys)}, k);
+    const int button = bound_button(k, InputContext::TextEntry);
     if (button != NO_BUTTON || !pressed) return button;  // releases carry no character
     if (!handheld_build()) return NO_BUTTON;
     Uint16 ch = k.unicode;
@@ -217,23 +117,10 @@ SDL_Event button_event(int button, bool pressed, Uint8 device) {
 bool lost_keyboard(const SDL_ActiveEvent& a) { return !a.gain && (a.state & SDL_APPINPUTFOCUS); }
 
 int button_for(const SDL_keysym& k, bool pressed, InputContext ctx) {
-    switch (ctx) {
-        case InputContext::Game:
-            return look_up({table(kGameKeys), desktop(kDesktopGameKeys),
-                            table(kGameDebugKeys, debug_keys || handheld_build())},
-                           k);
-        case InputContext::Menu: return look_up({table(kMenuKeys), desktop(kDesktopMenuKeys)}, k);
-        case InputContext::GameMenu:
-            return look_up({table(kGameMenuKeys), desktop(kDesktopGameMenuKeys), table(kMenuKeys),
-                            desktop(kDesktopMenuKeys)},
-                           k);
-        case InputContext::Notice:
-            return look_up({table(kNoticeKeys), desktop(kDesktopNoticeKeys)}, k);
-        case InputContext::TextEntry: return text_entry_button(k, pressed);
-        case InputContext::Connecting:
-            return look_up({table(kConnectingKeys), desktop(kDesktopConnectingKeys)}, k);
-    }
-    return NO_BUTTON;
+    if (ctx == InputContext::TextEntry) return text_entry_button(k, pressed);
+    const int button = bound_button(k, ctx);
+    if (button != NO_BUTTON || ctx != InputContext::Game) return button;
+    return debug_keys || handheld_build() ? debug_button(k) : NO_BUTTON;
 }
 
 // A click lands where the pointer is on the picture, at any enlargement; a click on the
@@ -355,10 +242,6 @@ void ask_pad_in_menu(InputContext ctx) {
 }
 
 }  // namespace
-
-// As the notice's table above has them.
-const char* const kNoticeQuitKeys = "'Escape'";
-const char* const kNoticeGoOnKeys = "'Return' or 'Space'";
 
 void translate_input(SDL_Event* ev, InputContext ctx) {
     if (ev->type == SDL_QUIT) {

@@ -9,16 +9,12 @@
 #pragma once
 #include <SDL/SDL.h>
 
-#include "display/buttons.h"
+#include "controls/actions.h"
 
-// What the program is waiting for; each has its own table of keys. GameMenu is the game
-// menu over its demonstration (the menu's keys, q and Control+Return); Connecting is the
-// wait for a network peer (q gives up).
-enum class InputContext { Game, Menu, GameMenu, Notice, TextEntry, Connecting };
-
-// Rewrites a keyboard event in place into SDL_JOYBUTTONDOWN/UP when the context's table
-// maps it, and a gamepad's event into the first game button it makes (the others wait
-// for poll_input; one that makes none becomes SDL_NOEVENT); other events are left alone.
+// Rewrites a keyboard event in place into SDL_JOYBUTTONDOWN/UP when the key is bound to an
+// action that makes a button in the context (controls/bindings.h, the bindings in use),
+// and a gamepad's event into the first game button it makes (the others wait for
+// poll_input; one that makes none becomes SDL_NOEVENT); other events are left alone.
 // Also records a window-manager quit request.
 void translate_input(SDL_Event* ev, InputContext ctx);
 // The next button a pad event made, else SDL_PollEvent followed by translate_input; in a
@@ -47,9 +43,6 @@ struct PadPromptNames {
     const char* go_on;
 };
 PadPromptNames last_pad_names();
-// The keys that answer a notice, as its prompts name them: quit (Start) and go on (A).
-extern const char* const kNoticeQuitKeys;
-extern const char* const kNoticeGoOnKeys;
 // Whether joystick events are gamepads or the handheld's buttons; the platform decides
 // (platform/joystick.h), and tests that speak the handheld's button codes choose.
 void read_joysticks_as_gamepads(bool gamepads);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "controls/bindings.h"
 #include "core/bounded_file.h"
 #include "core/clock.h"
 #include "core/fastrand.h"
@@ -466,6 +467,9 @@ PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackM
         return report;
     }
     const OptionsRecord saved_options = Options;
+    // A journal plays through the default bindings, whatever this machine's player chose.
+    const Bindings saved_bindings = bindings_in_use();
+    use_bindings(Bindings());
     const bool saved_debug_keys = debug_keys;
     const int saved_gametype = gametype;
     apply_recorded_options(j.header.options, &Options, &debug_keys);
@@ -499,6 +503,7 @@ PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackM
     set_clock_hooks(clock);
     active = nullptr;
     Options = saved_options;
+    use_bindings(saved_bindings);
     debug_keys = saved_debug_keys;
     gametype = saved_gametype;
     // The quit the playback sent to unwind the run was not the user's.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/bindings.h"
 #include "core/clock.h"
 #include "core/options.h"
 #include "platform/handheld.h"
@@ -105,6 +106,33 @@ TEST(Input, DesktopKeysCancelAndAskForHelp) {
     // Escape stays the give-up button in a game and at a notice.
     EXPECT_EQ(translated(key_event(SDLK_ESCAPE, true), InputContext::Game), BUTTON_START);
     EXPECT_EQ(translated(key_event(SDLK_ESCAPE, true), InputContext::Notice), BUTTON_START);
+}
+
+// A key bound by the player replaces the action's keys: in a game the new key makes the
+// action's code and the old one nothing; elsewhere the new key keeps its own meaning.
+TEST(Input, KeysThePlayerBoundMakeTheirActions) {
+    Bindings mine;
+    ASSERT_EQ(mine.bind(Action::P1Rotate, key_trigger(SDLK_SPACE)), "");
+    ASSERT_EQ(mine.bind(Action::GiveUp, key_trigger(SDLK_END)), "");
+    use_bindings(mine);
+    const struct {
+        InputContext ctx;
+        SDLKey sym;
+        int button;
+    } cases[] = {
+        {InputContext::Game, SDLK_SPACE, BUTTON_P1_ROTATE},
+        {InputContext::Game, SDLK_w, NO_BUTTON},
+        {InputContext::Game, SDLK_END, BUTTON_START},
+        {InputContext::Game, SDLK_ESCAPE, NO_BUTTON},
+        {InputContext::Notice, SDLK_END, BUTTON_START},
+        {InputContext::Menu, SDLK_SPACE, BUTTON_B},
+        {InputContext::Menu, SDLK_ESCAPE, BUTTON_CANCEL},
+    };
+    for (const auto& c : cases)
+        for (bool pressed : {true, false})
+            EXPECT_EQ(translated(key_event(c.sym, pressed), c.ctx), c.button)
+                << static_cast<int>(c.ctx) << " key " << c.sym;
+    use_bindings(Bindings());
 }
 
 // A stray number key must not decide a board: on the desktop the keys 1 to 4 count only
@@ -405,6 +433,34 @@ TEST_F(Gamepads, ButtonsAndDirectionsByPadAndContext) {
         EXPECT_EQ(play_keys(62, {{0, c.press}, {10, c.release}}, 20, c.ctx), want)
             << static_cast<int>(c.ctx) << " " << c.button;
     }
+}
+
+// Pad inputs the player bound: choosing with South alone leaves East nothing to do in
+// menus, and a game keeps it for full screen; an input another action has where both are
+// read is refused, and no action is left with nothing.
+TEST_F(Gamepads, PadInputsThePlayerBoundMakeTheirActions) {
+    Bindings mine;
+    ASSERT_EQ(mine.bind(Action::FullScreen, pad_trigger(PAD_START)), "already used by Give Up");
+    ASSERT_EQ(mine.bind_all(Action::FullScreen, Trigger::Kind::Pad, {}),
+              "it would be left with nothing");
+    ASSERT_EQ(mine.bind(Action::P1Rotate, pad_trigger(PAD_EAST)), "already used by Full Screen");
+    ASSERT_EQ(mine.bind(Action::Choose, pad_trigger(PAD_SOUTH)), "");
+    use_bindings(mine);
+    const struct {
+        InputContext ctx;
+        SDL_Event press, release;
+        const char* button;
+    } cases[] = {
+        {InputContext::Menu, pad_press(0, kSouth, true), pad_press(0, kSouth, false), "B"},
+        {InputContext::Menu, pad_press(0, kEast, true), pad_press(0, kEast, false), ""},
+        {InputContext::Game, pad_press(0, kEast, true), pad_press(0, kEast, false), "B"},
+    };
+    for (const auto& c : cases) {
+        Seen want;
+        if (*c.button) want = {std::string("0+") + c.button, std::string("10-") + c.button};
+        EXPECT_EQ(play_keys(62, {{0, c.press}, {10, c.release}}, 20, c.ctx), want) << c.button;
+    }
+    use_bindings(Bindings());
 }
 
 TEST_F(Gamepads, TheHatAndTheStickHoldDirectionsTogether) {
