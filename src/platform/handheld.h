@@ -1,8 +1,6 @@
-// Whether this is the handheld build. The desktop departs from the handheld's look and
-// controls in a few places for a new player's sake (readable text colours and a dark
-// backing behind text, padded menu items, the clock inside its box, wrapped notices,
-// captions and outcome words, the end of zero high scores, checked new names, ...); each
-// of those asks this, so the handheld keeps its own behaviour.
+// Whether this is the handheld build. The game reads the field of the platform's record
+// that names a difference (platform/behaviour.h); the keyboard's key tables still ask this
+// for theirs: `desktop_keys`, `letters_of_any_script` and `number_keys_end_boards`.
 #pragma once
 
 bool handheld_build();

@@ -8,7 +8,7 @@
 #include "display/display.h"
 #include "display/readable_text.h"
 #include "support.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ TEST(ReadableText, ContrastRatiosOfKnownColours) {
 }
 
 TEST(ReadableText, EveryTextColourReadsOnBlackWithItsHueKept) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
+    if (!Platform.readable_text)
+        GTEST_SKIP() << "the handheld keeps the original screens and rules";
     init_test_display(32);
     struct Case {
         const char* name;
@@ -68,7 +69,8 @@ TEST(ReadableText, EveryTextColourReadsOnBlackWithItsHueKept) {
 }
 
 TEST(ReadableText, GlyphsStandOnAnOpaqueDarkBacking) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
+    if (!Platform.readable_text)
+        GTEST_SKIP() << "the handheld keeps the original screens and rules";
     init_test_display(32);
     SDL_Surface* s = render_backed_text(font, "I", color_blue, text_backing());
     ASSERT_TRUE(s);
