@@ -92,6 +92,27 @@ TEST(ReadableText, GlyphsStandOnAnOpaqueDarkBacking) {
     SDL_FreeSurface(s);
 }
 
+// The handheld keeps its colours as they are and puts nothing dark behind its text.
+TEST(ReadableText, TheHandheldsTextKeepsItsColourOnNothing) {
+    init_test_display(32);
+    KeepPlatform keep;
+    Platform.readable_text = false;
+    const SDL_Color blue = readable_on_black(rgb(0, 0, 255));
+    EXPECT_EQ(blue.r + blue.g, 0);
+    EXPECT_EQ(blue.b, 255);
+    SDL_Surface* s = render_backed_text(font, "I", blue, text_backing());
+    ASSERT_TRUE(s);
+    int dark = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(pixel_at(s, x, y), s->format, &r, &g, &b, &a);
+            if (a > 0 && b < 200) ++dark;
+        }
+    EXPECT_EQ(dark, 0);
+    SDL_FreeSurface(s);
+}
+
 TEST(ReadableText, LongTextsWrapToTheScreenCentredAndOnIt) {
     init_test_display(32);
     const int width = SCREEN_W - 2 * WRAP_MARGIN;

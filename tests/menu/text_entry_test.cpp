@@ -136,6 +136,13 @@ TEST_F(TextEntry, NumberPromptReadsTheLeadingNumberWithinItsRange) {
         EXPECT_TRUE(script_finished()) << c.typed;
         stop_script();
     }
+    // The other side's prompt: the handheld's takes a sign, a desktop's the digits alone.
+    KeepPlatform keep;
+    Platform.digits_only_numbers = !Platform.digits_only_numbers;
+    script_input(typing("-9") + std::vector<SDL_Event>{RETURN});
+    EXPECT_EQ(input_number(screen, "(hint)", "Number:", {-5, 5}),
+              Platform.digits_only_numbers ? 5 : -5);
+    stop_script();
     // The prompt stays: the label ends at the centre column, where the typing begins.
     int w = 0, h = 0;
     TTF_SizeUTF8(font, "Number:", &w, &h);
