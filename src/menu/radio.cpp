@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "platform/behaviour.h"
 
+// Taken from the platform's record as the program starts.
 const int RADIO_LABEL_PAD_X = Platform.padded_menu_items ? 6 : 0;
 const int RADIO_LABEL_PAD_Y = Platform.padded_menu_items ? 2 : 0;
 
