@@ -29,7 +29,7 @@
 #include "netplay/connecting.h"
 #include "netplay/network_game.h"
 #include "core/options.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "platform/joystick.h"
 #include "platform/launcher.h"
 #include "board/piece.h"
@@ -140,7 +140,7 @@ void open_fonts() {
 // On a desktop sound is the sound-style row's lasting choice: the styles are there unless
 // this run was started with -q, and sound_wanted = 0 starts on "No Sound" (the last).
 bool sound_chosen_in_menu() {
-    return !handheld_build() && !option_for_run_only(&OptionsRecord::sound_wanted);
+    return Platform.sound_chosen_in_menu && !option_for_run_only(&OptionsRecord::sound_wanted);
 }
 
 void load_styles() {
@@ -167,7 +167,7 @@ void welcome_screen() {
                 DS_LARGE | DS_UPDATE | DS_BOTTOM | DS_CENTER);
     draw_string("Velmora Tumblor", color_blue, screen->w / 2, screen->h / 2,
                 DS_HUGE | DS_UPDATE | DS_CENTER);
-    if (!handheld_build())
+    if (Platform.welcome_press_any_key)
         draw_string("Press any key", color_purple, screen->w / 2, screen->h - 40,
                     DS_LARGE | DS_UPDATE | DS_CENTER | DS_BOTTOM);
     uint32_t shown = ticks();
@@ -360,7 +360,8 @@ void release_resources() {
     if (colors.num_style > 0) Options.color_style = colors.choice;
     if (pieces.num_style > 0) Options.piece_style = pieces.choice;
     // A desktop run started with -q lists "No Sound" alone: the remembered style stays.
-    const bool quiet_run = !handheld_build() && option_for_run_only(&OptionsRecord::sound_wanted) &&
+    const bool quiet_run = Platform.sound_chosen_in_menu &&
+                           option_for_run_only(&OptionsRecord::sound_wanted) &&
                            !Options.sound_wanted;
     if (sounds.num_style > 0 && !quiet_run) Options.sound_style = sounds.choice;
 }
@@ -405,7 +406,7 @@ int replay_and_exit(const std::string& file) {
 int main(int argc, char** argv) {
     log_line("main", "\tWelcome to Velmora Tumblor (version %s - %s)\n", kVersion, kReleaseLabel);
     log_line("main", "\t~~~~~~~~~~~~~~~~~~~~~~~~~~ (%s)\n", __DATE__);
-    use_desktop_preferences(!handheld_build());
+    use_desktop_preferences(Platform.run_only_switches);
     load_options(preferences_path().c_str());
     parse_options(argc, argv);
     use_bindings(read_bindings(controls_file_path().c_str()));

@@ -5,7 +5,7 @@
 #include "display/display.h"
 #include "core/log.h"
 #include "menu/text_entry.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 
 radio_group ai_group(SDL_Surface* s, const AI_Players& players) {
     radio_group wrg = create_single_wrg(players.num_player + 1);
@@ -32,7 +32,8 @@ int pick_an_ai(SDL_Surface* s, const char* prompt, const AI_Players* players) {
                 DS_CENTER | DS_UPDATE);
     draw_radio(&wr, 1);
     // The handheld's chooser is left by its Cancel item only.
-    const int choice = wait_for_choice(&wrg, -1, handheld_build() ? -1 : players->num_player);
+    const int choice =
+        wait_for_choice(&wrg, -1, Platform.escape_cancels_choosers ? players->num_player : -1);
     return choice == players->num_player ? -1 : choice;
 }
 

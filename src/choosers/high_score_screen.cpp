@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/clock.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "display/display.h"
 #include "display/input.h"
 #include "display/text_fit.h"
@@ -82,7 +82,7 @@ int update_high_scores(int score, const std::string& name, high_score_table& tab
     EntryRules rules;
     rules.initial = name;
     // The name column ends where the score column starts.
-    if (!handheld_build()) rules.max_width = 11 * screen->w / 20 - 3 * screen->w / 20 - 16;
+    if (Platform.typed_names_fit) rules.max_width = 11 * screen->w / 20 - 3 * screen->w / 20 - 16;
     // Escape keeps the name the entry started with.
     table.entry[rank].name =
         ask_string(screen, 3 * screen->w / 20, name_row_y(rank), 1, rules).value_or(name);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "display/display.h"
 #include "display/input.h"
 #include "menu/text_entry.h"
@@ -27,7 +27,7 @@ std::string identity_label(const person& who, bool taken) {
 
 // The second player's chooser opens on a name they can take; the handheld's on the first.
 int first_free_identity(int count, int taken) {
-    if (handheld_build()) return 0;
+    if (!Platform.second_player_on_free_name) return 0;
     for (int i = 0; i < count; ++i)
         if (i != taken) return i;
     return count;  // "-- New Player --"
@@ -36,12 +36,12 @@ int first_free_identity(int count, int taken) {
 // A typed name stays on the screen, right of the centre where typing starts; the
 // handheld takes as much as its buffer holds.
 int widest_name(SDL_Surface* s) {
-    return handheld_build() ? 0 : s->w / 2 - 2 * WRAP_MARGIN - 16;
+    return Platform.typed_names_fit ? s->w / 2 - 2 * WRAP_MARGIN - 16 : 0;
 }
 
 // The handheld takes any name, as it always has.
 bool name_in_use(const identity_list& list, const std::string& name) {
-    if (handheld_build()) return false;
+    if (!Platform.new_names_checked) return false;
     for (const person& who : list.p)
         if (who.name == name) return true;
     return false;
@@ -70,7 +70,7 @@ std::string ask_new_name(SDL_Surface* screen, const identity_list& list) {
 }  // namespace
 
 std::vector<const char*> chooser_hint(int player) {
-    if (handheld_build())
+    if (!Platform.desktop_keys)
         return {player == 1 ? "Left = A  Rotate = W  Right = D  Drop = S"
                             : "Use the Arrow keys. Rotate = Up  Drop = Down"};
     // Playing alone, every key moves the one board: the arrows as well as the letters.
@@ -112,12 +112,14 @@ int who_are_you(SDL_Surface* screen, identity_list* list, int taken, int player)
         show_chooser(screen, &wrg.wr[0], player);
         const int n = list->num_person();
         // The handheld's chooser is left by its Cancel item only.
-        const int choice = wait_for_choice(&wrg, taken, handheld_build() ? -1 : n + 1);
+        const int choice =
+            wait_for_choice(&wrg, taken, Platform.escape_cancels_choosers ? n + 1 : -1);
         if (choice < 0 || choice == n + 1) return -1;
         if (choice < n) return choice;
         new_player(screen, list);
         // On a desktop the player just made plays at once; the handheld shows the list.
-        if (!handheld_build() && list->num_person() > n && !quit_requested()) return n;
+        if (Platform.new_player_plays_at_once && list->num_person() > n && !quit_requested())
+            return n;
     }
     return -1;
 }

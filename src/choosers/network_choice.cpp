@@ -2,7 +2,7 @@
 
 #include "display/display.h"
 #include "menu/text_entry.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ network_chooser& chooser(SDL_Surface* s) {
     static network_chooser c;
     if (c.wrg.num_wr() == 0) {
         // The handheld's chooser has no way back but its two roles.
-        c.wrg = create_single_wrg(handheld_build() ? 2 : 3);
+        c.wrg = create_single_wrg(Platform.network_chooser_cancel_item ? 3 : 2);
         radio& wr = c.wrg.wr[0];
         wr.label[CLIENT] = "I am the Client. I will specify a server.";
         wr.label[SERVER] = "I will be the Server.";
-        if (!handheld_build()) wr.label[CANCEL] = "-- Cancel --";
+        if (Platform.network_chooser_cancel_item) wr.label[CANCEL] = "-- Cancel --";
         setup_radio(&wr);
         wr.x = (s->w - wr.area.w) / 2;
         wr.y = (s->h - wr.area.h) / 2;
@@ -48,7 +48,7 @@ int network_choice_action(radio* wr) {
         clear_screen_to_flame();
         // A desktop says what to type: the other machine tells its addresses on its
         // waiting screen.
-        if (!handheld_build())
+        if (Platform.server_prompt_hint)
             draw_wrapped(kServerPromptHint, color_purple, screen->w / 2, screen->h / 2 - 90,
                          DS_UPDATE);
         draw_string("Who is the Server?", color_blue, screen->w / 2, screen->h / 2,
@@ -65,7 +65,7 @@ int network_choice_action(radio* wr) {
 NetworkRole network_choice(SDL_Surface* screen) {
     network_chooser& c = chooser(screen);
     radio& wr = c.wrg.wr[0];
-    const int cancel = handheld_build() ? -1 : CANCEL;
+    const int cancel = Platform.escape_cancels_choosers ? CANCEL : -1;
     do {
         show_chooser(screen, &wr);
     } while (wait_for_choice(&c.wrg, -1, cancel) == 0 && !quit_requested());

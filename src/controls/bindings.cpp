@@ -1,6 +1,6 @@
 #include "controls/bindings.h"
 
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ unsigned contexts_for(Action action, Trigger::Kind kind) {
     return bits ? bits : live_contexts(action);
 }
 
-bool applies(const Binding& b) { return !b.desktop_only || !handheld_build(); }
+bool applies(const Binding& b) { return !b.desktop_only || Platform.desktop_keys; }
 
 bool read_in(const Binding& b, InputContext ctx) {
     return (b.contexts & context_bit(ctx)) && action_live(b.action, ctx) && applies(b);

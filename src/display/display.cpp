@@ -13,7 +13,7 @@
 #include "display/help_screen.h"
 #include "display/text_fit.h"
 #include "display/readable_text.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "flame/xflame.h"
 #include "window/window.h"
 
@@ -286,7 +286,7 @@ void toggle_full_screen_with_control() {
 }
 
 NoticePrompts notice_prompts() {
-    if (handheld_build()) return {"Press 'Start' to Quit", "Press 'A' to Go On"};
+    if (!Platform.notices_name_keys) return {"Press 'Start' to Quit", "Press 'A' to Go On"};
     const bool pad = last_input_from_pad();
     const PadPromptNames names = last_pad_names();
     const std::string quit = pad ? names.quit : keys_text(Action::GiveUp, InputContext::Notice);
@@ -305,7 +305,7 @@ struct PromptLines {
 // Where a prompt line is centred: on cx, but on a desktop moved in as far as it takes to
 // show the whole line on the screen (a first board's prompts are wider than the board).
 int prompt_centre(int cx, const std::string& line) {
-    if (handheld_build()) return cx;
+    if (!Platform.wrapped_notices) return cx;
     const int w = std::min(text_width(font, line), SCREEN_W - 2 * WRAP_MARGIN);
     return std::clamp(cx, WRAP_MARGIN + w / 2, SCREEN_W - WRAP_MARGIN - (w + 1) / 2);
 }
@@ -385,7 +385,7 @@ int give_notice(const char* message, int offer_quit) {
     int top = board.y;
     int below_message = top + 64;
     if (message && message[0]) {
-        if (handheld_build())
+        if (!Platform.wrapped_notices)
             below_message += draw_string(message, color_blue, cx, top + 64, DS_CENTER | DS_UPDATE);
         else
             below_message += draw_wrapped(message, color_blue, cx, top + 64, DS_UPDATE);

@@ -6,7 +6,7 @@
 #include "display/gamepad.h"
 #include "display/held_keys.h"
 #include "display/pad_family.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "platform/joystick.h"
 #include "window/window.h"
 
@@ -94,7 +94,7 @@ int bound_button(const SDL_keysym& k, InputContext ctx) {
 int text_entry_button(const SDL_keysym& k, bool pressed) {
     const int button = bound_button(k, InputContext::TextEntry);
     if (button != NO_BUTTON || !pressed) return button;  // releases carry no character
-    if (!handheld_build()) return NO_BUTTON;
+    if (Platform.letters_of_any_script) return NO_BUTTON;
     Uint16 ch = k.unicode;
     if (ch < 256 && text_entry_character(ch)) return ch;
     return NO_BUTTON;
@@ -120,7 +120,7 @@ int button_for(const SDL_keysym& k, bool pressed, InputContext ctx) {
     if (ctx == InputContext::TextEntry) return text_entry_button(k, pressed);
     const int button = bound_button(k, ctx);
     if (button != NO_BUTTON || ctx != InputContext::Game) return button;
-    return debug_keys || handheld_build() ? debug_button(k) : NO_BUTTON;
+    return debug_keys || Platform.number_keys_end_boards ? debug_button(k) : NO_BUTTON;
 }
 
 // A click lands where the pointer is on the picture, at any enlargement; a click on the

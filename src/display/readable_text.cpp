@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ double contrast_on_black(SDL_Color c) {
 }
 
 SDL_Color readable_on_black(SDL_Color c) {
-    if (handheld_build()) return c;
+    if (!Platform.readable_text) return c;
     for (int step = 0; step <= 255; ++step) {
         const SDL_Color mixed = toward_white(c, step);
         if (contrast_on_black(mixed) >= READABLE_CONTRAST) return mixed;
@@ -85,6 +85,6 @@ SDL_Color readable_on_black(SDL_Color c) {
 SDL_Surface* render_backed_text(TTF_Font* f, const char* text, SDL_Color colour,
                                 SDL_Color backing) {
     SDL_Surface* s = f ? TTF_RenderUTF8_Blended(f, text, colour) : nullptr;
-    if (s && !handheld_build()) add_backing(s, colour, backing);
+    if (s && Platform.readable_text) add_backing(s, colour, backing);
     return s;
 }

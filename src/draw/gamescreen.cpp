@@ -8,7 +8,7 @@
 #include "display/display.h"
 #include "display/display_image.h"
 #include "display/text_fit.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "core/log.h"
 #include "core/options.h"
 #include "display/color_style.h"
@@ -113,7 +113,7 @@ SDL_Surface* clock_glyph(const ClockGlyphs& g, char c, const char* text) {
 // Every character stands in a cell as wide as the widest digit; on the desktop the colon
 // takes only its own width, so "5:00" looks centred.
 int clock_cell_width(const ClockGlyphs& g, char c) {
-    return c == ':' && !handheld_build() ? g.digit[10]->w : g.w;
+    return c == ':' && Platform.clock_in_its_box ? g.digit[10]->w : g.w;
 }
 
 int clock_text_width(const ClockGlyphs& g, const char* text) {
@@ -124,7 +124,7 @@ int clock_text_width(const ClockGlyphs& g, const char* text) {
 
 // The clock's box: 80 x 28, on the desktop grown to hold five digits.
 SDL_Rect clock_box(int x, int y) {
-    if (handheld_build() || !font) return make_rect(x, y, 80, 28);
+    if (!Platform.clock_in_its_box || !font) return make_rect(x, y, 80, 28);
     const ClockGlyphs& g = clock_glyphs();
     return make_rect(x, y, std::max(80, 5 * g.w), std::max(28, g.h));
 }
@@ -346,14 +346,14 @@ void draw_clock(int seconds) {
     const ClockGlyphs& glyphs = clock_glyphs();
     old_seconds = seconds;
     // A game without a time limit runs past zero; the desktop's clock stays at 0:00.
-    if (!handheld_build() && seconds < 0) seconds = 0;
+    if (Platform.clock_stops_at_zero && seconds < 0) seconds = 0;
     char text[16];
     std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
     if (std::strlen(text) > 5) std::strcpy(text, "----");
 
     SDL_Rect& clock = layout.clock;
     int x = clock.x, y = clock.y;
-    if (handheld_build()) {
+    if (!Platform.clock_in_its_box) {
         // Five glyph cells from the box's corner, a short text centred among them.
         clock.w = static_cast<Uint16>(5 * glyphs.w);
         clock.h = static_cast<Uint16>(glyphs.h);

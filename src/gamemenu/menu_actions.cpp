@@ -4,7 +4,7 @@
 #include "gamemenu/gamemenu.h"
 #include "core/log.h"
 #include "core/options.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int SoundStyleMenu_action(radio* wr) {
     // On a desktop the row is where sound is turned on or off for good ("No Sound" is the
     // last style); a list of "No Sound" alone (-q) leaves the preference as it is.
     const int styles = game_menu._ss->num_style;
-    if (!handheld_build() && styles > 1)
+    if (Platform.sound_chosen_in_menu && styles > 1)
         choose_option(&OptionsRecord::sound_wanted, wr->selected == styles - 1 ? 0 : 1);
     // Let the user hear the new style at once.
     play_all_sounds(game_menu._ss->style[game_menu._ss->choice]);

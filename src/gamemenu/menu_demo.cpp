@@ -8,7 +8,7 @@
 #include "core/log.h"
 #include "core/options.h"
 #include "core/rules.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "play/play.h"
 #include "display/color_style.h"
 #include "draw/gamescreen.h"
@@ -21,7 +21,7 @@ void draw_menu_groups() {
     radio_group& groups = game_menu.wrg;
     for (int i = 0; i < groups.num_wr(); ++i) draw_radio(&groups.wr[i], i == groups.focus);
     // A desktop's menu names its help key under the main list.
-    if (handheld_build()) return;
+    if (!Platform.help_key_under_menu) return;
     const radio& main_menu = groups.wr[MainMenu];
     draw_string(kMenuHelpHint, color_blue, main_menu.x + main_menu.area.w / 2,
                 main_menu.y + main_menu.area.h + 8, DS_CENTER | DS_UPDATE);

@@ -6,7 +6,7 @@
 #include "display/display.h"
 #include "gamemenu/gamemenu.h"
 #include "core/options.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "display/color_style.h"
 
 GameMenuState game_menu;
@@ -38,7 +38,7 @@ std::string on_off(const char* what, int value) {
 // The main menu's row for a style list: on a desktop it says which list it opens.
 std::string main_row(int row, const std::string& item) {
     static const char* const kind[] = {"Colours: ", "Sounds: ", "Pieces: "};
-    if (handheld_build() || row < ColorStyleMenu || row > PieceStyleMenu) return item;
+    if (!Platform.labelled_style_rows || row < ColorStyleMenu || row > PieceStyleMenu) return item;
     return kind[row - ColorStyleMenu] + item;
 }
 
@@ -55,7 +55,7 @@ void place_group(radio* wr, bool left_third) {
 
 void OptionsMenu_setup() {
     std::vector<std::string>& label = game_menu.wrg.wr[OptionsMenu].label;
-    label.assign(handheld_build() ? RouterPortItem : NUM_OPTION_ITEMS, std::string());
+    label.assign(Platform.asks_router ? NUM_OPTION_ITEMS : RouterPortItem, std::string());
     label[FullScreenItem] = "Toggle Full Screen";
     label[FlameItem] = on_off("Background Flame", Options.flame);
     label[PowerPiecesItem] = on_off("Power Pieces", Options.power_pieces);
@@ -65,14 +65,15 @@ void OptionsMenu_setup() {
     std::snprintf(game_menu.key_repeat_label, sizeof game_menu.key_repeat_label, "Key Repeat: %.2d",
                   static_cast<int>(Options.key_repeat));
     label[KeyRepeatItem] = game_menu.key_repeat_label;
-    if (!handheld_build())
+    if (Platform.asks_router)
         label[RouterPortItem] = on_off("Open Router Port", Options.open_router_port);
 }
 
 void select_remembered_game_type() {
     // The handheld's list always opens at its first item.
     const int remembered = game_menu._local_gametype;
-    if (handheld_build() || remembered < 0 || remembered >= NUM_GAME_TYPES) return;
+    if (!Platform.menu_remembers_game_type || remembered < 0 || remembered >= NUM_GAME_TYPES)
+        return;
     game_menu.wrg.wr[GameMenu].selected = remembered;
 }
 

@@ -11,10 +11,11 @@
 #include "menu/owned_surface.h"
 #include "display/readable_text.h"
 #include "core/log.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 
-const int RADIO_LABEL_PAD_X = handheld_build() ? 0 : 6;
-const int RADIO_LABEL_PAD_Y = handheld_build() ? 0 : 2;
+// Taken from the platform's record as the program starts.
+const int RADIO_LABEL_PAD_X = Platform.padded_menu_items ? 6 : 0;
+const int RADIO_LABEL_PAD_Y = Platform.padded_menu_items ? 2 : 0;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "display/readable_text.h"
 #include "core/log.h"
 #include "core/utf8.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "menu/owned_surface.h"
 #include "flame/xflame.h"
 
@@ -123,7 +123,7 @@ bool next_press(entry_field* field, Press* press) {
             flame_idle();
             continue;
         }
-        if (ev.type == SDL_KEYDOWN && !handheld_build() &&
+        if (ev.type == SDL_KEYDOWN && Platform.letters_of_any_script &&
             text_entry_character(ev.key.keysym.unicode)) {
             *press = {NO_BUTTON, ev.key.keysym.unicode};
             return true;
@@ -179,7 +179,7 @@ std::string input_string(SDL_Surface* screen, int x, int y, int opaque, const En
 
 EntryRules number_entry() {
     EntryRules rules;
-    rules.digits_only = !handheld_build();
+    rules.digits_only = Platform.digits_only_numbers;
     return rules;
 }
 

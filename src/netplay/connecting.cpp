@@ -10,7 +10,7 @@
 #include "core/log.h"
 #include "core/options.h"
 #include "netplay/invitation.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 
 namespace {
 
@@ -29,13 +29,13 @@ bool wants_to_give_up() {
 // also sees what the other player can type and what the router did about the port.
 void draw_waiting_screen(const PortMapping* router, int port) {
     clear_screen_to_flame();
-    const bool handheld = handheld_build();
-    const int centre = handheld ? screen->h / 2 : screen->h / 5;
+    const bool invites = Platform.waiting_screen_invites;
+    const int centre = invites ? screen->h / 5 : screen->h / 2;
     draw_string("Waiting for the client ...", color_blue, screen->w / 2, centre,
                 DS_CENTER | DS_BOTTOM | DS_UPDATE);
     int y = centre + draw_string("Press 'Q' to give up.", color_blue, screen->w / 2, centre,
                                  DS_CENTER | DS_UPDATE);
-    if (handheld) return;
+    if (!invites) return;
     GatewayReport report;
     if (router) report = router->report();
     const Invitation invitation =
@@ -54,7 +54,7 @@ void draw_waiting_screen(const PortMapping* router, int port) {
 ConnectOutcome wait_for_caller(int port, int* fd, const PortMapping* router) {
     int shown = -1;  // the router's report on the screen
     for (;;) {
-        if (!handheld_build() && (router ? router->changes() : 0) != shown) {
+        if (Platform.waiting_screen_invites && (router ? router->changes() : 0) != shown) {
             shown = router ? router->changes() : 0;
             draw_waiting_screen(router, port);
         }
@@ -69,12 +69,12 @@ ConnectOutcome wait_for_caller(int port, int* fd, const PortMapping* router) {
 }  // namespace
 
 std::unique_ptr<PortMapping> ask_router_to_forward(int port) {
-    if (handheld_build() || !Options.open_router_port) return nullptr;
+    if (!Platform.asks_router || !Options.open_router_port) return nullptr;
     return std::make_unique<PortMapping>(port);
 }
 
 ConnectOutcome await_client(int port, int* fd, const PortMapping* router) {
-    if (handheld_build()) draw_waiting_screen(router, port);
+    if (!Platform.waiting_screen_invites) draw_waiting_screen(router, port);
     // A failure left from an earlier wait is not this wait's.
     error_msg = nullptr;
     const ConnectOutcome outcome = wait_for_caller(port, fd, router);

@@ -3,20 +3,12 @@
 #include <SDL/SDL.h>
 
 #include "core/log.h"
-
-namespace {
-#ifdef OBRIX_HANDHELD
-constexpr int kJoysticks = 1;
-constexpr bool kGamepads = false;
-#else
-constexpr int kJoysticks = 2;
-constexpr bool kGamepads = true;
-#endif
-}  // namespace
+#include "platform/behaviour.h"
 
 void open_joysticks() {
     const int present = SDL_NumJoysticks();
-    for (int i = 0; i < present && i < kJoysticks; i++) {
+    const int wanted = joysticks_are_gamepads() ? 2 : 1;
+    for (int i = 0; i < present && i < wanted; i++) {
         if (SDL_JoystickOpen(i))
             log_line(__func__, "Joystick %d: %s\n", i + 1, SDL_JoystickName(i));
         else
@@ -24,4 +16,4 @@ void open_joysticks() {
     }
 }
 
-bool joysticks_are_gamepads() { return kGamepads; }
+bool joysticks_are_gamepads() { return Platform.gamepads_by_family; }

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/behaviour.h"
+
 void hand_back_to(const Launcher& launcher) {
     // The new program gets the process but not what its buffers still hold.
     std::fflush(nullptr);
@@ -11,8 +13,6 @@ void hand_back_to(const Launcher& launcher) {
         execl(launcher.program, launcher.program, static_cast<char*>(nullptr));
 }
 
-#ifdef OBRIX_HANDHELD
-void hand_back_console() { hand_back_to({"/usr/gp2x", "/usr/gp2x/gp2xmenu"}); }
-#else
-void hand_back_console() {}
-#endif
+void hand_back_console() {
+    if (Platform.hands_back_to_launcher) hand_back_to({"/usr/gp2x", "/usr/gp2x/gp2xmenu"});
+}

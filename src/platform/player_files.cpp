@@ -12,6 +12,7 @@
 #include "core/bounded_file.h"
 #include "core/log.h"
 #include "core/safe_file.h"
+#include "platform/behaviour.h"
 
 namespace {
 std::string folder;  // with a trailing '/'; empty: the game directory
@@ -19,9 +20,6 @@ std::string folder;  // with a trailing '/'; empty: the game directory
 
 std::string player_file_path(const char* name) { return folder + name; }
 
-#ifdef OBRIX_HANDHELD
-void choose_player_folder() {}
-#else
 namespace {
 
 struct PlayerFile {
@@ -78,6 +76,8 @@ void take_over(const PlayerFile& file) {
 }  // namespace
 
 void choose_player_folder() {
+    folder.clear();
+    if (!Platform.players_folder_of_their_own) return;
     const std::string wanted = data_home() + "/obrix";
     if (!make_folder(wanted)) {
         log_line("player_folder", "Cannot make [%s]: players' files stay in the game directory.\n",
@@ -89,4 +89,3 @@ void choose_player_folder() {
     for (const PlayerFile& file : kPlayerFiles) take_over(file);
     log_line("player_folder", "Players and high scores are kept in [%s].\n", wanted.c_str());
 }
-#endif

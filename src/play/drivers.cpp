@@ -13,7 +13,7 @@
 #include "play/play.h"
 #include "display/color_style.h"
 #include "draw/gamescreen.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ struct Table {
         history[slot] = adjust[0];
         draw(levels, history, nullptr);
         // Between boards a desktop's clock box keeps the time the set has left.
-        if (!handheld_build()) draw_clock_again(*clock);
+        if (Platform.clock_kept_between_boards) draw_clock_again(*clock);
         draw_score(screen, 0);
         show_outcomes(adjust, 1);
         return r;
@@ -221,11 +221,11 @@ int play_SINGLE(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grid
                     std::snprintf(message, sizeof message, "Up to level %d!", ++level);
                 else if (std::all_of(history, history + 3, [](int r) { return r == RESULT_LOST; }))
                     std::snprintf(message, sizeof message, "Down to level %d!", --level);
-                else if (!handheld_build())
+                else if (Platform.set_summed_up)
                     std::snprintf(message, sizeof message, "Level %d stays.", level);
             }
             const std::string shown =
-                i == 2 && !handheld_build() ? set_summary(history) + " " + message : message;
+                i == 2 && Platform.set_summed_up ? set_summary(history) + " " + message : message;
             if (give_notice(shown.c_str(), 1)) return level;
         }
     }

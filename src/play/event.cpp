@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/clock.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "display/display.h"
 #include "display/help_screen.h"
 #include "draw/grid_draw.h"
@@ -283,7 +283,8 @@ int button_released(Game& g, int b) {
 // computers playing each other need nobody.
 void pause_when_window_left(Game& g, const SDL_ActiveEvent& a) {
     const bool left = !a.gain && (a.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
-    if (left && !handheld_build() && !g.peer && g.persons > 0 && !g.paused) toggle_pause(g);
+    if (left && Platform.pause_when_window_left && !g.peer && g.persons > 0 && !g.paused)
+        toggle_pause(g);
 }
 
 int take_input(Game& g) {
@@ -563,7 +564,7 @@ game_end_observer game_end_hook = nullptr;
 // What still plays goes quiet as a game starts; on the desktop the last game's outcome
 // plays out rather than being cut off.
 void silence_before_game() {
-    if (handheld_build())
+    if (!Platform.outcome_sound_plays_out)
         stop_all_playing();
     else
         fade_out_all_but({SOUND_LEVELUP, SOUND_LEVELDOWN});

@@ -5,7 +5,7 @@
 
 #include "core/bounded_file.h"
 #include "core/decimal.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "core/log.h"
 #include "core/safe_file.h"
 #include "platform/player_files.h"
@@ -87,7 +87,7 @@ high_score_table& high_scores() {
 
 int is_high_score(const high_score_table& table, int score) {
     // A marathon that scored nothing is no achievement (the handheld lists it all the same).
-    if (!handheld_build() && score <= 0) return 0;
+    if (Platform.high_scores_need_points && score <= 0) return 0;
     return score >= table.entry[HIGH_SCORE_ROWS - 1].score ? 1 : 0;
 }
 

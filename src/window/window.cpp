@@ -5,7 +5,7 @@
 
 #include "core/log.h"
 #include "core/options.h"
-#include "platform/picture_scaling.h"
+#include "platform/behaviour.h"
 #include "platform/video_mode.h"
 #include "window/icon.h"
 #include "window/scale.h"
@@ -96,7 +96,7 @@ int window_scale_for(int asked, int desktop_w, int desktop_h) {
 
 SDL_Surface* open_window(int bpp, bool full_screen, int scale) {
     set_icon();
-    if (!picture_is_enlarged())
+    if (!Platform.picture_enlarged)
         return set_video_mode(PICTURE_W, PICTURE_H, &bpp, video_mode_flags(full_screen ? 1 : 0));
     // Before the first mode is set, the current mode is the desktop's.
     const SDL_VideoInfo* info = SDL_GetVideoInfo();

@@ -7,7 +7,7 @@
 #include "choosers/ai_chooser.h"
 #include "display/display.h"
 #include "display/input.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "support.h"
 
 namespace {
@@ -67,7 +67,7 @@ TEST_F(AiChooser, PickingCancellingAndClosing) {
         {"escape is cancel", {DOWN, key_press(SDLK_ESCAPE)}, -1},
     };
     for (const Case& c : cases) {
-        if (handheld_build() && c.events.back().type == SDL_KEYDOWN &&
+        if (!Platform.escape_cancels_choosers && c.events.back().type == SDL_KEYDOWN &&
             c.events.back().key.keysym.sym == SDLK_ESCAPE)
             continue;  // the handheld has no Escape there
         script_input(c.events);
@@ -82,8 +82,9 @@ TEST_F(AiChooser, DelayFactorIsClampedToZeroToHundred) {
     struct Case {
         const char* typed;
         int factor;
-    } cases[] = {{"", 0},     {"fast", 0}, {"-7", handheld_build() ? 0 : 7},  // digits only
-                 {"150", 100}, {"37", 37},  {"1", 1}};
+    } cases[] = {
+        {"", 0},      {"fast", 0}, {"-7", Platform.digits_only_numbers ? 7 : 0},  // digits only
+        {"150", 100}, {"37", 37},  {"1", 1}};
     for (const Case& c : cases) {
         std::vector<SDL_Event> keys = typing(c.typed);
         keys.push_back(RETURN);
@@ -91,7 +92,7 @@ TEST_F(AiChooser, DelayFactorIsClampedToZeroToHundred) {
         EXPECT_EQ(pick_ai_factor(screen), c.factor) << c.typed;
         stop_script();
     }
-    if (handheld_build()) return;
+    if (!Platform.desktop_keys) return;
     // Escape cancels the game against the computer.
     script_input({key_press(SDLK_3), key_press(SDLK_ESCAPE)});
     EXPECT_EQ(pick_ai_factor(screen), -1);

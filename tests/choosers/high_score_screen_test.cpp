@@ -9,7 +9,7 @@
 #include "choosers/high_score_screen.h"
 #include "display/input.h"
 #include "support.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 
 namespace {
 
@@ -109,7 +109,8 @@ TEST_F(HighScoreScreen, OtherOutcomes) {
 }
 
 TEST_F(HighScoreScreen, TheNamePromptStartsWithThePlayersNameAndTakesOnlyWhatFits) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
+    if (!Platform.typed_names_fit)
+        GTEST_SKIP() << "the handheld keeps the original screens and rules";
     high_score_table t = scores_named_by_rank({900, 800, 700});
     const SDL_Event BACKSPACE = key_press(SDLK_BACKSPACE);
     // Return at once keeps the player's own name.
@@ -128,7 +129,8 @@ TEST_F(HighScoreScreen, TheNamePromptStartsWithThePlayersNameAndTakesOnlyWhatFit
 }
 
 TEST_F(HighScoreScreen, AScoreOfNothingStaysOutOfTheTable) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
+    if (!Platform.high_scores_need_points)
+        GTEST_SKIP() << "the handheld keeps the original screens and rules";
     high_score_table t;  // every entry at 0
     EXPECT_EQ(check(4, 0, &t, {RETURN}), 1);
     EXPECT_EQ(t.entry[0].name, "No one yet...");

@@ -10,7 +10,7 @@
 #include "display/input.h"
 #include "choosers/network_choice.h"
 #include "support.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ TEST_F(Choosers, NewPlayerJoinsTheListAndTheFile) {
     // shows the list again from the top.
     std::vector<SDL_Event> events = keys({DOWN, DOWN, DOWN, RETURN}) + typing("Dee Dee") +
                                     keys({RETURN}) + typing("42") + keys({RETURN});
-    if (handheld_build()) events = events + keys({UP, UP, UP, RETURN});
+    if (!Platform.new_player_plays_at_once) events = events + keys({UP, UP, UP, RETURN});
     EXPECT_EQ(choose(events), 3);
     ASSERT_EQ(list_.num_person(), 4);
     EXPECT_EQ(list_.p[3].name, "Dee Dee");
@@ -107,7 +107,8 @@ TEST_F(Choosers, NewPlayerJoinsTheListAndTheFile) {
 }
 
 TEST_F(Choosers, TheSecondPlayersChooserOpensOnAFreeName) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
+    if (!Platform.second_player_on_free_name)
+        GTEST_SKIP() << "the handheld keeps the original screens and rules";
     // Player 1 took Ann: Return at once takes the next name.
     EXPECT_EQ(choose({RETURN}, 0, 2), 1);
     EXPECT_EQ(choose({RETURN}, 2, 2), 0);
@@ -117,7 +118,8 @@ TEST_F(Choosers, TheSecondPlayersChooserOpensOnAFreeName) {
 }
 
 TEST_F(Choosers, ANewNameMustBeNewAndFitTheScreen) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
+    if (!Platform.new_names_checked || !Platform.typed_names_fit)
+        GTEST_SKIP() << "the handheld keeps the original screens and rules";
     // "Ann" is refused with a message; the next name is taken.
     script_input(typing("Ann") + keys({RETURN}) + typing("Dee") + keys({RETURN}) + typing("5") +
                  keys({RETURN}));
@@ -141,7 +143,7 @@ TEST_F(Choosers, ANewNameMustBeNewAndFitTheScreen) {
 // Names typed in their own letters reach the file as UTF-8, byte for byte, and come back
 // when the game starts again.
 TEST_F(Choosers, NamesInTheirOwnLettersSurviveARestart) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld types its buttons' codes";
+    if (!Platform.letters_of_any_script) GTEST_SKIP() << "the handheld types its buttons' codes";
     const struct {
         std::u16string typed;
         std::string utf8;
@@ -168,9 +170,10 @@ TEST_F(Choosers, StartingLevelIsClampedToTwoToTen) {
     struct Case {
         const char* answer;
         int level;
-    } cases[] = {{"", 2},   {"1", 2},   {"2", 2}, {"7", 7}, {"10", 10}, {"42", 10},
+    } cases[] = {{"", 2}, {"1", 2}, {"2", 2}, {"7", 7}, {"10", 10}, {"42", 10},
                  // a desktop's prompt takes the digits only
-                 {"-3", handheld_build() ? 2 : 3}, {"x5", handheld_build() ? 2 : 5}};
+                 {"-3", Platform.digits_only_numbers ? 3 : 2},
+                 {"x5", Platform.digits_only_numbers ? 5 : 2}};
     for (const Case& c : cases) {
         identity_list list;
         script_input(typing("Eve") + keys({RETURN}) + typing(c.answer) + keys({RETURN}));
@@ -216,7 +219,7 @@ TEST_F(Choosers, NetworkRoleAndServerName) {
     script_input(keys({RETURN}));
     EXPECT_EQ(network_choice(screen), server);
     stop_script();
-    if (handheld_build()) return;  // the rest is the desktop's Cancel
+    if (!Platform.network_chooser_cancel_item) return;  // the rest is the desktop's Cancel
     // Escape at the server's name goes back to the chooser; Escape there cancels, as its
     // Cancel item does.
     script_input(keys({UP, RETURN}) + typing("h") + keys({key_press(SDLK_ESCAPE), DOWN, RETURN}));
@@ -236,7 +239,7 @@ TEST_F(Choosers, NetworkRoleAndServerName) {
 // Escape in a chooser does what its Cancel item does; F1 shows the help and the chooser
 // goes on.
 TEST_F(Choosers, EscapeCancelsAndHelpReturnsToTheChooser) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld has no Escape or F1 in its choosers";
+    if (!Platform.desktop_keys) GTEST_SKIP() << "the handheld has no Escape or F1 in its choosers";
     const SDL_Event ESCAPE = key_press(SDLK_ESCAPE), F1 = key_press(SDLK_F1);
     EXPECT_EQ(choose({DOWN, ESCAPE}), -1);
     EXPECT_EQ(choose({F1, SPACE, DOWN, RETURN}), 1);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "controls/bindings.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "support.h"
 
 namespace {
@@ -71,7 +71,7 @@ constexpr KeyCode kKnownKeys[] = {
 
 int known_code(InputContext ctx, SDLKey key, bool control) {
     for (const KeyCode& k : kKnownKeys) {
-        if (k.ctx != ctx || k.key != key || (k.desktop_only && handheld_build())) continue;
+        if (k.ctx != ctx || k.key != key || (k.desktop_only && !Platform.desktop_keys)) continue;
         if ((k.control == Ctrl::Held && !control) || (k.control == Ctrl::Released && control))
             continue;
         return k.button;

@@ -6,7 +6,7 @@
 #include "controls/bindings.h"
 #include "core/clock.h"
 #include "core/options.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "display/input.h"
 #include "display/pad_family.h"
 #include "support.h"
@@ -99,7 +99,7 @@ TEST(Input, DesktopKeysCancelAndAskForHelp) {
         {InputContext::Menu, SDLK_h, NO_BUTTON},  // only the game menu has a use for h
     };
     for (const Case& c : cases) {
-        const int expected = handheld_build() ? NO_BUTTON : c.button;
+        const int expected = Platform.desktop_keys ? c.button : NO_BUTTON;
         EXPECT_EQ(translated(key_event(c.sym, true), c.ctx), expected)
             << static_cast<int>(c.ctx) << " key " << c.sym;
     }
@@ -146,7 +146,7 @@ TEST(Input, NumberKeysDecideABoardOnlyWithDebugKeys) {
     for (bool wanted : {false, true}) {
         debug_keys = wanted;
         for (const auto& k : keys) {
-            const int expected = wanted || handheld_build() ? k.button : NO_BUTTON;
+            const int expected = wanted || Platform.number_keys_end_boards ? k.button : NO_BUTTON;
             for (bool pressed : {true, false})
                 EXPECT_EQ(translated(key_event(k.sym, pressed), InputContext::Game), expected)
                     << "debug keys " << wanted << " key " << k.sym << " pressed " << pressed;
@@ -158,7 +158,7 @@ TEST(Input, NumberKeysDecideABoardOnlyWithDebugKeys) {
 // The handheld's typed characters are presses carrying their codes; a desktop's key
 // presses stay key events, which the entry reads with their whole Unicode character.
 TEST(Input, TextEntryCarriesTypedCharacters) {
-    const auto typed = [](int c) { return handheld_build() ? c : NO_BUTTON; };
+    const auto typed = [](int c) { return Platform.letters_of_any_script ? NO_BUTTON : c; };
     EXPECT_EQ(translated(key_event(SDLK_b, true, KMOD_LSHIFT, 'B'), InputContext::TextEntry),
               typed('B'));
     EXPECT_EQ(translated(key_event(SDLK_SPACE, true, KMOD_NONE, ' '), InputContext::TextEntry),

@@ -8,7 +8,7 @@
 #include "display/display.h"
 #include "display/readable_text.h"
 #include "support.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ TEST(ReadableText, ContrastRatiosOfKnownColours) {
 }
 
 TEST(ReadableText, EveryTextColourReadsOnBlackWithItsHueKept) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
+    if (!Platform.readable_text)
+        GTEST_SKIP() << "the handheld keeps the original screens and rules";
     init_test_display(32);
     struct Case {
         const char* name;
@@ -68,7 +69,8 @@ TEST(ReadableText, EveryTextColourReadsOnBlackWithItsHueKept) {
 }
 
 TEST(ReadableText, GlyphsStandOnAnOpaqueDarkBacking) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
+    if (!Platform.readable_text)
+        GTEST_SKIP() << "the handheld keeps the original screens and rules";
     init_test_display(32);
     SDL_Surface* s = render_backed_text(font, "I", color_blue, text_backing());
     ASSERT_TRUE(s);
@@ -87,6 +89,27 @@ TEST(ReadableText, GlyphsStandOnAnOpaqueDarkBacking) {
     Uint8 r, g, b, a;
     SDL_GetRGBA(pixel_at(s, first_opaque, y), s->format, &r, &g, &b, &a);
     EXPECT_LT(r + g + b, 100);
+    SDL_FreeSurface(s);
+}
+
+// The handheld keeps its colours as they are and puts nothing dark behind its text.
+TEST(ReadableText, TheHandheldsTextKeepsItsColourOnNothing) {
+    init_test_display(32);
+    KeepPlatform keep;
+    Platform.readable_text = false;
+    const SDL_Color blue = readable_on_black(rgb(0, 0, 255));
+    EXPECT_EQ(blue.r + blue.g, 0);
+    EXPECT_EQ(blue.b, 255);
+    SDL_Surface* s = render_backed_text(font, "I", blue, text_backing());
+    ASSERT_TRUE(s);
+    int dark = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(pixel_at(s, x, y), s->format, &r, &g, &b, &a);
+            if (a > 0 && b < 200) ++dark;
+        }
+    EXPECT_EQ(dark, 0);
     SDL_FreeSurface(s);
 }
 

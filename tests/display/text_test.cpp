@@ -13,7 +13,7 @@
 #include "core/options.h"
 #include "support.h"
 #include "flame/xflame.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 
 namespace {
 
@@ -269,7 +269,7 @@ TEST_F(GiveNotice, DrawsTheLinesCentredOnTheFirstBoard) {
 // A first board at the screen's left edge is narrower than a desktop's prompts: they move
 // in and show whole rather than being cut at the board's edges.
 TEST_F(GiveNotice, PromptsWiderThanTheBoardShowWhole) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld's prompts fit its boards";
+    if (!Platform.wrapped_notices) GTEST_SKIP() << "the handheld's prompts fit its boards";
     layout.board[0] = {16, 40, 200, 400};
     // Measured while the notice waits: once answered, what lay beyond the board is gone.
     static Box b;
@@ -303,7 +303,7 @@ TEST_F(GiveNotice, PromptsNameTheKeysOrThePadLastUsed) {
         SDL_Event ev = c.last;
         translate_input(&ev, InputContext::Notice);
         const NoticePrompts got = notice_prompts();
-        const NoticePrompts& want = handheld_build() ? pad : c.want;
+        const NoticePrompts& want = Platform.notices_name_keys ? c.want : pad;
         EXPECT_EQ(got.quit, want.quit);
         EXPECT_EQ(got.go_on, want.go_on);
     }
@@ -313,7 +313,7 @@ TEST_F(GiveNotice, PromptsNameTheKeysOrThePadLastUsed) {
 
 // The keys named are the player's own.
 TEST_F(GiveNotice, PromptsNameTheKeysThePlayerBound) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld names its own buttons";
+    if (!Platform.notices_name_keys) GTEST_SKIP() << "the handheld names its own buttons";
     Bindings mine;
     ASSERT_EQ(mine.bind(Action::GiveUp, key_trigger(SDLK_END)), "");
     ASSERT_EQ(mine.bind(Action::GoOn, key_trigger(SDLK_g)), "");
@@ -336,7 +336,7 @@ void deliver_later_seeing_the_prompt(uint32_t ms) {
 }
 
 TEST_F(GiveNotice, PromptsFollowThePlayerToAnotherDevice) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld names its own buttons";
+    if (!Platform.notices_name_keys) GTEST_SKIP() << "the handheld names its own buttons";
     struct Case {
         SDL_Event before;
         std::vector<SDL_Event> after;

@@ -14,7 +14,7 @@
 #include "support.h"
 #include "display/color_style.h"
 #include "draw/gamescreen.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 
 namespace {
 
@@ -110,7 +110,8 @@ protected:
 };
 
 TEST_F(GameScreen, OneBoardLayout) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
+    if (!Platform.clock_in_its_box)
+        GTEST_SKIP() << "the handheld keeps the original screens and rules";
     draw(GAME_SINGLE);
     const int t = text_height("Time Left");
     const int sw = adjust_symbol(0)->w, sh = adjust_symbol(0)->h;
@@ -394,7 +395,8 @@ protected:
 };
 
 TEST_F(Clock, DigitsSitCentredInsideTheBoxAndOverlongTimesShowDashes) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
+    if (!Platform.clock_in_its_box)
+        GTEST_SKIP() << "the handheld keeps the original screens and rules";
     const int box_w = layout.clock.w, box_h = layout.clock.h;
     EXPECT_GE(box_w, 80);
     EXPECT_GE(box_h, 28);
@@ -414,7 +416,8 @@ TEST_F(Clock, DigitsSitCentredInsideTheBoxAndOverlongTimesShowDashes) {
 
 // A game without a time limit runs past zero: the desktop's clock stays at 0:00.
 TEST_F(Clock, NeverShowsANegativeTime) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
+    if (!Platform.clock_stops_at_zero)
+        GTEST_SKIP() << "the handheld keeps the original screens and rules";
     const auto picture = [this]() {
         std::vector<Uint32> pixels;
         for (int y = 0; y < layout.clock.h; ++y)
@@ -432,7 +435,8 @@ TEST_F(Clock, NeverShowsANegativeTime) {
 }
 
 TEST_F(Clock, RepeatedValueDrawsNothingEvenInANewGame) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
+    if (!Platform.clock_in_its_box)
+        GTEST_SKIP() << "the handheld keeps the original screens and rules";
     draw_clock(125);
     SDL_Rect r = layout.clock;
     SDL_FillRect(widget_layer, &r, int_grey);

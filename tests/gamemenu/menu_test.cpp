@@ -10,7 +10,7 @@
 #include "display/input.h"
 #include "menu_fixture.h"
 #include "core/options.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "support.h"
 
 namespace {
@@ -31,7 +31,7 @@ struct MenuTest : MenuStylesTest {
     std::string row(int r) { return group(MainMenu).label[r]; }
     // A style row as the main menu shows it: a desktop names the list it opens.
     static std::string style_row(const char* kind, const std::string& name) {
-        return handheld_build() ? name : kind + name;
+        return Platform.labelled_style_rows ? kind + name : name;
     }
     // Chooses item `item` of group `g` with the joystick, as the player would.
     int choose(int g, int item) {
@@ -75,14 +75,14 @@ TEST_F(MenuTest, RowsShowTheRememberedChoicesAndGameType) {
     EXPECT_EQ(group(ColorStyleMenu).selected, cs.choice);
     // The game-type list opens at the remembered type, so Return there keeps it; the
     // handheld's opens at its first item.
-    EXPECT_EQ(group(GameMenu).selected, handheld_build() ? 0 : GAME_TWO_PLAYERS);
+    EXPECT_EQ(group(GameMenu).selected, Platform.menu_remembers_game_type ? GAME_TWO_PLAYERS : 0);
     // Later visits open it at the game type just played, and a quit remembers none.
     game_menu._local_gametype = GAME_AI_VS_AI;
     select_remembered_game_type();
-    EXPECT_EQ(group(GameMenu).selected, handheld_build() ? 0 : GAME_AI_VS_AI);
+    EXPECT_EQ(group(GameMenu).selected, Platform.menu_remembers_game_type ? GAME_AI_VS_AI : 0);
     game_menu._local_gametype = GAME_QUIT;
     select_remembered_game_type();
-    EXPECT_EQ(group(GameMenu).selected, handheld_build() ? 0 : GAME_AI_VS_AI);
+    EXPECT_EQ(group(GameMenu).selected, Platform.menu_remembers_game_type ? GAME_AI_VS_AI : 0);
 }
 
 TEST_F(MenuTest, MainMenuCentredInTheLeftThirdListsInTheRightThird) {
@@ -159,7 +159,7 @@ TEST_F(MenuTest, EachOptionItemFlipsItsOwnOption) {
 TEST_F(MenuTest, TheRouterPortItemIsTheDesktopsOnly) {
     Options.open_router_port = 1;
     OptionsMenu_setup();
-    if (handheld_build()) {
+    if (!Platform.asks_router) {
         EXPECT_EQ(group(OptionsMenu).label.size(), static_cast<size_t>(RouterPortItem));
         return;
     }
@@ -187,7 +187,7 @@ TEST_F(MenuTest, FlippingAnOptionRestartsTheDemonstrationWithTheNewText) {
 TEST_F(MenuTest, KeyRepeatItemAsksForTheFactor) {
     // An empty answer keeps the factor on the desktop (the handheld takes it as 1), and
     // so does Escape.
-    const bool handheld = handheld_build();
+    const bool handheld = !Platform.key_repeat_true_default;
     const struct {
         const char* typed;
         int factor;
@@ -305,7 +305,7 @@ TEST_F(MenuTest, QuitsWithQSwitchesFullScreenWithControlReturnAndIgnoresOtherKey
 }
 
 TEST_F(MenuTest, HOrF1ShowsTheHelpAndANewDemonstration) {
-    if (handheld_build()) GTEST_SKIP() << "no help key on the handheld";
+    if (!Platform.desktop_keys) GTEST_SKIP() << "no help key on the handheld";
     for (SDLKey help : {SDLK_h, SDLK_F1}) {
         script_input({key_press(SDLK_x)});  // any key leaves the help
         EXPECT_EQ(press(key_press(help)), 1) << help;
@@ -369,7 +369,7 @@ TEST_F(MenuTest, TheSoundRowIsTheLastingSoundChoice) {
     Options.sound_wanted = 1;
     row.selected = 1;
     SoundStyleMenu_action(&row);
-    EXPECT_EQ(Options.sound_wanted, handheld_build() ? 1 : 0);
+    EXPECT_EQ(Options.sound_wanted, Platform.sound_chosen_in_menu ? 0 : 1);
     row.selected = 0;
     SoundStyleMenu_action(&row);
     EXPECT_EQ(Options.sound_wanted, 1);

@@ -13,7 +13,7 @@
 #include "menu/radio.h"
 #include "display/text_fit.h"
 #include "support.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ protected:
 };
 
 TEST_F(Radio, ItemAndAreaSizesFollowTheWidestAndTallestLabel) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
+    if (!Platform.padded_menu_items)
+        GTEST_SKIP() << "the handheld keeps the original screens and rules";
     std::vector<std::string> labels = {"Short", "A rather longer label", "Mid"};
     int widest = 0, tallest = 0;
     for (const std::string& l : labels) {

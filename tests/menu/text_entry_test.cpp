@@ -11,7 +11,7 @@
 #include "scripted_screen.h"
 #include "menu/text_entry.h"
 #include "core/utf8.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 
 namespace {
 
@@ -127,14 +127,22 @@ TEST_F(TextEntry, NumberPromptReadsTheLeadingNumberWithinItsRange) {
     struct Case {
         const char* typed;
         int expected;
-    } cases[] = {{"", 0}, {"abc", 0}, {" 3 apples", 3}, {"-9", handheld_build() ? -5 : 5},
-                 {"12", 5}, {"99999999999", 0}};
+    } cases[] = {{"", 0},          {"abc", 0},
+                 {" 3 apples", 3}, {"-9", Platform.digits_only_numbers ? 5 : -5},
+                 {"12", 5},        {"99999999999", 0}};
     for (const Case& c : cases) {
         script_input(typing(c.typed) + std::vector<SDL_Event>{RETURN});
         EXPECT_EQ(input_number(screen, "(hint)", "Number:", {-5, 5}), c.expected) << c.typed;
         EXPECT_TRUE(script_finished()) << c.typed;
         stop_script();
     }
+    // The other side's prompt: the handheld's takes a sign, a desktop's the digits alone.
+    KeepPlatform keep;
+    Platform.digits_only_numbers = !Platform.digits_only_numbers;
+    script_input(typing("-9") + std::vector<SDL_Event>{RETURN});
+    EXPECT_EQ(input_number(screen, "(hint)", "Number:", {-5, 5}),
+              Platform.digits_only_numbers ? 5 : -5);
+    stop_script();
     // The prompt stays: the label ends at the centre column, where the typing begins.
     int w = 0, h = 0;
     TTF_SizeUTF8(font, "Number:", &w, &h);
@@ -144,7 +152,7 @@ TEST_F(TextEntry, NumberPromptReadsTheLeadingNumberWithinItsRange) {
 
 // Escape is the prompt's Cancel; F1 shows the help and the typing goes on afterwards.
 TEST_F(TextEntry, EscapeCancelsBlankAnswersTakeTheirOwnValueAndHelpComesBack) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld has no Escape or F1 in its prompts";
+    if (!Platform.desktop_keys) GTEST_SKIP() << "the handheld has no Escape or F1 in its prompts";
     const SDL_Event ESCAPE = key_press(SDLK_ESCAPE);
     script_input(typing("ab") + std::vector<SDL_Event>{ESCAPE});
     EXPECT_EQ(ask_string(screen, X, Y, 0), std::nullopt);
@@ -191,7 +199,7 @@ TEST_F(TextEntry, DeletedCharactersLeaveNoTrace) {
 // On a desktop the keyboard's Unicode characters are typed whole, kept as UTF-8, and
 // Backspace takes back a whole character; a number prompt takes digits only.
 TEST_F(TextEntry, LettersOfEveryScriptAreKeptAsUtf8) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld types its buttons' codes";
+    if (!Platform.letters_of_any_script) GTEST_SKIP() << "the handheld types its buttons' codes";
     const struct {
         std::u16string typed;
         std::vector<SDL_Event> then;
@@ -215,7 +223,7 @@ TEST_F(TextEntry, LettersOfEveryScriptAreKeptAsUtf8) {
 // A full buffer of three-byte characters ends on a whole character, and so does the room
 // on screen.
 TEST_F(TextEntry, LimitsNeverCutACharacterInHalf) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld types its buttons' codes";
+    if (!Platform.letters_of_any_script) GTEST_SKIP() << "the handheld types its buttons' codes";
     TTF_Font* normal = font;
     font = TTF_OpenFont("graphics/NewMediumNormal.ttf", 6);
     ASSERT_NE(font, nullptr);

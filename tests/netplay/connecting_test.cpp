@@ -16,7 +16,7 @@
 #include "flame/frame_pacer.h"
 #include "net/network.h"
 #include "netplay/connecting.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "support.h"
 #include "fake_router.h"
 #include "gateway/port_mapping.h"
@@ -133,7 +133,7 @@ TEST(Connecting, GivingUpClosesTheListeningSocketAndTheWaitSleeps) {
 // A router that takes the call for its description and never answers holds the asking
 // for seconds: meanwhile the server's wait takes its caller as on any other day.
 TEST(Connecting, ARouterThatNeverAnswersDoesNotHoldUpTheWait) {
-    if (handheld_build()) GTEST_SKIP() << "skipped: the handheld asks no router";
+    if (!Platform.asks_router) GTEST_SKIP() << "skipped: the handheld asks no router";
     std::string why;
     if (!enter_private_network("127.0.0.1 localhost\n", &why) ||
         !run_command("ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo"))

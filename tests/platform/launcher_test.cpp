@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/behaviour.h"
 #include "platform/launcher.h"
 #include "support.h"
 
@@ -45,11 +46,11 @@ TEST(Launcher, TheLauncherTakesOverFromItsFolderAfterThePrintedLines) {
     }
 }
 
-#ifndef OBRIX_HANDHELD
 TEST(Launcher, TheDesktopHasNoneToHandBackTo) {
+    KeepPlatform keep;
+    Platform = DESKTOP_BEHAVIOUR;
     std::string printed;
     EXPECT_EQ(run_in_child([] { hand_back_console(); }, &printed), 0);
 }
-#endif
 
 }  // namespace

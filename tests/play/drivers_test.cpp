@@ -7,7 +7,7 @@
 
 #include "core/rules.h"
 #include "game_script.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "display/color_style.h"
 #include "draw/gamescreen.h"
 
@@ -53,7 +53,7 @@ using Drivers = EventLoop;
 
 TEST_F(Drivers, SoloSetsOfThreeMoveTheLevel) {
     // A desktop sums the set up: the three results, then the level.
-    const bool handheld = handheld_build();
+    const bool handheld = !Platform.set_summed_up;
     struct Case {
         int results[3];
         int expected_level;
@@ -85,7 +85,8 @@ TEST_F(Drivers, SoloSetsOfThreeMoveTheLevel) {
 // Between boards the Time Left box shows what the set has left (the board redrawn around
 // it, with its outcome, must not leave it empty).
 TEST_F(Drivers, TheClockStaysShownBetweenBoards) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens";
+    if (!Platform.clock_kept_between_boards)
+        GTEST_SKIP() << "the handheld keeps the original screens";
     prepare(GAME_SINGLE, 0, 0);
     static bool clock_inked;
     clock_inked = false;

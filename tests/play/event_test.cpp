@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game_script.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "sound/mixer.h"
 #include "display/color_style.h"
 
@@ -635,7 +635,7 @@ TEST_F(EventLoop, LeavingTheWindowPausesAPersonsGame) {
         int time_left = 300;
         run(&time_left, 1, c.kind1, c.kind2, 1234, ai);
         const bool paused = time_left == 299;
-        EXPECT_EQ(paused, c.pauses && !handheld_build())
+        EXPECT_EQ(paused, c.pauses && Platform.pause_when_window_left)
             << c.game_type << " state " << int(c.state) << ": " << time_left << " s left";
         for (Grid& g : grids) release_grid(&g);
     }
@@ -644,7 +644,7 @@ TEST_F(EventLoop, LeavingTheWindowPausesAPersonsGame) {
 // F1 stops the game for the help as a pause does: the clock loses no time. The handheld
 // has no help key.
 TEST_F(EventLoop, HelpPausesTheGameUntilAKey) {
-    if (handheld_build()) GTEST_SKIP() << "no help key on the handheld";
+    if (!Platform.desktop_keys) GTEST_SKIP() << "no help key on the handheld";
     prepare(GAME_SINGLE, 0, 0);
     at(201, BUTTON_HELP, true);
     at(10201, BUTTON_X, true);  // any button closes the help

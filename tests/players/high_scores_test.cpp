@@ -8,7 +8,7 @@
 
 #include "players/high_scores.h"
 #include "support.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 
 namespace {
 
@@ -22,17 +22,23 @@ std::string written(const high_score_table& table) {
 }
 
 TEST(HighScores, DefaultsAndTheirFile) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens and rules";
+    KeepPlatform keep;
     high_score_table t;
     std::string text = written(t);
     std::string expected = "# Velmora Tumblor High Score File\n";
     EXPECT_EQ(expected.size(), 34u);
     for (int i = 0; i < 10; ++i) expected += "0000|Never|No one yet...\n";
     EXPECT_EQ(text, expected);
-    // A score of nothing enters no table, even one of nothing but zeros.
+    // On a desktop a score of nothing enters no table, even one of nothing but zeros.
+    Platform.high_scores_need_points = true;
     EXPECT_FALSE(is_high_score(t, 0));
     EXPECT_EQ(high_score_rank(t, 0), -1);
     EXPECT_TRUE(is_high_score(t, 1));
+    EXPECT_FALSE(is_high_score(t, -1));
+    // The handheld lists it all the same, last.
+    Platform.high_scores_need_points = false;
+    EXPECT_TRUE(is_high_score(t, 0));
+    EXPECT_EQ(high_score_rank(t, 0), 0);
     EXPECT_FALSE(is_high_score(t, -1));
 }
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "platform/player_files.h"
 #include "players/high_scores.h"
 #include "players/identity.h"
@@ -26,10 +26,11 @@ protected:
     }
     void SetUp() override {
         if (const char* h = std::getenv("HOME")) home_ = std::make_unique<std::string>(h);
-        if (handheld_build() != handheld_case_)
-            GTEST_SKIP() << "a case of the other build's players' folder";
+        // Either build's folder, whichever this build is.
+        Platform.players_folder_of_their_own = !handheld_case_;
     }
     bool handheld_case_ = false;
+    KeepPlatform platform_;
     std::unique_ptr<std::string> home_;
     InTempDir game_;
     TempDir data_;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "controls/bindings.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "playback_fixture.h"
 
 namespace {
@@ -50,7 +50,7 @@ TEST_F(GoldenJournals, EveryRecordedGameComesOutTheSame) {
     for (const std::string& path : files) {
         SCOPED_TRACE(path);
         // Played as people play on a desktop (F1, p): the handheld reads its own buttons.
-        if (handheld_build() && path.find("-flame.journal") != std::string::npos) continue;
+        if (!Platform.desktop_keys && path.find("-flame.journal") != std::string::npos) continue;
         Journal j = load(path);
         ASSERT_EQ(playback_refusal(j, world()), "");
         ASSERT_FALSE(j.games.empty());

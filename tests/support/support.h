@@ -12,6 +12,7 @@
 #include "board/grid.h"
 #include "board/piece.h"
 #include "core/options.h"
+#include "platform/behaviour.h"
 #include "sound/sound.h"
 #include "display/color_style.h"
 
@@ -21,18 +22,23 @@
 // Safe to call repeatedly; a different depth re-creates the screen and layers.
 void init_test_display(int bpp = 32);
 
-// Keeps the preferences: whatever a test sets in Options, pass or fail, they are as before
+// Keeps a process-wide record: whatever a test sets in it, pass or fail, it is as before
 // when the keeper goes out of scope (a fixture's member, or a local of a plain test).
-class KeepOptions {
+template <typename Record, Record& record>
+class KeepRecord {
 public:
-    KeepOptions() : saved_(Options) {}
-    ~KeepOptions() { Options = saved_; }
-    KeepOptions(const KeepOptions&) = delete;
-    KeepOptions& operator=(const KeepOptions&) = delete;
+    KeepRecord() : saved_(record) {}
+    ~KeepRecord() { record = saved_; }
+    KeepRecord(const KeepRecord&) = delete;
+    KeepRecord& operator=(const KeepRecord&) = delete;
 
 private:
-    OptionsRecord saved_;
+    Record saved_;
 };
+// The preferences.
+using KeepOptions = KeepRecord<OptionsRecord, Options>;
+// The platform's behaviour, for a test that plays the other build's side of a difference.
+using KeepPlatform = KeepRecord<PlatformBehaviour, Platform>;
 
 // Fake clock: ticks() returns fake_now; delay_ms() advances it.
 struct FakeClock {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "display/input.h"
-#include "platform/handheld.h"
+#include "platform/behaviour.h"
 #include "window/icon.h"
 #include "window/scale.h"
 #include "window/window.h"
@@ -156,7 +156,7 @@ SDL_Event click(int x, int y) {
 }
 
 TEST(ScaledWindow, ShowsThePictureTwiceAsLargeAndMapsClicks) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld's picture is its display";
+    if (!Platform.picture_enlarged) GTEST_SKIP() << "the handheld's picture is its display";
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
     SDL_Surface* picture = open_window(32, false, 2);
@@ -214,7 +214,7 @@ TEST(ScaledWindow, ShowsThePictureTwiceAsLargeAndMapsClicks) {
 // Every depth a player may ask for (-d, or bpp in the preferences), at the usual factors:
 // the window shows each picture pixel as a block of its colour, and nothing outside.
 TEST(ScaledWindow, EveryAcceptedDepthIsEnlargedPixelForPixel) {
-    if (handheld_build()) GTEST_SKIP() << "the handheld's picture is its display";
+    if (!Platform.picture_enlarged) GTEST_SKIP() << "the handheld's picture is its display";
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     for (int bpp : {15, 16, 24, 32}) {
         for (int factor : {1, 2, 3}) {
