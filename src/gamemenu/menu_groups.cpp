@@ -65,8 +65,9 @@ void OptionsMenu_setup() {
     std::snprintf(game_menu.key_repeat_label, sizeof game_menu.key_repeat_label, "Key Repeat: %.2d",
                   static_cast<int>(Options.key_repeat));
     label[KeyRepeatItem] = game_menu.key_repeat_label;
-    if (!handheld_build())
-        label[RouterPortItem] = on_off("Open Router Port", Options.open_router_port);
+    if (handheld_build()) return;
+    label[RouterPortItem] = on_off("Open Router Port", Options.open_router_port);
+    label[ControlsItem] = "Controls";
 }
 
 void select_remembered_game_type() {
