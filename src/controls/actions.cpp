@@ -32,7 +32,8 @@ constexpr ActionLine kActions[] = {
      {BUTTON_A, kOff, kOff, kOff, kOff, kOff}},
     {Action::P2Drop, "p2.drop", "Player 2: Drop", ActionGroup::Player2,
      {BUTTON_DOWN, kOff, kOff, kOff, kOff, kOff}},
-    {Action::Pause, "pause", "Pause", ActionGroup::Program, {BUTTON_PAUSE, kOff, kOff, kOff, kOff, kOff}},
+    {Action::Pause, "pause", "Pause", ActionGroup::Program,
+     {BUTTON_PAUSE, kOff, kOff, kOff, kOff, kOff}},
     // Gives up the game, a notice's question (quit) and, from a pad, the wait for a peer.
     {Action::GiveUp, "give_up", "Give Up", ActionGroup::Program,
      {BUTTON_START, BUTTON_START, BUTTON_START, BUTTON_START, BUTTON_START, BUTTON_START}},

@@ -38,8 +38,8 @@ bool pad_makes(int pad, Action action) {
 // context, and (for pads) from a common pad.
 bool clash(const Binding& a, const Binding& b) {
     if (a.trigger != b.trigger || !applies(a) || !applies(b)) return false;
-    const unsigned common = a.contexts & b.contexts & live_contexts(a.action) &
-                            live_contexts(b.action);
+    const unsigned common =
+        a.contexts & b.contexts & live_contexts(a.action) & live_contexts(b.action);
     if (!common) return false;
     if (a.trigger.kind == Trigger::Kind::Key) return true;
     const int pa = player_of(a.action), pb = player_of(b.action);
@@ -83,6 +83,8 @@ std::string Bindings::bind(Action action, const Trigger& trigger) {
 
 std::string Bindings::bind_all(Action action, Trigger::Kind kind,
                                const std::vector<Trigger>& triggers) {
+    for (const Trigger& t : triggers)
+        if (t.kind != kind) return "a key and a pad button cannot be mixed";
     const std::vector<Binding> before = lines_;
     replace(action, kind, triggers);
     const std::string why = clash(action);

@@ -1,8 +1,8 @@
 // The game's buttons: every code a joystick-button event carries. The handheld sends its
 // own buttons' numbers; on a desktop the input layer (display/input.h) turns keys and pad
 // buttons into these codes by the actions they are bound to (controls/actions.h), and the
-// keyboard-only buttons are the character codes of their default keys. A button's meaning depends on where the program is waiting: the comments give
-// each use.
+// keyboard-only buttons are the character codes of their default keys. A button's meaning
+// depends on where the program is waiting: the comments give each use.
 #pragma once
 
 enum Button : int {

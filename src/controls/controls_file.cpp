@@ -1,6 +1,5 @@
 #include "controls/controls_file.h"
 
-#include "core/bounded_file.h"
 #include "core/log.h"
 
 namespace {
@@ -36,15 +35,17 @@ bool read_keys_line(const char* path, int number, const std::string& line, KeysL
     }
     const std::string given = trimmed(line.substr(equals + 1));
     if (given.empty()) {
-        log_line(kReader, "WARNING: %s line %d leaves %s with nothing; its default kept\n",
-                 path, number, name.c_str());
+        log_line(kReader, "WARNING: %s line %d leaves %s with nothing; its default kept\n", path,
+                 number, name.c_str());
         return false;
     }
     for (const std::string& trigger_text : split_names(given)) {
         Trigger t;
         if (!trigger_of_name(trigger_text, &t)) {
-            log_line(kReader, "WARNING: %s line %d: \"%s\" is no key or pad button; %s keeps "
-                     "its default\n", path, number, trigger_text.c_str(), name.c_str());
+            log_line(kReader,
+                     "WARNING: %s line %d: \"%s\" is no key or pad button; %s keeps its "
+                     "default\n",
+                     path, number, trigger_text.c_str(), name.c_str());
             return false;
         }
         std::vector<Trigger>& list = out->by_kind[static_cast<int>(t.kind)];
@@ -94,8 +95,8 @@ Bindings overlaid(const char* path, const std::vector<std::string>& lines) {
         for (auto line = found.rbegin(); line != found.rend() && !changed; ++line) {
             const std::string why = bindings.clash(line->action);
             if (why.empty()) continue;
-            log_line(kReader, "WARNING: %s line %d: %s cannot be bound so: %s; its default "
-                     "kept\n", path, line->number, action_file_name(line->action), why.c_str());
+            log_line(kReader, "WARNING: %s line %d: %s cannot be bound so: %s; its default kept\n",
+                     path, line->number, action_file_name(line->action), why.c_str());
             const Action action = line->action;
             bindings.reset(action, Trigger::Kind::Key);
             bindings.reset(action, Trigger::Kind::Pad);
@@ -125,13 +126,6 @@ Bindings read_bindings(const char* path) {
     std::vector<std::string> lines;
     read_controls_lines(path, kReader, &lines);
     return overlaid(path, lines);
-}
-
-Bindings read_bindings(const unsigned char* bytes, std::size_t size) {
-    BoundedFile in(bytes, size);
-    std::vector<std::string> lines;
-    read_controls_lines(in, "controls", kReader, &lines);
-    return overlaid("controls", lines);
 }
 
 bool save_bindings(const char* path, const Bindings& bindings) {

@@ -15,8 +15,6 @@
 
 // The defaults overlaid by the file at `path` (the defaults alone when it is missing).
 Bindings read_bindings(const char* path);
-// The same from the bytes of a file, for a reader fed from elsewhere (a fuzzer).
-Bindings read_bindings(const unsigned char* bytes, std::size_t size);
 // Writes the bindings' section, keeping every other line of the file as it was; makes the
 // file's folder when needed. False (logged) when the file cannot be written.
 bool save_bindings(const char* path, const Bindings& bindings);

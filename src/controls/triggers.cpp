@@ -113,7 +113,8 @@ bool trigger_of_name(const std::string& name, Trigger* trigger) {
         return true;
     }
     const std::string prefix = kControlPrefix;
-    const bool control = name.size() > prefix.size() && same_letters(name.substr(0, prefix.size()), prefix);
+    const bool control =
+        name.size() > prefix.size() && same_letters(name.substr(0, prefix.size()), prefix);
     SDLKey key = SDLK_UNKNOWN;
     if (!key_of_name(control ? name.substr(prefix.size()) : name, &key)) return false;
     *trigger = key_trigger(key, control);

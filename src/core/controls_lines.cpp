@@ -43,8 +43,13 @@ std::string controls_file_path() {
     return std::string(home) + "/.config/obrix/controls";
 }
 
-void read_controls_lines(BoundedFile& in, const char* path, const char* who,
-                         std::vector<std::string>* lines) {
+bool read_controls_lines(const char* path, const char* who, std::vector<std::string>* lines) {
+    BoundedFile in(path, kMaxFileBytes);
+    if (!in.is_open()) {
+        if (!refused_but_present(in.fault())) return true;  // missing: no lines yet
+        report_open_fault(who, path, in.fault(), kMaxFileBytes);
+        return false;
+    }
     std::string line;
     for (int number = 1;; ++number) {
         const BoundedFile::Line got = in.read_line(line, kLineBuffer);
@@ -57,16 +62,6 @@ void read_controls_lines(BoundedFile& in, const char* path, const char* who,
         lines->push_back(line);
         if (got == BoundedFile::Line::end) break;
     }
-}
-
-bool read_controls_lines(const char* path, const char* who, std::vector<std::string>* lines) {
-    BoundedFile in(path, kMaxFileBytes);
-    if (!in.is_open()) {
-        if (!refused_but_present(in.fault())) return true;  // missing: no lines yet
-        report_open_fault(who, path, in.fault(), kMaxFileBytes);
-        return false;
-    }
-    read_controls_lines(in, path, who, lines);
     return true;
 }
 
@@ -74,16 +69,18 @@ bool write_controls_lines(const char* path, const char* who,
                           const std::vector<std::string>& lines) {
     std::string why;
     const bool saved =
-        make_folder_of(path) && write_file_safely(
-                                    path,
-                                    [&](FILE* out) {
-                                        for (const std::string& l : lines)
-                                            if (l != kSkippedLine &&
-                                                std::fprintf(out, "%s\n", l.c_str()) < 0)
-                                                return false;
-                                        return true;
-                                    },
-                                    &why);
+        make_folder_of(path) &&
+        write_file_safely(
+            path,
+            [&](FILE* out) {
+                // Whole lines, a NUL in one included.
+                for (const std::string& l : lines)
+                    if (l != kSkippedLine && (std::fwrite(l.data(), 1, l.size(), out) != l.size() ||
+                                              std::fputc('\n', out) == EOF))
+                        return false;
+                return true;
+            },
+            &why);
     if (!saved)
         log_line(who, "WARNING: cannot save %s: %s\n", path,
                  why.empty() ? "no folder" : why.c_str());

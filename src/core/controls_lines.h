@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-class BoundedFile;
-
 // $XDG_CONFIG_HOME/obrix/controls when that variable is an absolute path, else
 // ~/.config/obrix/controls.
 std::string controls_file_path();
@@ -23,13 +21,9 @@ extern const char* const kSkippedLine;
 // kSkippedLine; false when the file is there but cannot be read, so a save must not
 // replace it. A missing file has no lines.
 bool read_controls_lines(const char* path, const char* who, std::vector<std::string>* lines);
-// The same from a file opened otherwise (bytes in memory).
-void read_controls_lines(BoundedFile& in, const char* path, const char* who,
-                         std::vector<std::string>* lines);
 // Writes `lines` (skipped lines left out) safely, making the file's folder when needed;
 // false (logged as `who`) when it cannot.
-bool write_controls_lines(const char* path, const char* who,
-                          const std::vector<std::string>& lines);
+bool write_controls_lines(const char* path, const char* who, const std::vector<std::string>& lines);
 
 std::string trimmed(const std::string& s);
 // "[name]": a section's first line.

@@ -12,8 +12,9 @@
 #include "controls/actions.h"
 
 // Rewrites a keyboard event in place into SDL_JOYBUTTONDOWN/UP when the key is bound to an
-// action that makes a button in the context (controls/bindings.h, the bindings in use), and a gamepad's event into the first game button it makes (the others wait
-// for poll_input; one that makes none becomes SDL_NOEVENT); other events are left alone.
+// action that makes a button in the context (controls/bindings.h, the bindings in use),
+// and a gamepad's event into the first game button it makes (the others wait for
+// poll_input; one that makes none becomes SDL_NOEVENT); other events are left alone.
 // Also records a window-manager quit request.
 void translate_input(SDL_Event* ev, InputContext ctx);
 // The next button a pad event made, else SDL_PollEvent followed by translate_input; in a

@@ -4,11 +4,12 @@
 
 #include "controls/bindings.h"
 #include "platform/handheld.h"
+#include "support.h"
 
 namespace {
 
-constexpr InputContext kContexts[] = {InputContext::Game,   InputContext::Menu,
-                                      InputContext::GameMenu, InputContext::Notice,
+constexpr InputContext kContexts[] = {InputContext::Game,      InputContext::Menu,
+                                      InputContext::GameMenu,  InputContext::Notice,
                                       InputContext::TextEntry, InputContext::Connecting};
 
 // Whether a key counts with Control held, released, or either way.
@@ -230,6 +231,17 @@ TEST(Actions, EachHasOneFileNameAndALabel) {
     EXPECT_EQ(std::string(action_file_name(Action::P1Rotate)), "p1.rotate");
     EXPECT_EQ(std::string(action_label(Action::P1Drop)), "Player 1: Drop");
     size_t listed = 0;
-    for (int g = 0; g < kActionGroupCount; ++g) listed += actions_of(static_cast<ActionGroup>(g)).size();
+    for (int g = 0; g < kActionGroupCount; ++g)
+        listed += actions_of(static_cast<ActionGroup>(g)).size();
     EXPECT_EQ(listed, static_cast<size_t>(kActionCount));
+}
+
+// The README lists the names a player can write in the controls file.
+TEST(Actions, ReadmeNamesEachForTheControlsFile) {
+    const std::string readme = prose_of(OBRIX_README);
+    ASSERT_FALSE(readme.empty()) << OBRIX_README;
+    for (int a = 0; a < kActionCount; ++a) {
+        const std::string name = action_file_name(static_cast<Action>(a));
+        EXPECT_NE(readme.find("`" + name + "`"), std::string::npos) << name;
+    }
 }

@@ -41,23 +41,25 @@ bool keys_are(const Bindings& b, Action action, std::vector<Trigger> keys) {
 // other line counts, and the game goes on.
 TEST(ControlsFile, BadLinesAreReportedAndTheirActionsKeepTheirDefaults) {
     TempDir dir;
-    const std::string path = write_text_file(
-        dir.file("controls"),
-        "[keys]\n"
-        "p1.rotate = Space\n"
-        "p1.drop = " + std::string(10000, 'x') + "\n"  // line 3: 10,000 characters
-        "p1.jump = j\n"                                 // no such action
-        "p1.left = Hyperspace\n"                        // no such key
-        "p2.left = k\n"
-        "p2.right = k\n"                                // line 7: k is p2.left's now
-        "pause =\n"                                     // nothing
-        "menu.choose = Return, Pad Start\n"             // Start gives up in menus
-        "help = z\n"                                    // z types in names
-        "no equals sign\n"
-        "p1.right = f, Pad Right\n"
-        "[Acme Joypad]\n"
-        "p2.drop = x\n"                                  // a pad's section: not read here
-        "choose = 2\n");
+    const std::string path =
+        write_text_file(dir.file("controls"),
+                        "[keys]\n"
+                        "p1.rotate = Space\n"
+                        "p1.drop = " +
+                            std::string(10000, 'x') +
+                            "\n"                      // line 3: 10,000 characters
+                            "p1.jump = j\n"           // no such action
+                            "p1.left = Hyperspace\n"  // no such key
+                            "p2.left = k\n"
+                            "p2.right = k\n"                     // line 7: k is p2.left's now
+                            "pause =\n"                          // nothing
+                            "menu.choose = Return, Pad Start\n"  // Start gives up in menus
+                            "help = z\n"                         // z types in names
+                            "no equals sign\n"
+                            "p1.right = f, Pad Right\n"
+                            "[Acme Joypad]\n"
+                            "p2.drop = x\n"  // a pad's section: not read here
+                            "choose = 2\n");
     std::string log;
     const Bindings b = read_logged(path, &log);
     EXPECT_TRUE(keys_are(b, Action::P1Rotate, {key_trigger(SDLK_SPACE)}));
@@ -91,8 +93,8 @@ TEST(ControlsFile, KeysSwappedAcrossLinesCountAndAClashKeepsTheFirstLine) {
     EXPECT_EQ(swapped.key_button(InputContext::Game, SDLK_s, false), BUTTON_P1_ROTATE);
     EXPECT_EQ(swapped.key_button(InputContext::Game, SDLK_w, false), BUTTON_P1_DROP);
 
-    const Bindings clash = read_logged(
-        write_text_file(dir.file("clash"), "[keys]\npause = g\np1.left = g\n"), &log);
+    const Bindings clash =
+        read_logged(write_text_file(dir.file("clash"), "[keys]\npause = g\np1.left = g\n"), &log);
     EXPECT_NE(log.find("line 3: p1.left cannot be bound so: already used by Pause"),
               std::string::npos)
         << log;

@@ -90,3 +90,16 @@ TEST(PadAnswers, AnAnswerSavedIsReadBackAndOtherLinesStay) {
         EXPECT_FALSE(save_pad_answer(path.c_str(), bad)) << bad.name;
     EXPECT_EQ(read_pad_answers(path.c_str()).size(), 2u);
 }
+
+// A save keeps a line the player left as it was, bytes after a NUL included: cut there,
+// "[Pad]\0 = 2" would turn into the section of a pad.
+TEST(PadAnswers, ALineHoldingANulIsKeptWhole) {
+    TempDir dir;
+    const std::string path = dir.file("controls");
+    const std::string odd("[Pad]\0 = 2", 10);
+    write_text_file(path, odd + "\n");
+    ASSERT_TRUE(read_pad_answers(path.c_str()).empty());
+    ASSERT_TRUE(save_pad_answer(path.c_str(), {"Acme Joypad", 2, 9}));
+    EXPECT_EQ(file_text(path), odd + "\n[Acme Joypad]\nchoose = 2\ngive up = 9\n");
+    EXPECT_EQ(read_pad_answers(path.c_str()).size(), 1u);
+}

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/bindings.h"
 #include "core/clock.h"
 #include "core/options.h"
 #include "platform/handheld.h"
@@ -105,6 +106,33 @@ TEST(Input, DesktopKeysCancelAndAskForHelp) {
     // Escape stays the give-up button in a game and at a notice.
     EXPECT_EQ(translated(key_event(SDLK_ESCAPE, true), InputContext::Game), BUTTON_START);
     EXPECT_EQ(translated(key_event(SDLK_ESCAPE, true), InputContext::Notice), BUTTON_START);
+}
+
+// A key bound by the player replaces the action's keys: in a game the new key makes the
+// action's code and the old one nothing; elsewhere the new key keeps its own meaning.
+TEST(Input, KeysThePlayerBoundMakeTheirActions) {
+    Bindings mine;
+    ASSERT_EQ(mine.bind(Action::P1Rotate, key_trigger(SDLK_SPACE)), "");
+    ASSERT_EQ(mine.bind(Action::GiveUp, key_trigger(SDLK_END)), "");
+    use_bindings(mine);
+    const struct {
+        InputContext ctx;
+        SDLKey sym;
+        int button;
+    } cases[] = {
+        {InputContext::Game, SDLK_SPACE, BUTTON_P1_ROTATE},
+        {InputContext::Game, SDLK_w, NO_BUTTON},
+        {InputContext::Game, SDLK_END, BUTTON_START},
+        {InputContext::Game, SDLK_ESCAPE, NO_BUTTON},
+        {InputContext::Notice, SDLK_END, BUTTON_START},
+        {InputContext::Menu, SDLK_SPACE, BUTTON_B},
+        {InputContext::Menu, SDLK_ESCAPE, BUTTON_CANCEL},
+    };
+    for (const auto& c : cases)
+        for (bool pressed : {true, false})
+            EXPECT_EQ(translated(key_event(c.sym, pressed), c.ctx), c.button)
+                << static_cast<int>(c.ctx) << " key " << c.sym;
+    use_bindings(Bindings());
 }
 
 // A stray number key must not decide a board: on the desktop the keys 1 to 4 count only

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "controls/bindings.h"
 #include "display/display.h"
 #include "display/text_fit.h"
 #include "core/options.h"
@@ -308,6 +309,21 @@ TEST_F(GiveNotice, PromptsNameTheKeysOrThePadLastUsed) {
     }
     start_game_keys(0, 15);  // the hat's direction forgotten
     read_joysticks_as_gamepads(false);
+}
+
+// The keys named are the player's own.
+TEST_F(GiveNotice, PromptsNameTheKeysThePlayerBound) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld names its own buttons";
+    Bindings mine;
+    ASSERT_EQ(mine.bind(Action::GiveUp, key_trigger(SDLK_END)), "");
+    ASSERT_EQ(mine.bind(Action::GoOn, key_trigger(SDLK_g)), "");
+    use_bindings(mine);
+    SDL_Event ev = key_press(SDLK_x);
+    translate_input(&ev, InputContext::Notice);
+    const NoticePrompts got = notice_prompts();
+    use_bindings(Bindings());
+    EXPECT_EQ(got.quit, "Press 'End' to Quit");
+    EXPECT_EQ(got.go_on, "Press 'g' to Go On");
 }
 
 // A player who turns from the keyboard to a pad (or back) while a notice waits sees the

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/bindings.h"
 #include "platform/handheld.h"
 #include "playback_fixture.h"
 
@@ -28,7 +29,22 @@ std::vector<std::string> golden_files() {
     return files;
 }
 
+// A player of this machine who moved every key of a game elsewhere: no journal heeds it.
+Bindings moved_keys() {
+    Bindings b;
+    const Action actions[] = {Action::P1Left, Action::P1Right, Action::P1Rotate, Action::P1Drop,
+                              Action::P2Left, Action::P2Right, Action::P2Rotate, Action::P2Drop,
+                              Action::Pause,  Action::GiveUp,  Action::Help};
+    SDLKey key = SDLK_F2;
+    for (Action a : actions) {
+        EXPECT_EQ(b.bind(a, key_trigger(key)), "");
+        key = static_cast<SDLKey>(key + 1);
+    }
+    return b;
+}
+
 TEST_F(GoldenJournals, EveryRecordedGameComesOutTheSame) {
+    use_bindings(moved_keys());
     const std::vector<std::string> files = golden_files();
     ASSERT_GE(files.size(), 10u) << "golden journals missing from " << OBRIX_GOLDEN_DIR;
     for (const std::string& path : files) {
@@ -42,7 +58,10 @@ TEST_F(GoldenJournals, EveryRecordedGameComesOutTheSame) {
         EXPECT_TRUE(report.ran_as_recorded);
         EXPECT_EQ(report.first_difference, 0);
         EXPECT_EQ(report.games, j.games);
+        EXPECT_EQ(bindings_in_use().key_button(InputContext::Game, SDLK_F2, false),
+                  BUTTON_P1_LEFT) << "the machine's own bindings are back";
     }
+    use_bindings(Bindings());
 }
 
 }  // namespace
