@@ -13,13 +13,19 @@
 #include "controls/controls_file.h"
 #include "display/input.h"
 #include "menu/radio.h"
+#include "platform/handheld.h"
 #include "scripted_screen.h"
 
 namespace {
 
 class ControlsScreen : public ScriptedScreen {
 protected:
+    void SetUp() override {
+        if (handheld_build()) GTEST_SKIP() << "the handheld's buttons are its own";
+        ScriptedScreen::SetUp();
+    }
     void TearDown() override {
+        if (IsSkipped()) return;
         use_bindings(Bindings());
         read_joysticks_as_gamepads(false);
         ScriptedScreen::TearDown();
