@@ -1,5 +1,7 @@
 #include "controls/controls_file.h"
 
+#include <iterator>
+
 #include "core/log.h"
 
 namespace {
@@ -85,26 +87,30 @@ void apply(const KeysLine& line, Bindings* bindings) {
 }
 
 // The file's lines overlaid on the defaults all at once (two actions may swap keys), then
-// the last line whose action clashes goes back to the defaults, until nothing clashes.
+// the action of the last line that clashes goes back to its defaults, until nothing
+// clashes. Each action is checked once a round, by its last line, however long the file.
 Bindings overlaid(const char* path, const std::vector<std::string>& lines) {
-    std::vector<KeysLine> found = keys_lines(path, lines);
+    const std::vector<KeysLine> found = keys_lines(path, lines);
     Bindings bindings;
     for (const KeysLine& line : found) apply(line, &bindings);
+    std::vector<KeysLine> last;  // each action's last line, in the file's order
+    for (auto line = found.rbegin(); line != found.rend(); ++line) {
+        bool seen = false;
+        for (const KeysLine& l : last) seen = seen || l.action == line->action;
+        if (!seen) last.insert(last.begin(), *line);
+    }
     for (bool changed = true; changed;) {
         changed = false;
-        for (auto line = found.rbegin(); line != found.rend() && !changed; ++line) {
+        for (auto line = last.rbegin(); line != last.rend(); ++line) {
             const std::string why = bindings.clash(line->action);
             if (why.empty()) continue;
             log_line(kReader, "WARNING: %s line %d: %s cannot be bound so: %s; its default kept\n",
                      path, line->number, action_file_name(line->action), why.c_str());
-            const Action action = line->action;
-            bindings.reset(action, Trigger::Kind::Key);
-            bindings.reset(action, Trigger::Kind::Pad);
-            std::vector<KeysLine> kept;
-            for (const KeysLine& l : found)
-                if (l.action != action) kept.push_back(l);
-            found = kept;
+            bindings.reset(line->action, Trigger::Kind::Key);
+            bindings.reset(line->action, Trigger::Kind::Pad);
+            last.erase(std::next(line).base());
             changed = true;
+            break;
         }
     }
     return bindings;

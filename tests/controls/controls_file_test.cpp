@@ -82,13 +82,13 @@ TEST(ControlsFile, BadLinesAreReportedAndTheirActionsKeepTheirDefaults) {
     EXPECT_FALSE(mentions(pad_log, 2)) << pad_log;
 }
 
-// Two actions may swap keys; a clash the file leaves sends the later line back to the
-// default, and the earlier one stays.
+// Two actions may swap keys, and an action's last line counts; a clash the file leaves
+// sends the later line back to the default, and the earlier one stays.
 TEST(ControlsFile, KeysSwappedAcrossLinesCountAndAClashKeepsTheFirstLine) {
     TempDir dir;
     std::string log;
-    const Bindings swapped = read_logged(
-        write_text_file(dir.file("swap"), "[keys]\np1.rotate = s\np1.drop = w\n"), &log);
+    const std::string swap = "[keys]\np1.rotate = x\np1.rotate = s\np1.drop = w\n";
+    const Bindings swapped = read_logged(write_text_file(dir.file("swap"), swap), &log);
     EXPECT_EQ(log, "");
     EXPECT_EQ(swapped.key_button(InputContext::Game, SDLK_s, false), BUTTON_P1_ROTATE);
     EXPECT_EQ(swapped.key_button(InputContext::Game, SDLK_w, false), BUTTON_P1_DROP);

@@ -435,6 +435,34 @@ TEST_F(Gamepads, ButtonsAndDirectionsByPadAndContext) {
     }
 }
 
+// Pad inputs the player bound: choosing with South alone leaves East nothing to do in
+// menus, and a game keeps it for full screen; an input another action has where both are
+// read is refused, and no action is left with nothing.
+TEST_F(Gamepads, PadInputsThePlayerBoundMakeTheirActions) {
+    Bindings mine;
+    ASSERT_EQ(mine.bind(Action::FullScreen, pad_trigger(PAD_START)), "already used by Give Up");
+    ASSERT_EQ(mine.bind_all(Action::FullScreen, Trigger::Kind::Pad, {}),
+              "it would be left with nothing");
+    ASSERT_EQ(mine.bind(Action::P1Rotate, pad_trigger(PAD_EAST)), "already used by Full Screen");
+    ASSERT_EQ(mine.bind(Action::Choose, pad_trigger(PAD_SOUTH)), "");
+    use_bindings(mine);
+    const struct {
+        InputContext ctx;
+        SDL_Event press, release;
+        const char* button;
+    } cases[] = {
+        {InputContext::Menu, pad_press(0, kSouth, true), pad_press(0, kSouth, false), "B"},
+        {InputContext::Menu, pad_press(0, kEast, true), pad_press(0, kEast, false), ""},
+        {InputContext::Game, pad_press(0, kEast, true), pad_press(0, kEast, false), "B"},
+    };
+    for (const auto& c : cases) {
+        Seen want;
+        if (*c.button) want = {std::string("0+") + c.button, std::string("10-") + c.button};
+        EXPECT_EQ(play_keys(62, {{0, c.press}, {10, c.release}}, 20, c.ctx), want) << c.button;
+    }
+    use_bindings(Bindings());
+}
+
 TEST_F(Gamepads, TheHatAndTheStickHoldDirectionsTogether) {
     // A hat rolled from left to right, a diagonal, and back to the centre.
     EXPECT_EQ(play_keys(62, {{0, pad_hat(0, SDL_HAT_LEFT)}, {10, pad_hat(0, SDL_HAT_RIGHT)},
