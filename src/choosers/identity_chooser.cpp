@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "controls/bindings.h"
 #include "display/display.h"
 #include "display/input.h"
 #include "menu/text_entry.h"
@@ -69,14 +70,25 @@ std::string ask_new_name(SDL_Surface* screen, const identity_list& list) {
 
 }  // namespace
 
-std::vector<const char*> chooser_hint(int player) {
+std::vector<std::string> chooser_hint(int player) {
     if (!Platform.desktop_keys)
         return {player == 1 ? "Left = A  Rotate = W  Right = D  Drop = S"
                             : "Use the Arrow keys. Rotate = Up  Drop = Down"};
-    // Playing alone, every key moves the one board: the arrows as well as the letters.
-    return {player == 1 ? "Left = A  Rotate = W  Right = D  Drop = S  (alone: the arrows too)"
-                        : "Use the Arrow keys. Rotate = Up  Drop = Down",
-            "P = Pause  Escape = Quit  Ctrl+Return = Full Screen  F1 = Help"};
+    // The keys as bound now; playing alone, both players' keys move the one board.
+    auto keys = [](Action a) { return keys_text(a, InputContext::Game); };
+    auto moves = [&](Action left, Action rotate, Action right, Action drop) {
+        return "Left = " + keys(left) + "  Rotate = " + keys(rotate) + "  Right = " + keys(right) +
+               "  Drop = " + keys(drop);
+    };
+    std::string first =
+        player == 1 ? moves(Action::P1Left, Action::P1Rotate, Action::P1Right, Action::P1Drop)
+                    : moves(Action::P2Left, Action::P2Rotate, Action::P2Right, Action::P2Drop);
+    if (player == 1)
+        first += "  (alone: " + keys(Action::P2Left) + ", " + keys(Action::P2Rotate) + ", " +
+                 keys(Action::P2Right) + ", " + keys(Action::P2Drop) + " too)";
+    return {first, keys(Action::Pause) + " = Pause  " + keys(Action::GiveUp) + " = Quit  " +
+                       keys(Action::FullScreen) + " = Full Screen  " + keys(Action::Help) +
+                       " = Help"};
 }
 
 radio_group identity_group(SDL_Surface* s, const identity_list& list, int taken) {
@@ -97,8 +109,8 @@ namespace {
 void show_chooser(SDL_Surface* s, radio* wr, int player) {
     clear_screen_to_flame();
     int y = 0;
-    for (const char* line : chooser_hint(player))
-        y += draw_wrapped(line, color_blue, s->w / 2, y, DS_UPDATE);
+    for (const std::string& line : chooser_hint(player))
+        y += draw_wrapped(line.c_str(), color_blue, s->w / 2, y, DS_UPDATE);
     draw_string(player == 1 ? "Player 1: Who Are You?" : "Player 2: Who Are You?", color_blue,
                 s->w / 2, wr->y - 30, DS_CENTER | DS_UPDATE);
     draw_radio(wr, 1);

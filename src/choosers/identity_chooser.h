@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL/SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "players/identity.h"
@@ -14,8 +15,8 @@
 int who_are_you(SDL_Surface* screen, identity_list* list, int taken, int player);
 
 // The control hint at the top of player 1's (player == 1) or player 2's chooser, a line
-// each.
-std::vector<const char*> chooser_hint(int player);
+// each; on a desktop it names the keys bound now.
+std::vector<std::string> chooser_hint(int player);
 
 // The chooser's group: "%s (Level %d)" per identity ("%s (already taken!)" for `taken`),
 // then "-- New Player --" and "-- Cancel --", centred on the screen.

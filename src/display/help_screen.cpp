@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "controls/bindings.h"
 #include "core/rules.h"
 #include "display/display.h"
 #include "display/input.h"
@@ -71,6 +72,40 @@ std::string solo_and_attack_rules() {
            std::to_string(GARBAGE_ROWS_OVER + 1) + " or more push a garbage row onto it.";
 }
 
+// The keys of either action in a game, as one choice: "'a' or 'Left'".
+std::string either(Action a, Action b) {
+    const std::string first = keys_text(a, InputContext::Game),
+                      second = keys_text(b, InputContext::Game);
+    if (first.empty() || second.empty()) return first + second;
+    return first + " or " + second;
+}
+
+std::string game_keys(Action a) { return keys_text(a, InputContext::Game); }
+
+// The paragraph on the keys of a game, from the bindings in use.
+std::string game_controls() {
+    return "One player: " + either(Action::P1Left, Action::P2Left) + " moves left, " +
+           either(Action::P1Right, Action::P2Right) + " right, " +
+           either(Action::P1Rotate, Action::P2Rotate) + " rotates, " +
+           either(Action::P1Drop, Action::P2Drop) + " drops. Two players: player 1 " +
+           game_keys(Action::P1Left) + ", " + game_keys(Action::P1Right) + ", " +
+           game_keys(Action::P1Rotate) + ", " + game_keys(Action::P1Drop) + "; player 2 " +
+           game_keys(Action::P2Left) + ", " + game_keys(Action::P2Right) + ", " +
+           game_keys(Action::P2Rotate) + ", " + game_keys(Action::P2Drop) + ". " +
+           game_keys(Action::Pause) + " pauses, " + game_keys(Action::GiveUp) + " gives up, " +
+           game_keys(Action::FullScreen) +
+           " switches full screen; Special Options, Controls changes them.";
+}
+
+// The paragraph on menus, from the bindings in use.
+std::string menu_controls() {
+    const InputContext menu = InputContext::Menu, main_menu = InputContext::GameMenu;
+    return "Menus: " + keys_text(Action::Choose, menu) + " chooses, " +
+           keys_text(Action::Cancel, menu) + " cancels, " + keys_text(Action::Quit, main_menu) +
+           " in the main menu quits, " + keys_text(Action::Help, menu) +
+           " shows this help. Colours hard to tell apart? Choose \"Marked Shapes\".";
+}
+
 }  // namespace
 
 HelpPage draw_help() {
@@ -94,24 +129,19 @@ HelpPage draw_help() {
     return {y - kParagraphGap, footer_top};
 }
 
-const std::vector<std::string>& help_paragraphs() {
-    static const std::vector<std::string> paragraphs = {
+std::vector<std::string> help_paragraphs() {
+    return {
         "Clear every grey garbage block from your board before the clock runs out. Full rows "
         "vanish; blocks that lose their support fall, but blocks of one colour that touch hold "
         "each other up. A board is lost when a new piece has no room to come in.",
         solo_and_attack_rules(),
-        "One player: Left and Right or A and D move, Up or W rotates, Down or S drops. Two "
-        "players: player 1 uses A, D, W, S and player 2 the arrows. P pauses, Escape ends the "
-        "game, Ctrl+Return switches full screen.",
+        game_controls(),
         "Power pieces (Special Options): the bomb blows away the blocks around it; the drip "
         "paints the blocks it touches in the board's most common colour; the down arrow pushes "
         "the block under it into the lowest hole of its column; the skull removes every group "
         "of one colour it touches (garbage stays).",
-        "Menus: the arrows and Return choose, Escape cancels, q in the main menu quits; F1 (or "
-        "h in the main menu) shows this help. Colours hard to tell apart? Choose \"Marked "
-        "Shapes\".",
+        menu_controls(),
     };
-    return paragraphs;
 }
 
 void show_help() {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// The help's paragraphs, in the order shown.
-const std::vector<std::string>& help_paragraphs();
+// The help's paragraphs, in the order shown; the keys they name are the bindings in use.
+std::vector<std::string> help_paragraphs();
 
 // Draws the help page over the whole screen. Returns where its paragraphs end and where
 // the closing line ("Press any key to go back.") begins: the text must end above it.

@@ -11,6 +11,8 @@
 
 namespace {
 
+const char* const kNotNow = "(Escape: not now)";
+
 // What is shown, kept while the question stands over it.
 struct KeptPicture {
     SDL_Surface* screen_copy = SDL_ConvertSurface(screen, screen->format, screen->flags);
@@ -25,18 +27,6 @@ struct KeptPicture {
         SDL_FreeSurface(screen_copy);
     }
 };
-
-void show_question(const std::string& title, const char* question) {
-    const SDL_Rect box = make_rect(40, 160, SCREEN_W - 80, 160);
-    fill_rect(widget_layer, box, int_solid_black);
-    fill_rect(screen, box, int_solid_black);
-    SDL_Rect framed;
-    draw_bordered_rect(&box, &framed, 2);
-    checked_update(&framed);
-    draw_string(title.c_str(), color_white, SCREEN_W / 2, 180, DS_CENTER | DS_UPDATE);
-    draw_string(question, color_blue, SCREEN_W / 2, 230, DS_CENTER | DS_UPDATE);
-    draw_string("(Escape: not now)", color_white, SCREEN_W / 2, 280, DS_CENTER | DS_UPDATE);
-}
 
 // The next button pressed on gamepad `pad` other than `taken`; -1 when the player puts
 // the question off or the window closes.
@@ -59,16 +49,29 @@ int next_button(int pad, int buttons, int taken) {
 
 }  // namespace
 
+void show_question_box(const std::string& title, const std::string& question,
+                       const std::string& hint) {
+    const SDL_Rect box = make_rect(40, 160, SCREEN_W - 80, 160);
+    fill_rect(widget_layer, box, int_solid_black);
+    fill_rect(screen, box, int_solid_black);
+    SDL_Rect framed;
+    draw_bordered_rect(&box, &framed, 2);
+    checked_update(&framed);
+    draw_string(title.c_str(), color_white, SCREEN_W / 2, 180, DS_CENTER | DS_UPDATE);
+    draw_string(question.c_str(), color_blue, SCREEN_W / 2, 230, DS_CENTER | DS_UPDATE);
+    draw_string(hint.c_str(), color_white, SCREEN_W / 2, 280, DS_CENTER | DS_UPDATE);
+}
+
 bool ask_pad_buttons(int pad, const char* name, int buttons, const std::string& controls_path) {
     if (!screen || !widget_layer || !name) return false;
     PadAnswer answer{name, -1, -1};
     {
         KeptPicture kept;
         const std::string title = "Gamepad " + std::to_string(pad + 1) + ": " + name;
-        show_question(title, "Press the button to choose with");
+        show_question_box(title, "Press the button to choose with", kNotNow);
         answer.choose = next_button(pad, buttons, -1);
         if (answer.choose < 0) return false;
-        show_question(title, "Press the button to give up with");
+        show_question_box(title, "Press the button to give up with", kNotNow);
         answer.give_up = next_button(pad, buttons, answer.choose);
         if (answer.give_up < 0) return false;
     }

@@ -10,3 +10,8 @@
 // saved in the controls file at `controls_path` under the pad's name and read from now
 // on. True when answered.
 bool ask_pad_buttons(int pad, const char* name, int buttons, const std::string& controls_path);
+
+// A question that waits for one press, framed over the middle of the screen: its title,
+// the question and a hint on leaving it, one line each.
+void show_question_box(const std::string& title, const std::string& question,
+                       const std::string& hint);

@@ -38,8 +38,10 @@ enum {
     LongSettleItem = 4,
     UpwardRotationItem = 5,
     KeyRepeatItem = 6,
-    RouterPortItem = 7,  // a desktop's only: the handheld asks no router
-    NUM_OPTION_ITEMS = 8,
+    // A desktop's only: the handheld asks no router, and its buttons are its own.
+    RouterPortItem = 7,
+    ControlsItem = 8,  // the Controls screen
+    NUM_OPTION_ITEMS = 9,
 };
 
 // The menu's state, one record for the whole run. (The leading underscores are the

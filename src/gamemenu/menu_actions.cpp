@@ -1,5 +1,7 @@
 // What choosing an item of each group of the game menu does.
+#include "core/controls_lines.h"
 #include "display/display.h"
+#include "gamemenu/controls_screen.h"
 #include "window/window.h"
 #include "gamemenu/gamemenu.h"
 #include "core/log.h"
@@ -75,6 +77,9 @@ int OptionsMenu_action(radio* wr) {
             choose_option(&OptionsRecord::key_repeat, pick_key_repeat(screen));
             break;
         case RouterPortItem: flip(&OptionsRecord::open_router_port); break;
+        case ControlsItem:
+            edit_controls(controls_file_path());
+            break;
         default: break;
     }
     OptionsMenu_setup();

@@ -55,7 +55,11 @@ void place_group(radio* wr, bool left_third) {
 
 void OptionsMenu_setup() {
     std::vector<std::string>& label = game_menu.wrg.wr[OptionsMenu].label;
-    label.assign(Platform.asks_router ? NUM_OPTION_ITEMS : RouterPortItem, std::string());
+    // The desktop's items end the list, in the enumeration's order.
+    const int items = Platform.rebindable_controls ? NUM_OPTION_ITEMS
+                      : Platform.asks_router       ? ControlsItem
+                                                   : RouterPortItem;
+    label.assign(items, std::string());
     label[FullScreenItem] = "Toggle Full Screen";
     label[FlameItem] = on_off("Background Flame", Options.flame);
     label[PowerPiecesItem] = on_off("Power Pieces", Options.power_pieces);
@@ -67,6 +71,7 @@ void OptionsMenu_setup() {
     label[KeyRepeatItem] = game_menu.key_repeat_label;
     if (Platform.asks_router)
         label[RouterPortItem] = on_off("Open Router Port", Options.open_router_port);
+    if (Platform.rebindable_controls) label[ControlsItem] = "Controls";
 }
 
 void select_remembered_game_type() {

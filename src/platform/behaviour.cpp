@@ -48,6 +48,7 @@ constexpr PlatformBehaviour behaviour(bool handheld) {
     b.asks_router = desktop;
     b.waiting_screen_invites = desktop;
     b.server_prompt_hint = desktop;
+    b.rebindable_controls = desktop;
     return b;
 }
 

@@ -57,6 +57,7 @@ struct PlatformBehaviour {
     bool asks_router;             // the server asks the home router to forward the port
     bool waiting_screen_invites;  // the waiting server lists what the client can type
     bool server_prompt_hint;      // the client's server prompt says what to type
+    bool rebindable_controls;     // Special Options end with the Controls screen
 };
 
 // The handheld's behaviour and the desktop's.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/bindings.h"
 #include "display/display.h"
 #include "choosers/identity_chooser.h"
 #include "display/input.h"
@@ -54,6 +55,29 @@ protected:
     InTempDir game_dir_;
     identity_list list_;
 };
+
+// The line before each game names the keys as bound now: the defaults, then a player's own.
+TEST_F(Choosers, TheHintNamesTheKeysAsBound) {
+    if (!Platform.desktop_keys) GTEST_SKIP() << "the handheld names its own buttons";
+    const std::string program =
+        "'p' = Pause  'Escape' = Quit  'Ctrl+Return' = Full Screen  "
+        "'F1' = Help";
+    EXPECT_EQ(chooser_hint(1), (std::vector<std::string>{
+                                   "Left = 'a'  Rotate = 'w'  Right = 'd'  Drop = 's'  (alone: "
+                                   "'Left', 'Up', 'Right', 'Down' too)",
+                                   program}));
+    EXPECT_EQ(chooser_hint(2),
+              (std::vector<std::string>{
+                  "Left = 'Left'  Rotate = 'Up'  Right = 'Right'  Drop = 'Down'", program}));
+    Bindings mine;
+    ASSERT_EQ(mine.bind(Action::P1Rotate, key_trigger(SDLK_SPACE)), "");
+    ASSERT_EQ(mine.bind(Action::Pause, key_trigger(SDLK_F5)), "");
+    use_bindings(mine);
+    const std::vector<std::string> rebound = chooser_hint(1);
+    use_bindings(Bindings());
+    EXPECT_EQ(rebound[0].rfind("Left = 'a'  Rotate = 'Space'  Right", 0), 0u) << rebound[0];
+    EXPECT_EQ(rebound[1].rfind("'F5' = Pause", 0), 0u) << rebound[1];
+}
 
 TEST_F(Choosers, LabelsMarkTheTakenIdentityAndEndWithNewPlayerAndCancel) {
     radio_group wrg = identity_group(screen, list_, 1);

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "controls/bindings.h"
 #include "display/display.h"
 #include "display/help_screen.h"
 #include "display/input.h"
+#include "platform/behaviour.h"
 #include "scripted_screen.h"
 
 namespace {
@@ -44,4 +46,30 @@ TEST_F(Help, AnyPressPutsBackThePictureItCovered) {
     }
 }
 
+bool says(const std::vector<std::string>& paragraphs, const std::string& phrase) {
+    for (const std::string& p : paragraphs)
+        if (p.find(phrase) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
+
+// The help and the notices name the keys as bound now.
+TEST_F(Help, TheHelpAndTheNoticesNameReboundKeys) {
+    if (!Platform.desktop_keys) GTEST_SKIP() << "the handheld names its own buttons";
+    EXPECT_TRUE(says(help_paragraphs(), "'w' or 'Up' rotates"));
+    Bindings mine;
+    ASSERT_EQ(mine.bind(Action::P1Rotate, key_trigger(SDLK_SPACE)), "");
+    ASSERT_EQ(mine.bind(Action::GiveUp, key_trigger(SDLK_F10)), "");
+    ASSERT_EQ(mine.bind(Action::GoOn, key_trigger(SDLK_x)), "");
+    use_bindings(mine);
+    const std::vector<std::string> help = help_paragraphs();
+    const NoticePrompts prompts = notice_prompts();
+    use_bindings(Bindings());
+    for (const char* phrase :
+         {"'Space' or 'Up' rotates", "player 1 'a', 'd', 'Space', 's'", "'F10' gives up"})
+        EXPECT_TRUE(says(help, phrase)) << phrase;
+    EXPECT_FALSE(says(help, "'w'"));
+    EXPECT_EQ(prompts.quit, "Press 'F10' to Quit");
+    EXPECT_EQ(prompts.go_on, "Press 'x' to Go On");
+}

@@ -1,10 +1,12 @@
 // The game menu's groups, texts, layout, actions and its input filter.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "controls/controls_file.h"
 #include "display/display.h"
 #include "gamemenu/gamemenu.h"
 #include "display/input.h"
@@ -169,6 +171,35 @@ TEST_F(MenuTest, TheRouterPortItemIsTheDesktopsOnly) {
     EXPECT_EQ(group(OptionsMenu).label[RouterPortItem], "Open Router Port: Off");
     choose(OptionsMenu, RouterPortItem);
     EXPECT_EQ(Options.open_router_port, 1);
+}
+
+// The Controls item opens the Controls screen, whose changes are saved in the player's
+// controls file; the handheld's buttons are its own, and its menu has no such item.
+TEST_F(MenuTest, TheControlsItemIsTheDesktopsAndSavesInTheControlsFile) {
+    OptionsMenu_setup();
+    if (!Platform.rebindable_controls) {
+        EXPECT_EQ(group(OptionsMenu).label.size(), static_cast<size_t>(RouterPortItem));
+        return;
+    }
+    EXPECT_EQ(group(OptionsMenu).label[ControlsItem], "Controls");
+    TempDir config;
+    const char* const was = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = was ? was : "";
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    reset_input();
+    // Player 1: Rotate is the third row; Space for it, then Escape back to the menu.
+    script_input({key_press(SDLK_DOWN), key_press(SDLK_DOWN), key_press(SDLK_RETURN),
+                  key_press(SDLK_SPACE), key_press(SDLK_ESCAPE)});
+    EXPECT_EQ(choose(OptionsMenu, ControlsItem), 1);
+    stop_script();
+    const Bindings saved = read_bindings(config.file("obrix/controls").c_str());
+    use_bindings(Bindings());
+    if (was)
+        setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(saved.triggers(Action::P1Rotate, Trigger::Kind::Key),
+              std::vector<Trigger>{key_trigger(SDLK_SPACE)});
 }
 
 TEST_F(MenuTest, FlippingAnOptionRestartsTheDemonstrationWithTheNewText) {

@@ -56,6 +56,7 @@ const Field kFields[] = {
     FIELD(asks_router),
     FIELD(waiting_screen_invites),
     FIELD(server_prompt_hint),
+    FIELD(rebindable_controls),
 };
 #undef FIELD
 // A field added to the record and not to this list fails to compile here.
