@@ -7,95 +7,19 @@
 #include "core/clock.h"
 #include "platform/handheld.h"
 #include "display/display.h"
-#include "display/help_screen.h"
 #include "draw/grid_draw.h"
 #include "display/input.h"
 #include "core/log.h"
 #include "core/options.h"
 #include "core/rules.h"
 #include "play/captions.h"
-#include "play/play.h"
+#include "play/game_loop.h"
 #include "flame/xflame.h"
 #include "display/color_style.h"
 #include "draw/piece_draw.h"
 #include "draw/gamescreen.h"
 
 namespace {
-
-// Everything one game keeps between passes of the loop: its set-up (the peer is dropped
-// when it leaves) and the loop's own state.
-struct Game : GameSetup {
-    int num_player;      // simulated players: 1 or 2
-    int persons;         // players at this machine's buttons: 0, 1 or 2
-    int blockWidth;      // pixels per cell
-    int P;               // the player this pass serves
-    int paused;
-    uint32_t pause_start;
-    uint32_t end_time;   // the clock shows 0 then
-    int shown_seconds;   // what the clock shows
-};
-
-enum { LOOP_GOES_ON = 1 };  // a step that did not end the game
-
-void stop_clocks(Game& g) {
-    stop_playing_sound(g.ss[0], SOUND_CLOCK);
-    if (g.num_player == 2) stop_playing_sound(g.ss[1], SOUND_CLOCK);
-}
-
-// The player's game ends while the peer plays on (network games only).
-void finish_locally(int p) {
-    PlayState& s = State[p];
-    s.falling = s.fall_step = s.controllable = 0;
-    s.settle_phase = SETTLE_NONE;
-    s.done = 1;
-}
-
-// Over the network our result goes out once; a later win, loss or Start must not
-// change it behind the peer's back.
-bool result_already_settled(const Game& g, int p) { return g.peer && State[p].done; }
-
-// Outcome sounds come after the clock is stopped: stopping matches every sound of the
-// style file, so stopping the clock afterwards would silence them too.
-int win(Game& g, int p) {
-    if (result_already_settled(g, p)) return LOOP_GOES_ON;
-    stop_clocks(g);
-    play_sound(g.ss[p], SOUND_LEVELUP, 256);
-    bool local_pair = g.num_player == 2 && !g.peer;
-    if (*g.time_left > 0) {
-        g.adjust[p] = RESULT_WON;
-        if (local_pair) g.adjust[1 - p] = RESULT_NEUTRAL;
-    } else {
-        g.adjust[p] = RESULT_NEUTRAL;
-        if (local_pair) g.adjust[1 - p] = RESULT_LOST;
-    }
-    if (!g.peer) return 0;
-    finish_locally(p);
-    return LOOP_GOES_ON;
-}
-
-int lose(Game& g, int p) {
-    if (result_already_settled(g, p)) return LOOP_GOES_ON;
-    stop_clocks(g);
-    play_sound(g.ss[p], SOUND_LEVELDOWN, 0);
-    g.adjust[p] = RESULT_LOST;
-    if (g.num_player == 2 && !g.peer) g.adjust[1 - p] = RESULT_NEUTRAL;
-    if (!g.peer) return 0;
-    finish_locally(p);
-    return LOOP_GOES_ON;
-}
-
-int abandon(Game& g) {
-    for (int i = 0; i < g.num_player; i++) g.adjust[i] = RESULT_NONE;
-    stop_clocks(g);
-    return -1;
-}
-
-// Moves a deadline on in whole intervals until it lies after now: the schedule never
-// drifts, missed ticks are skipped, and nothing runs twice within one millisecond.
-void advance(uint32_t* deadline, int interval, uint32_t now) {
-    uint32_t step = interval > 0 ? static_cast<uint32_t>(interval) : 1;
-    while (static_cast<int32_t>(*deadline - now) <= 0) *deadline += step;
-}
 
 int count_garbage(const Grid& grid) {
     int n = 0;
@@ -188,125 +112,6 @@ void piece_grid_position(const Game& g, int p, int* col, int* row) {
     screen_to_grid_coords(&g.grids[p], g.blockWidth, pos[p].x, pos[p].y, row, col);
 }
 
-void computer_thinks(Game& g, int p) {
-    PlayState& s = State[p];
-    int col, row;
-    piece_grid_position(g, p, &col, &row);
-    g.ai[p]->think(s.ai_state, &g.grids[p], &s.piece, &s.next_piece, col, row, pos[p].rot);
-}
-
-void toggle_pause(Game& g) {
-    g.paused = !g.paused;
-    do_pause(g.paused, ticks(), &g.pause_start, &g.end_time);
-}
-
-// The help stops the game as a pause does, and a game paused before stays paused. Over
-// the network the game cannot wait for the reader: there the help is not offered.
-void show_help_paused(Game& g) {
-    if (g.peer) return;
-    const bool was_paused = g.paused;
-    if (!was_paused) toggle_pause(g);
-    show_help();
-    if (!was_paused) toggle_pause(g);
-}
-
-// `repeat`: the press comes from a held move key rather than from the player pressing it.
-int button_pressed(Game& g, int b, bool repeat) {
-    int q;
-    switch (b) {
-        case BUTTON_A: case BUTTON_DOWN: case BUTTON_RIGHT: case BUTTON_LEFT: q = 1; break;
-        case BUTTON_P1_ROTATE: case BUTTON_P1_DROP: case BUTTON_P1_LEFT: case BUTTON_P1_RIGHT:
-            q = 0;
-            break;
-        case BUTTON_START:
-            if (!g.peer) return abandon(g);
-            // Over the network the local player gives up and waits for the peer.
-            if (result_already_settled(g, 0)) return LOOP_GOES_ON;
-            finish_locally(0);
-            g.adjust[0] = RESULT_LOST;
-            return LOOP_GOES_ON;
-        case BUTTON_B:
-            toggle_full_screen_with_control();
-            return LOOP_GOES_ON;
-        case BUTTON_HELP:
-            show_help_paused(g);
-            return LOOP_GOES_ON;
-        default: return LOOP_GOES_ON;
-    }
-    if (g.persons == 0) return LOOP_GOES_ON;
-    if (g.persons == 1) q = 0;
-    PlayState& s = State[q];
-    // Any other press ends fast falling; a held move key sliding the piece does not.
-    if (b != BUTTON_P1_DROP && !repeat) s.fall_step = 1;
-    if (!s.controllable) return LOOP_GOES_ON;
-    if ((b == BUTTON_A || b == BUTTON_P1_ROTATE) && s.rotate_armed) pos[q].request = REQ_ROTATE;
-    if ((b == BUTTON_DOWN || b == BUTTON_P1_DROP) && s.drop_armed) pos[q].request = REQ_DROP;
-    if (b == BUTTON_RIGHT || b == BUTTON_P1_RIGHT) pos[q].request = REQ_RIGHT;
-    if (b == BUTTON_LEFT || b == BUTTON_P1_LEFT) pos[q].request = REQ_LEFT;
-    return LOOP_GOES_ON;
-}
-
-int button_released(Game& g, int b) {
-    switch (b) {
-        case BUTTON_DOWN:
-            State[1].drop_armed = 1;
-            if (g.persons == 1) State[0].drop_armed = 1;
-            break;
-        case BUTTON_A:
-            State[1].rotate_armed = 1;
-            if (g.persons == 1) State[0].rotate_armed = 1;
-            break;
-        case BUTTON_P1_ROTATE: State[0].rotate_armed = 1; break;
-        case BUTTON_P1_DROP: State[0].drop_armed = 1; break;
-        case BUTTON_P1_WINS: g.P = 0; return win(g, 0);
-        case BUTTON_P1_LOSES: g.P = 0; return lose(g, 0);
-        // The second player's shortcuts need a second player on this machine.
-        case BUTTON_P2_WINS:
-            if (g.num_player == 2) { g.P = 1; return win(g, 1); }
-            break;
-        case BUTTON_P2_LOSES:
-            if (g.num_player == 2) { g.P = 1; return lose(g, 1); }
-            break;
-        case BUTTON_PAUSE:
-            if (gametype == GAME_DEMO) break;
-            // After our result the peer reads the final scores, not messages.
-            if (g.peer && !State[0].result_sent) g.peer->send_pause();
-            toggle_pause(g);
-            break;
-        default: break;
-    }
-    return LOOP_GOES_ON;
-}
-
-// A desktop player who leaves the window (another window takes the keyboard, or it is
-// minimised) comes back to a paused game. A network game cannot wait for them, and
-// computers playing each other need nobody.
-void pause_when_window_left(Game& g, const SDL_ActiveEvent& a) {
-    const bool left = !a.gain && (a.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
-    if (left && !handheld_build() && !g.peer && g.persons > 0 && !g.paused) toggle_pause(g);
-}
-
-int take_input(Game& g) {
-    SDL_Event ev;
-    // A filter (the game menu over its demonstration) reads the keys the menu's way.
-    if (!poll_input(&ev, g.handle ? InputContext::GameMenu : InputContext::Game)) return LOOP_GOES_ON;
-    if (g.handle) {
-        if (g.handle(&ev) || quit_requested()) return -1;
-        return LOOP_GOES_ON;
-    }
-    switch (ev.type) {
-        case SDL_JOYBUTTONDOWN: return button_pressed(g, ev.jbutton.button, is_key_repeat(ev));
-        case SDL_JOYBUTTONUP: return button_released(g, ev.jbutton.button);
-        case SDL_ACTIVEEVENT:
-            pause_when_window_left(g, ev.active);
-            return LOOP_GOES_ON;
-        case SDL_QUIT:
-            log_line("event_loop", "Window-manager exit request.\n");
-            return abandon(g);
-        default: return LOOP_GOES_ON;
-    }
-}
-
 void draw_moved_piece(Game& g, int p) {
     PlayState& s = State[p];
     PiecePos& q = pos[p];
@@ -319,182 +124,6 @@ void draw_moved_piece(Game& g, int p) {
     q.old_rot = q.rot;
 }
 
-// A hostile peer could otherwise push the blanking's length past what an int holds.
-constexpr int MAX_PEER_BLANK_MS = 30000;
-
-// The peer's messages acted on: its board is our picture of the opponent, its attacks
-// hit player 1, its pause pauses us, its result ends the game. Many messages may arrive
-// together (a flooding peer sends millions): each changes the game at once, but what they
-// show is drawn once, by show(), after the last of them.
-struct LoopPeerEvents : PeerEvents {
-    explicit LoopPeerEvents(Game& game) : g(game), was_paused(game.paused) {}
-    Game& g;
-    const int was_paused;
-    bool their_board = false, our_board = false, their_score = false;
-    bool garbage_arrived = false;
-
-    bool board(const uint8_t* cells, size_t count) override {
-        Grid& theirs = g.grids[1];
-        if (count != static_cast<size_t>(theirs.w * theirs.h)) return false;
-        if (!opponent_cells_valid(cells, count, g.cs[1]->num_color)) {
-            log_line("event_loop", "WARNING: Other player sent a cell its colours cannot hold.\n");
-            return false;
-        }
-        take_opponent_board(&theirs, cells);
-        their_board = true;
-        return true;
-    }
-    void blank() override {
-        if (!State[0].visible && State[0].blank_length >= MAX_PEER_BLANK_MS) return;
-        do_blank(g.screen, g.ss, g.grids, 0);
-        caption_blanked(0, CAPTION_FROM_NEXT_PASS);
-    }
-    void garbage() override {
-        add_garbage(&g.grids[0]);
-        garbage_arrived = our_board = true;
-    }
-    void score(int32_t score) override {
-        Score[1] = score;
-        their_score = true;
-    }
-    void pause() override {
-        g.paused = !g.paused;
-        shift_for_pause(g.paused, ticks(), &g.pause_start, &g.end_time);
-    }
-    void result(int result) override {
-        State[0].opponent_done = 1;
-        g.adjust[1] = result;
-    }
-
-    // A pause that ends puts the boards kept aside back before they are drawn anew; one
-    // that starts keeps the new pictures.
-    void show() {
-        const bool pause_changed = g.paused != was_paused;
-        if (pause_changed && !g.paused) draw_pause(0);
-        if (garbage_arrived) {
-            caption_garbage_received(0, CAPTION_FROM_NEXT_PASS);
-            play_sound(g.ss[0], SOUND_GARBAGE1, 1);
-        }
-        if (our_board) draw_grid(g.screen, g.cs[0], &g.grids[0], State[0].visible);
-        if (their_board) draw_grid(g.screen, g.cs[1], &g.grids[1], 1);
-        if (their_score) draw_score(g.screen, 1);
-        if (pause_changed && g.paused) draw_pause(1);
-    }
-};
-
-void send_our_result(Game& g) {
-    g.peer->send_result(g.adjust[0]);
-    State[0].result_sent = 1;
-}
-
-// Network games: act on the peer's messages and agree on the end of the game.
-int talk_to_peer(Game& g) {
-    OBRIX_ASSERT_AS(g.P == 0, "P == 0");
-    LoopPeerEvents events(g);
-    const bool connected = g.peer->receive_all(events);
-    events.show();
-    if (!connected) {
-        log_line("event_loop", "WARNING: Other player has left?\n");
-        abandon(g);
-        return LOOP_PEER_LEFT;
-    }
-    PlayState& s = State[0];
-    if (s.done && s.opponent_done) {
-        OBRIX_ASSERT_AS(g.adjust[0] != -1 && g.adjust[1] != -1,
-                        "adjust[0] != -1 && adjust[1] != -1");
-        // Finished in the same pass as the peer's result came: the peer still waits for ours.
-        if (!s.result_sent) send_our_result(g);
-        // Our clock stopped when our game did; stopping it now would cut the outcome sound.
-        return 0;
-    }
-    if (s.done && !s.result_sent) send_our_result(g);
-    if (!s.done && s.opponent_done) {
-        if (g.adjust[1] == RESULT_LOST)
-            g.adjust[0] = RESULT_NEUTRAL;
-        else
-            g.adjust[0] = *g.time_left > 0 ? RESULT_NEUTRAL : RESULT_LOST;
-        finish_locally(0);
-        send_our_result(g);
-        stop_playing_sound(g.ss[0], SOUND_CLOCK);
-        return 0;
-    }
-    return LOOP_GOES_ON;
-}
-
-// The longest nap of the menu's demonstration: a key in the menu waits at most a frame.
-constexpr int32_t DEMO_NAP_MS = 16;
-
-bool any_search_going(const Game& g) {
-    for (int i = 0; i < g.num_player; i++) {
-        const PlayState& s = State[i];
-        if (s.computer && s.visible && (!g.ai[i]->searching || g.ai[i]->searching(s.ai_state)))
-            return true;
-    }
-    return false;
-}
-
-// Sleeps until the next deadline, or gives the spare time to the computer players.
-void pace(Game& g) {
-    uint32_t now = ticks();
-    // The menu's demonstration is never recorded: once no computer player has a search to
-    // finish, the thinking is idle, and the loop naps until the piece moves instead of
-    // waking every millisecond.
-    const bool napping = g.handle && !any_search_going(g);
-    bool have_deadline = false;
-    uint32_t deadline = 0;
-    auto consider = [&](uint32_t t) {
-        if (!have_deadline || static_cast<int32_t>(t - deadline) < 0) deadline = t;
-        have_deadline = true;
-    };
-    bool any_computer = false;
-    for (int i = 0; i < g.num_player; i++) {
-        const PlayState& s = State[i];
-        // Timers that are not running would leave a stale deadline and make the loop spin.
-        if (s.falling) consider(s.next_fall);
-        if (s.settle_phase) consider(s.next_settle);
-        if (s.computer) {
-            any_computer = true;
-            if (!napping) consider(s.next_think);
-            if (s.controllable) consider(s.next_move);
-        }
-    }
-    if (g.paused) have_deadline = false;
-    int32_t wait = have_deadline ? static_cast<int32_t>(deadline - now) : 4;
-    if (input_pending()) return;
-    if (wait >= 4) {
-        if (!any_computer) {
-            delay_ms(2);
-            return;
-        }
-        if (napping) {
-            delay_ms(static_cast<uint32_t>(std::min(wait, DEMO_NAP_MS)));
-            return;
-        }
-        delay_ms(1);
-        for (int i = 0; i < g.num_player; i++) {
-            if (State[i].computer && State[i].visible && !g.paused)
-                computer_thinks(g, i);
-            else
-                delay_ms(1);
-        }
-    } else if (wait > 0) {
-        delay_ms(static_cast<uint32_t>(wait));
-    }
-}
-
-void update_clock(Game& g, uint32_t now) {
-    int32_t before_end = static_cast<int32_t>(g.end_time - now);
-    *g.time_left = before_end >= 0 ? before_end / 1000 : -((-before_end) / 1000);
-    if (*g.time_left == g.shown_seconds || g.paused) return;
-    draw_clock(*g.time_left);
-    g.shown_seconds = *g.time_left;
-    // A player who has finished (over the network, waiting for the peer) hears no clock.
-    if (*g.time_left >= 0 && *g.time_left <= 30 && !State[0].done) {
-        play_sound_unless_already_playing(g.ss[0], SOUND_CLOCK, 0);
-        if (g.num_player == 2) play_sound_unless_already_playing(g.ss[1], SOUND_CLOCK, 0);
-    }
-}
-
 int one_pass(Game& g) {
     if (g.num_player == 2) g.P = 1 - g.P;
     int P = g.P;
@@ -502,16 +131,7 @@ int one_pass(Game& g) {
     uint32_t now = ticks();
     update_clock(g, now);
     expire_captions(now);
-    if (*g.time_left < 0 && g.timed && !g.paused) {
-        stop_clocks(g);
-        play_sound(g.ss[0], SOUND_LEVELDOWN, 0);
-        g.adjust[0] = RESULT_LOST;
-        if (g.num_player == 2) {
-            play_sound(g.ss[1], SOUND_LEVELDOWN, 0);
-            g.adjust[1] = RESULT_LOST;
-        }
-        return 0;
-    }
+    if (*g.time_left < 0 && g.timed && !g.paused) return time_is_up(g);
     blank_progress(g.screen, g.cs, g.grids, P, now, g.paused);
     if (s.falling && s.next_fall <= now && !g.paused) {
         advance(&s.next_fall, s.fall_delay, now);
@@ -572,6 +192,13 @@ void silence_before_game() {
 bool is_simulated(int kind) { return kind == KIND_PERSON || kind == KIND_COMPUTER; }
 
 }  // namespace
+
+void computer_thinks(Game& g, int p) {
+    PlayState& s = State[p];
+    int col, row;
+    piece_grid_position(g, p, &col, &row);
+    g.ai[p]->think(s.ai_state, &g.grids[p], &s.piece, &s.next_piece, col, row, pos[p].rot);
+}
 
 // The rules' own curve, levels paired by (L + 1) / 2 and a slower slope past the knee;
 // it reaches 1 ms at level 29 (15 with double difficulty). It looks smoothable; it is
