@@ -14,6 +14,8 @@
 #include "core/rules.h"
 #include "play/captions.h"
 #include "play/game_loop.h"
+#include "play/presenter.h"
+#include "play/screen_presenter.h"
 #include "flame/xflame.h"
 #include "display/color_style.h"
 #include "draw/piece_draw.h"
@@ -43,7 +45,7 @@ void setup_player(Game& g, int i, uint32_t seed, uint32_t now) {
     s.piece_seed = seed + 2;
     s.drop_armed = 1;
     s.rotate_armed = 1;
-    draw_next_piece(g.screen, g.ps, g.cs[i], &s.piece, &s.next_piece, i);
+    g.presenter->pieces_dealt(i);
     g.adjust[i] = RESULT_NONE;
     s.fall_delay = fall_delay_for_level(g.levels[i]);
     s.next_fall = now + s.fall_delay;
@@ -74,7 +76,7 @@ int next_piece_comes_in(Game& g, int p) {
     s.piece = s.next_piece;
     s.next_piece = generate_piece(*g.ps, g.cs[p]->num_color, s.piece_seed);
     s.piece_seed += 1;
-    draw_next_piece(g.screen, g.ps, g.cs[p], &s.piece, &s.next_piece, p);
+    g.presenter->pieces_dealt(p);
     if (place_this_piece(p, g.blockWidth, g.grids) == PIECE_NO_ROOM) return lose(g, p);
     if (s.computer) s.ai_state = g.ai[p]->reset(s.ai_state, &g.grids[p]);
     if (count_garbage(g.grids[p]) == 0) return win(g, p);
@@ -89,7 +91,7 @@ int next_piece_comes_in(Game& g, int p) {
 int settle_step(Game& g, int p) {
     PlayState& s = State[p];
     Attack attack;
-    s.settle_phase = tumblor_event(g, p, s.settle_phase, &attack);
+    s.settle_phase = tumblor_event(g, p, s.settle_phase, &attack, *g.presenter);
     if (g.num_player == 2) {
         int other = 1 - p;
         if (attack.blank) {
@@ -97,10 +99,9 @@ int settle_step(Game& g, int p) {
             caption_blanked(other, CAPTION_FROM_NEXT_PASS);
         }
         if (attack.garbage) {
-            caption_garbage_received(other, CAPTION_FROM_NEXT_PASS);
             add_garbage(&g.grids[other]);
-            play_sound(g.ss[other], SOUND_GARBAGE1, 1);
-            draw_grid(g.screen, g.cs[other], &g.grids[other], State[other].visible);
+            g.presenter->garbage_received(other);
+            cleanup_grid(&g.grids[other]);
         }
     }
     advance(&s.next_settle, s.settle_interval, ticks());
@@ -135,7 +136,7 @@ int one_pass(Game& g) {
     blank_progress(g.screen, g.cs, g.grids, P, now, g.paused);
     if (s.falling && s.next_fall <= now && !g.paused) {
         advance(&s.next_fall, s.fall_delay, now);
-        if (!fall_step(P, g.blockWidth, g.grids, g.screen, g.cs[P], g.ss[P], g.peer, now))
+        if (!fall_step(P, g.blockWidth, g.grids, *g.presenter, now))
             return LOOP_GOES_ON;  // moved or still settling: next pass at once
     }
     if (s.settle_phase && s.next_settle <= now && !g.paused) {
@@ -242,6 +243,8 @@ int event_loop(const GameSetup& setup) {
     g.num_player = is_simulated(kind1) + is_simulated(kind2);
     g.persons = (kind1 == KIND_PERSON) + (kind2 == KIND_PERSON);
     OBRIX_ASSERT_AS(g.num_player >= 1 && g.num_player <= 2, "NUM_PLAYER >= 1 && NUM_PLAYER <= 2");
+    ScreenPresenter on_screen(setup, g.num_player);
+    if (!g.presenter) g.presenter = &on_screen;
 
     uint32_t now = ticks();
     g.end_time = now + static_cast<uint32_t>(*g.time_left * 1000);

@@ -23,7 +23,6 @@ struct Game : GameSetup {
 enum { LOOP_GOES_ON = 1 };  // a step that did not end the game
 
 // ---- wins and losses (outcomes.cpp) ----------------------------------------------
-void stop_clocks(Game& g);
 void finish_locally(int p);
 bool result_already_settled(const Game& g, int p);
 int win(Game& g, int p);

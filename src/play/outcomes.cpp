@@ -1,12 +1,6 @@
 // Wins and losses: a board's result, the clock running out, a game abandoned.
-#include "core/options.h"
 #include "play/game_loop.h"
-#include "sound/sound.h"
-
-void stop_clocks(Game& g) {
-    stop_playing_sound(g.ss[0], SOUND_CLOCK);
-    if (g.num_player == 2) stop_playing_sound(g.ss[1], SOUND_CLOCK);
-}
+#include "play/presenter.h"
 
 // The player's game ends while the peer plays on (network games only).
 void finish_locally(int p) {
@@ -20,12 +14,9 @@ void finish_locally(int p) {
 // change it behind the peer's back.
 bool result_already_settled(const Game& g, int p) { return g.peer && State[p].done; }
 
-// Outcome sounds come after the clock is stopped: stopping matches every sound of the
-// style file, so stopping the clock afterwards would silence them too.
 int win(Game& g, int p) {
     if (result_already_settled(g, p)) return LOOP_GOES_ON;
-    stop_clocks(g);
-    play_sound(g.ss[p], SOUND_LEVELUP, 256);
+    g.presenter->board_won(p);
     bool local_pair = g.num_player == 2 && !g.peer;
     if (*g.time_left > 0) {
         g.adjust[p] = RESULT_WON;
@@ -41,8 +32,7 @@ int win(Game& g, int p) {
 
 int lose(Game& g, int p) {
     if (result_already_settled(g, p)) return LOOP_GOES_ON;
-    stop_clocks(g);
-    play_sound(g.ss[p], SOUND_LEVELDOWN, 0);
+    g.presenter->board_lost(p);
     g.adjust[p] = RESULT_LOST;
     if (g.num_player == 2 && !g.peer) g.adjust[1 - p] = RESULT_NEUTRAL;
     if (!g.peer) return 0;
@@ -52,17 +42,13 @@ int lose(Game& g, int p) {
 
 int abandon(Game& g) {
     for (int i = 0; i < g.num_player; i++) g.adjust[i] = RESULT_NONE;
-    stop_clocks(g);
+    g.presenter->game_abandoned();
     return -1;
 }
 
 int time_is_up(Game& g) {
-    stop_clocks(g);
-    play_sound(g.ss[0], SOUND_LEVELDOWN, 0);
+    g.presenter->time_ran_out();
     g.adjust[0] = RESULT_LOST;
-    if (g.num_player == 2) {
-        play_sound(g.ss[1], SOUND_LEVELDOWN, 0);
-        g.adjust[1] = RESULT_LOST;
-    }
+    if (g.num_player == 2) g.adjust[1] = RESULT_LOST;
     return 0;
 }

@@ -107,6 +107,7 @@ bool opponent_cells_valid(const uint8_t* cells, size_t count, int num_color);
 void take_opponent_board(Grid* g, const uint8_t* cells);
 
 typedef int (*event_handler)(SDL_Event* ev);
+struct Presenter;
 
 // Everything one game is played with. The drivers, the network game and the menu's
 // demonstration fill one in for event_loop.
@@ -126,6 +127,7 @@ struct GameSetup {
     PeerLink* peer = nullptr;                 // the network peer; null in a local game
     event_handler handle = nullptr;           // the menu over its demonstration, or null
     uint32_t seed = 0;                        // for the pieces and the distraction pictures
+    Presenter* presenter = nullptr;           // told what the rules did; null: the screen
 };
 
 // ---- piece control ---------------------------------------------------------------
@@ -140,9 +142,9 @@ enum Placement { PIECE_PLACED = 0, PIECE_NO_ROOM = 1 };
 // fits, up to two rows above the board.
 Placement place_this_piece(int p, int blockWidth, Grid* grids);
 void execute_request(int p, int blockWidth, Grid* grids);
-// Runs one fall tick for player p; returns 1 when the piece landed.
-int fall_step(int p, int blockWidth, Grid* grids, SDL_Surface* screen, const color_style* cs,
-              const sound_style* ss, PeerLink* peer, uint32_t now);
+// Runs one fall tick for player p; returns 1 when the piece landed. The landing is
+// reported to `shown`.
+int fall_step(int p, int blockWidth, Grid* grids, Presenter& shown, uint32_t now);
 
 // ---- settle cycle ----------------------------------------------------------------
 // What a settle cycle's end does to the opponent of a local game (a network game sends
@@ -151,10 +153,11 @@ struct Attack {
     int blank = 0;    // rows beyond two: the opponent's board is blanked
     int garbage = 0;  // a garbage row is pushed into the opponent's board
 };
-// Runs player p's settle step `phase` on its board in `game`; returns the next phase
-// (SETTLE_NONE when the cycle is over) and sets State[p].settle_interval to the wait
-// before it.
-SettlePhase tumblor_event(const GameSetup& game, int p, SettlePhase phase, Attack* attack);
+// Runs player p's settle step `phase` on its board in `game`, reporting what happened to
+// `shown`; returns the next phase (SETTLE_NONE when the cycle is over) and sets
+// State[p].settle_interval to the wait before it.
+SettlePhase tumblor_event(const GameSetup& game, int p, SettlePhase phase, Attack* attack,
+                          Presenter& shown);
 
 // ---- event loop ------------------------------------------------------------------
 // event_loop's answer when the network peer vanished in the middle of the game.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game_script.h"
+#include "recording_presenter.h"
 #include "platform/handheld.h"
 #include "sound/mixer.h"
 #include "display/color_style.h"
@@ -422,6 +423,36 @@ TEST_F(EventLoop, ABoardWithoutGarbageIsWonWhateverElseItHolds) {
         int time_left = 300;
         EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), c.ends) << int(c.left_behind);
         EXPECT_EQ(adjust[0], c.ends == 0 ? RESULT_WON : RESULT_NONE);
+        for (Grid& g : grids) release_grid(&g);
+    }
+}
+
+// The loop's rule steps report to the presenter the game was given, and it alone shows
+// them: a first landing on a board without garbage wins it; on a full board the next piece
+// finds no room and loses it.
+TEST_F(EventLoop, AWonOrLostBoardIsReportedToTheGamesPresenter) {
+    struct Case {
+        bool full;
+        const char* end;
+        int result;
+    } cases[] = {{false, "won 0", RESULT_WON}, {true, "lost 0", RESULT_LOST}};
+    for (const Case& c : cases) {
+        prepare(GAME_SINGLE, 0, 0);
+        for (int y = 0; y < 20 && c.full; y++)
+            for (int x = 1; x < 10; x++) set_contents(&grids[0], x, y, CELL_GARBAGE);
+        at(10, BUTTON_DOWN, true);
+        int time_left = 300;
+        RecordingPresenter shown;
+        GameSetup game = setup(KIND_PERSON, KIND_NONE);
+        game.time_left = &time_left;
+        game.timed = 1;
+        game.presenter = &shown;
+        EXPECT_EQ(event_loop(game), 0) << c.end;
+        EXPECT_EQ(adjust[0], c.result) << c.end;
+        const std::vector<std::string> expected = {"dealt 0", "landed 0", "dealt 0", c.end};
+        EXPECT_EQ(shown.only({"dealt", "landed", "won", "lost"}), expected);
+        EXPECT_EQ(shown.said.back(), c.end);
+        EXPECT_TRUE(outcome_sounds.empty()) << "the screen's presenter was not used";
         for (Grid& g : grids) release_grid(&g);
     }
 }
