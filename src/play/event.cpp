@@ -95,8 +95,8 @@ int settle_step(Game& g, int p) {
     if (g.num_player == 2) {
         int other = 1 - p;
         if (attack.blank) {
-            do_blank(g.screen, g.ss, g.grids, other);
-            caption_blanked(other, CAPTION_FROM_NEXT_PASS);
+            const bool was_visible = blank_board(other);
+            g.presenter->board_blanked(other, was_visible);
         }
         if (attack.garbage) {
             add_garbage(&g.grids[other]);

@@ -7,6 +7,7 @@
 #include "draw/grid_draw.h"
 #include "play/captions.h"
 #include "play/game_loop.h"
+#include "play/presenter.h"
 #include "sound/sound.h"
 
 namespace {
@@ -38,8 +39,8 @@ struct LoopPeerEvents : PeerEvents {
     }
     void blank() override {
         if (!State[0].visible && State[0].blank_length >= MAX_PEER_BLANK_MS) return;
-        do_blank(g.screen, g.ss, g.grids, 0);
-        caption_blanked(0, CAPTION_FROM_NEXT_PASS);
+        const bool was_visible = blank_board(0);
+        g.presenter->board_blanked(0, was_visible);
     }
     void garbage() override {
         add_garbage(&g.grids[0]);
@@ -108,7 +109,7 @@ int talk_to_peer(Game& g) {
             g.adjust[0] = *g.time_left > 0 ? RESULT_NEUTRAL : RESULT_LOST;
         finish_locally(0);
         send_our_result(g);
-        stop_playing_sound(g.ss[0], SOUND_CLOCK);
+        g.presenter->board_decided_by_peer(0);
         return 0;
     }
     return LOOP_GOES_ON;

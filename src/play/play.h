@@ -179,7 +179,9 @@ void set_game_start_observer(game_start_observer observer);
 void do_pause(int paused, uint32_t now, uint32_t* pause_start, uint32_t* end_time);
 // do_pause without the drawing: a pause starts, or its length moves every deadline on.
 void shift_for_pause(int paused, uint32_t now, uint32_t* pause_start, uint32_t* end_time);
-void do_blank(SDL_Surface* screen, sound_style* const* ss, Grid* grids, int victim);
+// Player `victim`'s board is blanked by an attack, or a blanking under way lengthened;
+// returns whether the board was shown until now.
+bool blank_board(int victim);
 // Fills the random pictures shown while a player is blanked (one per simulated player).
 void setup_distraction(const Grid* grids, color_style* const* cs, uint32_t seed,
                        int num_player);

@@ -30,7 +30,8 @@ struct Presenter {
     // The landing's rows are scored (Score[p] holds the new score); `attack` is what the
     // rows send to the opponent.
     virtual void landing_scored(int /*p*/, int /*rows*/, const Attack& /*attack*/) {}
-    // Player p's board was blanked by an attack; it was shown until now if `was_visible`.
+    // Player p's board was blanked by an attack (it was shown until now if `was_visible`,
+    // else the blanking under way was lengthened).
     virtual void board_blanked(int /*p*/, bool /*was_visible*/) {}
     // A garbage row was pushed into player p's board.
     virtual void garbage_received(int /*p*/) {}
@@ -41,6 +42,8 @@ struct Presenter {
     virtual void board_lost(int /*p*/) {}
     // A timed game's clock ran out: every simulated player lost.
     virtual void time_ran_out() {}
+    // The peer's result decided player p's board (network games).
+    virtual void board_decided_by_peer(int /*p*/) {}
     // The game was abandoned without a result.
     virtual void game_abandoned() {}
 };

@@ -4,6 +4,7 @@
 #include "core/options.h"
 #include "core/rules.h"
 #include "display/color_style.h"
+#include "display/display.h"
 #include "draw/gamescreen.h"
 #include "draw/grid_draw.h"
 #include "draw/piece_draw.h"
@@ -83,6 +84,16 @@ void ScreenPresenter::landing_scored(int p, int rows, const Attack& attack) {
     draw_score(game.screen, p);
 }
 
+void ScreenPresenter::board_blanked(int p, bool was_visible) {
+    play_sound(game.ss[p], SOUND_GARBAGE1, 1);
+    if (was_visible) {
+        SDL_Rect r = game.grids[p].board;
+        SDL_FillRect(game.screen, &r, SDL_MapRGB(game.screen->format, 32, 32, 32));
+        checked_update(&r);
+    }
+    caption_blanked(p, CAPTION_FROM_NEXT_PASS);
+}
+
 void ScreenPresenter::garbage_received(int p) {
     caption_garbage_received(p, CAPTION_FROM_NEXT_PASS);
     play_sound(game.ss[p], SOUND_GARBAGE1, 1);
@@ -110,6 +121,8 @@ void ScreenPresenter::time_ran_out() {
     play_sound(game.ss[0], SOUND_LEVELDOWN, 0);
     if (num_player == 2) play_sound(game.ss[1], SOUND_LEVELDOWN, 0);
 }
+
+void ScreenPresenter::board_decided_by_peer(int p) { stop_playing_sound(game.ss[p], SOUND_CLOCK); }
 
 void ScreenPresenter::game_abandoned() { stop_clocks(); }
 

@@ -20,11 +20,13 @@ public:
     void blocks_came_to_rest(int p) override;
     void rows_cleared(int p, int rows) override;
     void landing_scored(int p, int rows, const Attack& attack) override;
+    void board_blanked(int p, bool was_visible) override;
     void garbage_received(int p) override;
     void pieces_dealt(int p) override;
     void board_won(int p) override;
     void board_lost(int p) override;
     void time_ran_out() override;
+    void board_decided_by_peer(int p) override;
     void game_abandoned() override;
 
 private:

@@ -483,6 +483,26 @@ TEST_F(EventLoop, AttacksGoToTheOpponent) {
     }
 }
 
+// The same attack as reported: the attacker's landing scores seven rows, then the victim
+// is blanked and takes the garbage row.
+TEST_F(EventLoop, AnAttackIsReportedAfterTheScoreThatSentIt) {
+    prepare(GAME_TWO_PLAYERS, 0, 0);
+    for (int y = 13; y < 20; y++)
+        for (int x = 0; x < 10; x++) set_contents(&grids[0], x, y, 2);
+    for (Grid& g : grids) set_contents(&g, 9, 5, CELL_GARBAGE);
+    at(10, BUTTON_P1_DROP, true);
+    at(4000, BUTTON_START, true);
+    int time_left = 120;
+    RecordingPresenter shown;
+    GameSetup game = setup(KIND_PERSON, KIND_PERSON);
+    game.time_left = &time_left;
+    game.presenter = &shown;
+    EXPECT_EQ(event_loop(game), -1);
+    const std::vector<std::string> expected = {"scored 0 7 1 1", "blanked 1 1", "garbage 1",
+                                               "abandoned"};
+    EXPECT_EQ(shown.only({"scored", "blanked", "garbage", "abandoned"}), expected);
+}
+
 TEST_F(EventLoop, EveryPressButTheSoftDropEndsFastFalling) {
     struct Case {
         int code;

@@ -20,11 +20,13 @@ struct RecordingPresenter : Presenter {
     void landing_scored(int p, int rows, const Attack& a) override {
         say("scored", p, rows, a.garbage, a.blank);
     }
+    void board_blanked(int p, bool was_visible) override { say("blanked", p, was_visible); }
     void garbage_received(int p) override { say("garbage", p); }
     void pieces_dealt(int p) override { say("dealt", p); }
     void board_won(int p) override { say("won", p); }
     void board_lost(int p) override { say("lost", p); }
     void time_ran_out() override { say("time"); }
+    void board_decided_by_peer(int p) override { say("decided", p); }
     void game_abandoned() override { say("abandoned"); }
 
     // The reports whose first word is one of `words`, in order.
