@@ -15,6 +15,7 @@
 #include "play/captions.h"
 #include "play/game_loop.h"
 #include "play/presenter.h"
+#include "play/peer_presenter.h"
 #include "play/screen_presenter.h"
 #include "flame/xflame.h"
 #include "display/color_style.h"
@@ -179,6 +180,7 @@ void release_computer_states(Game& g) {
     }
 }
 
+bool games_unwatched = false;
 game_start_observer game_start_hook = nullptr;
 game_end_observer game_end_hook = nullptr;
 // What still plays goes quiet as a game starts; on the desktop the last game's outcome
@@ -244,7 +246,9 @@ int event_loop(const GameSetup& setup) {
     g.persons = (kind1 == KIND_PERSON) + (kind2 == KIND_PERSON);
     OBRIX_ASSERT_AS(g.num_player >= 1 && g.num_player <= 2, "NUM_PLAYER >= 1 && NUM_PLAYER <= 2");
     ScreenPresenter on_screen(setup, g.num_player);
-    if (!g.presenter) g.presenter = &on_screen;
+    PeerPresenter peer_only(setup);
+    if (!g.presenter)
+        g.presenter = games_unwatched ? &peer_only : static_cast<Presenter*>(&on_screen);
 
     uint32_t now = ticks();
     g.end_time = now + static_cast<uint32_t>(*g.time_left * 1000);
@@ -276,3 +280,4 @@ int event_loop(const GameSetup& setup) {
 
 void set_game_end_observer(game_end_observer observer) { game_end_hook = observer; }
 void set_game_start_observer(game_start_observer observer) { game_start_hook = observer; }
+void set_games_unwatched(bool unwatched) { games_unwatched = unwatched; }

@@ -171,6 +171,9 @@ int event_loop(const GameSetup& game);
 // and both results; the scores are in Score. Null by default.
 typedef void (*game_end_observer)(const Grid* grids, int num_boards, const int* adjust);
 void set_game_end_observer(game_end_observer observer);
+// Games that no one watches (a journal verified headless) show nothing: their rule steps
+// tell the network peer alone. Off by default.
+void set_games_unwatched(bool unwatched);
 // Told of every game's set-up as the game starts. Null by default.
 typedef void (*game_start_observer)(const GameSetup& game);
 void set_game_start_observer(game_start_observer observer);

@@ -54,7 +54,7 @@ void ScreenPresenter::power_used(int p, int special) {
 }
 
 void ScreenPresenter::board_changed(int p) {
-    if (game.peer) game.peer->send_board(&game.grids[p]);
+    PeerPresenter::board_changed(p);
     blocks_moved(p);
 }
 
@@ -76,11 +76,7 @@ void ScreenPresenter::rows_cleared(int p, int rows) {
 void ScreenPresenter::landing_scored(int p, int rows, const Attack& attack) {
     caption_landing_settled(p);
     if (rows > BLANK_ROWS_OVER) caption_attack_sent(p, CAPTION_FROM_NEXT_PASS);
-    if (game.peer) {
-        game.peer->send_score(Score[p]);
-        if (attack.garbage) game.peer->send_garbage();
-        for (int i = 0; i < attack.blank; ++i) game.peer->send_blank();
-    }
+    PeerPresenter::landing_scored(p, rows, attack);
     draw_score(game.screen, p);
 }
 

@@ -2,14 +2,15 @@
 // the players' sound styles, captioned under the boards and told to the network peer.
 #pragma once
 
+#include "play/peer_presenter.h"
 #include "play/play.h"
-#include "play/presenter.h"
 
-class ScreenPresenter : public Presenter {
+class ScreenPresenter : public PeerPresenter {
 public:
     // The game's screen, styles, boards and peer; `num_player` simulated players, whose
     // clocks tick.
-    ScreenPresenter(const GameSetup& game, int num_player) : game(game), num_player(num_player) {}
+    ScreenPresenter(const GameSetup& game, int num_player)
+        : PeerPresenter(game), game(game), num_player(num_player) {}
 
     void piece_landed(int p) override;
     void landed_piece_placed(int p) override;

@@ -488,7 +488,10 @@ PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackM
     set_game_end_observer(journal_game_end);
 
     if (mode == PlaybackMode::screen) title_viewer_state();
+    // Verified, a game's rule steps only tell the peer, whose messages are in the journal.
+    set_games_unwatched(mode == PlaybackMode::verify);
     run_driver(recorded.run);
+    set_games_unwatched(false);
     set_flame_idle_hook(flame_idle);
     if (mode == PlaybackMode::screen && !playback.stopped) wait_for_viewer();
     if (mode == PlaybackMode::screen) SDL_WM_SetCaption("Velmora Tumblor", nullptr);

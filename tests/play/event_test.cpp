@@ -483,6 +483,23 @@ TEST_F(EventLoop, AttacksGoToTheOpponent) {
     }
 }
 
+// A game no one watches plays by the same rules and sounds nothing: its first landing on a
+// board without garbage wins it either way.
+TEST_F(EventLoop, AnUnwatchedGameIsDecidedTheSameAndHeardNot) {
+    for (bool unwatched : {false, true}) {
+        prepare(GAME_SINGLE, 0, 0);
+        at(10, BUTTON_DOWN, true);
+        outcome_sounds.clear();
+        set_games_unwatched(unwatched);
+        int time_left = 300;
+        EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), 0);
+        set_games_unwatched(false);
+        EXPECT_EQ(adjust[0], RESULT_WON) << unwatched;
+        EXPECT_EQ(outcome_sounds, unwatched ? std::vector<int>{} : std::vector<int>{SOUND_LEVELUP});
+        for (Grid& g : grids) release_grid(&g);
+    }
+}
+
 // The same attack as reported: the attacker's landing scores seven rows, then the victim
 // is blanked and takes the garbage row.
 TEST_F(EventLoop, AnAttackIsReportedAfterTheScoreThatSentIt) {
