@@ -60,7 +60,7 @@ void setup_player(Game& g, int i, uint32_t seed, uint32_t now) {
     if (s.computer) {
         AI_Player* ai = g.ai[i];
         s.next_think = s.next_move = now;
-        if (gametype == GAME_DEMO || gametype == GAME_AI_VS_AI || ai->delay_factor == 0) {
+        if (g.type == GAME_DEMO || g.type == GAME_AI_VS_AI || ai->delay_factor == 0) {
             s.ai_delay = std::min(s.fall_delay, AI_FAST_DELAY_MS);
         } else {
             ai->delay_factor =
@@ -228,12 +228,12 @@ int event_loop(const GameSetup& setup) {
     if (!g.handle) set_key_repeat({repeat_delay, repeat_interval});
     // The keyboard layer swallows SDL's repeats and times each held key itself.
     start_game_keys(repeat_delay, repeat_interval);
-    if (gametype != GAME_DEMO) silence_before_game();
+    if (g.type != GAME_DEMO) silence_before_game();
     for (int i = 0; i < 2; i++) {
         pos[i] = PiecePos{};
         State[i] = PlayState{};
     }
-    reset_captions();
+    reset_captions(g.type == GAME_DEMO);
 
     const int kind1 = g.kind[0], kind2 = g.kind[1];
     if (kind1 == KIND_NONE || kind1 == KIND_PERSON) OBRIX_ASSERT_AS(!g.handle, "!handle");

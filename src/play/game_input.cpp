@@ -84,7 +84,7 @@ int button_released(Game& g, int b) {
             if (g.num_player == 2) { g.P = 1; return lose(g, 1); }
             break;
         case BUTTON_PAUSE:
-            if (gametype == GAME_DEMO) break;
+            if (g.type == GAME_DEMO) break;
             // After our result the peer reads the final scores, not messages.
             if (g.peer && !State[0].result_sent) g.peer->send_pause();
             toggle_pause(g);

@@ -9,6 +9,7 @@
 #include "board/grid.h"
 #include "board/piece.h"
 #include "board/placement.h"
+#include "core/options.h"
 #include "sound/sound.h"
 #include "display/color_style.h"
 
@@ -116,6 +117,7 @@ struct GameSetup {
     const piece_style* ps = nullptr;
     color_style* cs[2] = {};                  // each player's colour style
     sound_style* ss[2] = {};                  // each player's sound style
+    int type = GAME_SINGLE;                   // the game type it is played as (GAME_*)
     int kind[2] = {KIND_NONE, KIND_NONE};     // who plays each board (KIND_*)
     AI_Player* ai[2] = {};                    // each computer player; null for the others
     const char* name[2] = {};                 // each player's name, as drawn by the board

@@ -814,6 +814,29 @@ AI_Player idle_ai = {"Idle", "does nothing",
                      [](void*, const Grid*, play_piece*, play_piece*, int, int, int) {},
                      [](void* s, const Grid*) { return s; }, 0, nullptr, nullptr};
 
+// The computer's pace follows the game type of the game's set-up, whatever the global
+// game type says meanwhile: computers playing each other go fast whatever their factor.
+TEST_F(EventLoop, TheComputersPaceFollowsTheSetUpsGameType) {
+    struct Case {
+        int set_up_type, global_type, ai_delay;
+    } cases[] = {{GAME_AI_VS_AI, GAME_SINGLE_VS_AI, AI_FAST_DELAY_MS},
+                 {GAME_SINGLE_VS_AI, GAME_AI_VS_AI, 50}};
+    for (const Case& c : cases) {
+        prepare(c.global_type, 0, 0);
+        AI_Player paced = idle_ai;
+        paced.delay_factor = 50;
+        AI_Player* ai[2] = {&paced, &paced};
+        at(100, BUTTON_START, true);
+        int time_left = 120;
+        GameSetup game = setup(KIND_COMPUTER, KIND_COMPUTER, ai);
+        game.type = c.set_up_type;
+        game.time_left = &time_left;
+        event_loop(game);
+        EXPECT_EQ(State[1].ai_delay, c.ai_delay) << c.set_up_type;
+        for (Grid& g : grids) release_grid(&g);
+    }
+}
+
 // A death test's child exits through Panic, which destroys the fixture's style lists and
 // test object while the styles and boards are still allocated; copies that are never
 // destroyed keep them reachable for the leak checker.

@@ -148,6 +148,7 @@ protected:
     GameSetup setup(int kind1, int kind2, AI_Player** ai = nullptr) {
         GameSetup game;
         game.screen = screen;
+        game.type = gametype;
         game.ps = pieces.style[pieces.choice];
         for (int i = 0; i < 2; i++) {
             game.cs[i] = cs[i];
