@@ -254,17 +254,9 @@ int event_loop(const GameSetup& setup) {
     g.end_time = now + static_cast<uint32_t>(*g.time_left * 1000);
     for (int i = 0; i < g.num_player; i++) setup_player(g, i, g.seed, now);
     setup_distraction(g.grids, g.cs, g.seed, g.num_player);
-    if (g.peer) g.peer->send_board(&g.grids[0]);
-
-    draw_clock(0);
+    g.presenter->game_started();
+    for (int i = 0; i < g.num_player; i++) cleanup_grid(&g.grids[i]);
     g.shown_seconds = 0;
-    draw_grid(g.screen, g.cs[0], &g.grids[0], 1);
-    draw_score(g.screen, 0);
-    if (g.num_player == 2) {
-        draw_grid(g.screen, g.cs[1], &g.grids[1], 1);
-        draw_score(g.screen, 1);
-    }
-    if (g.peer) draw_score(g.screen, 1);
     g.P = 0;
     if (game_start_hook) game_start_hook(setup);
 

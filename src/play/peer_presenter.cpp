@@ -2,6 +2,10 @@
 
 #include "core/options.h"
 
+void PeerPresenter::game_started() {
+    if (peer) peer->send_board(&grids[0]);
+}
+
 void PeerPresenter::board_changed(int p) {
     if (peer) peer->send_board(&grids[p]);
 }

@@ -10,6 +10,7 @@ public:
     // The game's boards and its peer (null in a local game, which tells nobody).
     explicit PeerPresenter(const GameSetup& game) : peer(game.peer), grids(game.grids) {}
 
+    void game_started() override;
     void board_changed(int p) override;
     void landing_scored(int p, int rows, const Attack& attack) override;
 

@@ -11,6 +11,9 @@
 struct Presenter {
     virtual ~Presenter() = default;
 
+    // The game starts on its boards as they stand, the clock at zero; the peer sees our
+    // board.
+    virtual void game_started() {}
     // Player p's piece came to rest, before the board takes it.
     virtual void piece_landed(int /*p*/) {}
     // The landed piece, as it lies, where it was last shown.

@@ -30,6 +30,18 @@ void play_clear_sounds(const sound_style* ss, int rows) {
 
 }  // namespace
 
+void ScreenPresenter::game_started() {
+    PeerPresenter::game_started();
+    draw_clock(0);
+    draw_grid(game.screen, game.cs[0], &game.grids[0], 1);
+    draw_score(game.screen, 0);
+    if (num_player == 2) {
+        draw_grid(game.screen, game.cs[1], &game.grids[1], 1);
+        draw_score(game.screen, 1);
+    }
+    if (game.peer) draw_score(game.screen, 1);
+}
+
 void ScreenPresenter::piece_landed(int p) { play_sound(game.ss[p], SOUND_THUD, 0); }
 
 void ScreenPresenter::landed_piece_placed(int p) {

@@ -12,6 +12,7 @@ public:
     ScreenPresenter(const GameSetup& game, int num_player)
         : PeerPresenter(game), game(game), num_player(num_player) {}
 
+    void game_started() override;
     void piece_landed(int p) override;
     void landed_piece_placed(int p) override;
     void power_used(int p, int special) override;
