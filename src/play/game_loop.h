@@ -37,7 +37,7 @@ int take_input(Game& g);
 // ---- the network peer (peer_talk.cpp) --------------------------------------------
 int talk_to_peer(Game& g);
 
-// ---- the clock on screen (game_clock.cpp) ----------------------------------------
+// ---- the clock (game_clock.cpp) ------------------------------------------------
 void update_clock(Game& g, uint32_t now);
 
 // ---- timers and pacing (pacing.cpp) ----------------------------------------------

@@ -14,6 +14,8 @@ struct Presenter {
     // The game starts on its boards as they stand, the clock at zero; the peer sees our
     // board.
     virtual void game_started() {}
+    // The clock's whole seconds left changed (negative once it ran out).
+    virtual void clock_changed(int /*seconds*/) {}
     // Player p's piece came to rest, before the board takes it.
     virtual void piece_landed(int /*p*/) {}
     // The landed piece, as it lies, where it was last shown.

@@ -42,6 +42,16 @@ void ScreenPresenter::game_started() {
     if (game.peer) draw_score(game.screen, 1);
 }
 
+// The clock ticks audibly in the last half minute; a player who has finished (over the
+// network, waiting for the peer) hears no clock.
+void ScreenPresenter::clock_changed(int seconds) {
+    draw_clock(seconds);
+    if (seconds >= 0 && seconds <= 30 && !State[0].done) {
+        play_sound_unless_already_playing(game.ss[0], SOUND_CLOCK, 0);
+        if (num_player == 2) play_sound_unless_already_playing(game.ss[1], SOUND_CLOCK, 0);
+    }
+}
+
 void ScreenPresenter::piece_landed(int p) { play_sound(game.ss[p], SOUND_THUD, 0); }
 
 void ScreenPresenter::landed_piece_placed(int p) {

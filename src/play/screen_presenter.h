@@ -13,6 +13,7 @@ public:
         : PeerPresenter(game), game(game), num_player(num_player) {}
 
     void game_started() override;
+    void clock_changed(int seconds) override;
     void piece_landed(int p) override;
     void landed_piece_placed(int p) override;
     void power_used(int p, int special) override;

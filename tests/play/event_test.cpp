@@ -142,6 +142,21 @@ TEST_F(EventLoop, TimedGameEndsWhenMinusOneWouldShow) {
     EXPECT_EQ(clock_sounds.size(), 3u);
 }
 
+// The presenter sees the clock count down to -1 and then the time run out.
+TEST_F(EventLoop, TheClockRunningOutIsReportedSecondBySecond) {
+    prepare(GAME_SINGLE, 0, 0);
+    int time_left = 2;
+    RecordingPresenter shown;
+    GameSetup game = setup(KIND_PERSON, KIND_NONE);
+    game.time_left = &time_left;
+    game.timed = 1;
+    game.presenter = &shown;
+    EXPECT_EQ(event_loop(game), 0);
+    const std::vector<std::string> expected = {"clock 2", "clock 1", "clock 0", "clock -1", "time"};
+    EXPECT_EQ(shown.only({"clock", "time"}), expected);
+    EXPECT_TRUE(clock_sounds.empty()) << "the screen's presenter was not used";
+}
+
 TEST_F(EventLoop, ClockSoundStartsAtThirtySeconds) {
     struct Case {
         int start;

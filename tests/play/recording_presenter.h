@@ -9,6 +9,7 @@
 struct RecordingPresenter : Presenter {
     std::vector<std::string> said;
 
+    void clock_changed(int seconds) override { say("clock", seconds); }
     void piece_landed(int p) override { say("landed", p); }
     void landed_piece_placed(int p) override { say("placed", p); }
     void power_used(int p, int special) override { say("power", p, special); }
