@@ -147,11 +147,8 @@ TEST_F(EventLoop, TheClockRunningOutIsReportedSecondBySecond) {
     prepare(GAME_SINGLE, 0, 0);
     int time_left = 2;
     RecordingPresenter shown;
-    GameSetup game = setup(KIND_PERSON, KIND_NONE);
-    game.time_left = &time_left;
-    game.timed = 1;
-    game.presenter = &shown;
-    EXPECT_EQ(event_loop(game), 0);
+    presenter = &shown;
+    EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), 0);
     const std::vector<std::string> expected = {"clock 2", "clock 1", "clock 0", "clock -1", "time"};
     EXPECT_EQ(shown.only({"clock", "time"}), expected);
     EXPECT_TRUE(clock_sounds.empty()) << "the screen's presenter was not used";
@@ -458,11 +455,8 @@ TEST_F(EventLoop, AWonOrLostBoardIsReportedToTheGamesPresenter) {
         at(10, BUTTON_DOWN, true);
         int time_left = 300;
         RecordingPresenter shown;
-        GameSetup game = setup(KIND_PERSON, KIND_NONE);
-        game.time_left = &time_left;
-        game.timed = 1;
-        game.presenter = &shown;
-        EXPECT_EQ(event_loop(game), 0) << c.end;
+        presenter = &shown;
+        EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), 0) << c.end;
         EXPECT_EQ(adjust[0], c.result) << c.end;
         const std::vector<std::string> expected = {"dealt 0", "landed 0", "dealt 0", c.end};
         EXPECT_EQ(shown.only({"dealt", "landed", "won", "lost"}), expected);
@@ -526,10 +520,8 @@ TEST_F(EventLoop, AnAttackIsReportedAfterTheScoreThatSentIt) {
     at(4000, BUTTON_START, true);
     int time_left = 120;
     RecordingPresenter shown;
-    GameSetup game = setup(KIND_PERSON, KIND_PERSON);
-    game.time_left = &time_left;
-    game.presenter = &shown;
-    EXPECT_EQ(event_loop(game), -1);
+    presenter = &shown;
+    EXPECT_EQ(run(&time_left, 0, KIND_PERSON, KIND_PERSON), -1);
     const std::vector<std::string> expected = {"scored 0 7 1 1", "blanked 1 1", "garbage 1",
                                                "abandoned"};
     EXPECT_EQ(shown.only({"scored", "blanked", "garbage", "abandoned"}), expected);

@@ -141,6 +141,7 @@ protected:
         game.timed = timed;
         game.handle = handle;
         game.seed = seed;
+        game.presenter = presenter;
         return event_loop(game);
     }
 
@@ -196,4 +197,5 @@ protected:
     color_style* cs[2] = {};
     sound_style* ss[2] = {};
     int adjust[2] = {-7, -7};
+    Presenter* presenter = nullptr;  // what run() reports to; null: the screen
 };
