@@ -7,6 +7,7 @@
 #include "core/fastrand.h"
 #include "core/options.h"
 #include "play/play.h"
+#include "play/screen_presenter.h"
 #include "support.h"
 #include "display/color_style.h"
 #include "draw/gamescreen.h"
@@ -115,10 +116,11 @@ void BM_SettleCycleDrawn(benchmark::State& state) {
         game.grids = grids;
         game.levels = levels;
         State[0].visible = 1;
+        ScreenPresenter shown(game, 1);
         SettlePhase phase = SETTLE_CLEAR;
         Attack attack;
         while (phase != SETTLE_NONE) {
-            phase = tumblor_event(game, 0, phase, &attack);
+            phase = tumblor_event(game, 0, phase, &attack, shown);
             steps++;
         }
     }

@@ -33,6 +33,7 @@ GameSetup demonstration(color_styles* cs, piece_styles* ps, sound_styles* ss, Gr
                         AI_Player* player) {
     GameSetup game;
     game.screen = screen;
+    game.type = GAME_DEMO;
     game.ps = ps->style[ps->choice];
     game.cs[0] = game.cs[1] = cs->style[cs->choice];
     game.ss[0] = game.ss[1] = ss->style[ss->choice];

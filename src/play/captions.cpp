@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "core/options.h"
 #include "display/display.h"
 #include "draw/gamescreen.h"
 
@@ -14,10 +13,11 @@ struct Caption {
     int clears = 0;  // clear steps with rows in the current landing
 };
 Caption captions[2];
+bool plain_game = false;
 
 void show(int p, const char* text, SDL_Color colour, uint32_t now) {
     // The menu's demonstration keeps its plain look.
-    if (gametype == GAME_DEMO || p < 0 || p > 1) return;
+    if (plain_game || p < 0 || p > 1) return;
     draw_board_caption(p, text, colour);
     captions[p].shown = true;
     captions[p].until = now == CAPTION_FROM_NEXT_PASS ? 0 : now + CAPTION_MS;
@@ -25,7 +25,8 @@ void show(int p, const char* text, SDL_Color colour, uint32_t now) {
 
 }  // namespace
 
-void reset_captions() {
+void reset_captions(bool plain) {
+    plain_game = plain;
     for (Caption& c : captions) c = Caption{};
 }
 

@@ -9,8 +9,9 @@ constexpr uint32_t CAPTION_MS = 1000;
 // does not read the clock for it, so a game's reads of the clock stay as they were.
 constexpr uint32_t CAPTION_FROM_NEXT_PASS = 0;
 
-// A new game: no captions, no chains counted.
-void reset_captions();
+// A new game: no captions, no chains counted. A `plain` game (the menu's demonstration)
+// shows none.
+void reset_captions(bool plain);
 // The rows one clear step of player p's settle cycle removed; the first clear of a
 // landing names the rows when there are two or more, every later one is a chain link.
 void caption_rows_cleared(int p, int rows, uint32_t now);

@@ -181,6 +181,7 @@ GameSetup chosen_game(const color_styles* cs, const piece_styles* ps, const soun
                       Grid* grids, const int* levels, int* adjust) {
     GameSetup game;
     game.screen = screen;
+    game.type = gametype;
     game.ps = ps->style[ps->choice];
     game.cs[0] = game.cs[1] = cs->style[cs->choice];
     game.ss[0] = game.ss[1] = ss->style[ss->choice];

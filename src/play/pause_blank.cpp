@@ -36,15 +36,12 @@ void shift_for_pause(int paused, uint32_t now, uint32_t* pause_start, uint32_t* 
     }
 }
 
-void do_blank(SDL_Surface* screen, sound_style* const* ss, Grid* grids, int victim) {
+bool blank_board(int victim) {
     PlayState& s = State[victim];
-    play_sound(ss[victim], SOUND_GARBAGE1, 1);
-    if (s.visible) {
+    const bool was_visible = s.visible;
+    if (was_visible) {
         s.blank_end = ticks() + BLANK_MS;
         s.blank_length = BLANK_MS;
-        SDL_Rect r = grids[victim].board;
-        SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, 32, 32, 32));
-        checked_update(&r);
     } else {
         // A second attack lengthens the blanking; the picture fills at a slower pace.
         s.blank_end += BLANK_MS;
@@ -53,6 +50,7 @@ void do_blank(SDL_Surface* screen, sound_style* const* ss, Grid* grids, int vict
     Grid& d = distract_grid[victim];
     std::fill(d.changed, d.changed + d.w * d.h, 0);
     s.visible = 0;
+    return was_visible;
 }
 
 

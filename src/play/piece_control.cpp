@@ -1,13 +1,11 @@
 // The falling piece: coordinates, fit tests, starting position, move requests, the fall
 // tick with its settle delay, and the landing that writes the piece into the board.
-#include "draw/grid_draw.h"
 #include "core/log.h"
 #include "core/options.h"
 #include "core/rules.h"
 #include "play/play.h"
 #include "board/power.h"
-#include "display/color_style.h"
-#include "draw/piece_draw.h"
+#include "play/presenter.h"
 
 PlayState State[2];
 PiecePos pos[2];
@@ -20,22 +18,6 @@ constexpr int CELL_SPAN = 19;
 constexpr int DROP_STEP = 20;
 // A sideways move may slip down this many pixels to get past a ledge.
 constexpr int SLIDE_MAX = 9;
-
-// A power piece acts on the board, then sounds; the arrow's thud starts later.
-constexpr int POWER_LEAD_IN = 256;
-constexpr int ARROW_LEAD_IN = 512;
-
-void use_power_piece(const play_piece* piece, int row, int col, int rot, Grid* g,
-                     const sound_style* ss) {
-    handle_special(piece, row, col, rot, g);
-    switch (piece->special) {
-        case POWER_BOMB:
-        case POWER_SKULL: play_sound(ss, SOUND_CLEAR1, POWER_LEAD_IN); break;
-        case POWER_DRIP: play_sound(ss, SOUND_GARBAGE1, POWER_LEAD_IN); break;
-        case POWER_ARROW: play_sound(ss, SOUND_THUD, ARROW_LEAD_IN); break;
-        default: break;
-    }
-}
 
 bool fits(int p, int blockWidth, const Grid* g, int rot, int x, int y) {
     return valid_screen_position(&State[p].piece, blockWidth, g, rot, x, y) != 0;
@@ -81,12 +63,11 @@ void drop(int p, int blockWidth, const Grid* g) {
 }
 
 // Writes the landed piece into the board (or lets a power piece act on it).
-void land(int p, int blockWidth, Grid* g, SDL_Surface* screen, const color_style* cs,
-          const sound_style* ss, PeerLink* peer, uint32_t now) {
+void land(int p, int blockWidth, Grid* g, Presenter& shown, uint32_t now) {
     PlayState& st = State[p];
     PiecePos& pp = pos[p];
     st.settle_deadline = 0;
-    play_sound(ss, SOUND_THUD, 0);
+    shown.piece_landed(p);
 
     // The board may have risen under a blocked piece (a garbage row came in).
     const int blocked_y = pp.y;
@@ -98,26 +79,20 @@ void land(int p, int blockWidth, Grid* g, SDL_Surface* screen, const color_style
         pp.y = blocked_y;
         log_line(__func__, "No room left for the landing piece: dropped.\n");
     }
-
-    if (st.visible) {
-        draw_play_piece(screen, cs, &st.piece, pp.old_x, pp.old_y, pp.old_rot, &st.piece, pp.x,
-                        pp.y, pp.rot);
-        pp.old_x = pp.x;
-        pp.old_y = pp.y;
-        pp.old_rot = pp.rot;
-    }
+    shown.landed_piece_placed(p);
 
     if (placed) {
         int row = 0, col = 0;
         screen_to_exact_grid_coords(g, blockWidth, pp.x, pp.y, &row, &col);
-        if (st.piece.special == -1)
+        if (st.piece.special == -1) {
             paste_on_board(&st.piece, col, row, pp.rot, g);
-        else
-            use_power_piece(&st.piece, row, col, pp.rot, g, ss);
+        } else {
+            handle_special(&st.piece, row, col, pp.rot, g);
+            shown.power_used(p, st.piece.special);
+        }
     }
-
-    if (peer) peer->send_board(g);
-    draw_grid(screen, cs, g, st.visible);
+    shown.board_changed(p);
+    cleanup_grid(g);
 
     st.falling = 0;
     st.fall_step = 0;
@@ -185,8 +160,7 @@ void execute_request(int p, int blockWidth, Grid* grids) {
     }
 }
 
-int fall_step(int p, int blockWidth, Grid* grids, SDL_Surface* screen, const color_style* cs,
-              const sound_style* ss, PeerLink* peer, uint32_t now) {
+int fall_step(int p, int blockWidth, Grid* grids, Presenter& shown, uint32_t now) {
     PlayState& st = State[p];
     PiecePos& pp = pos[p];
     Grid* g = &grids[p];
@@ -202,6 +176,6 @@ int fall_step(int p, int blockWidth, Grid* grids, SDL_Surface* screen, const col
         return 0;
     }
     if (st.settle_deadline > now) return 0;
-    land(p, blockWidth, g, screen, cs, ss, peer, now);
+    land(p, blockWidth, g, shown, now);
     return 1;
 }

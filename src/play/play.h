@@ -9,6 +9,7 @@
 #include "board/grid.h"
 #include "board/piece.h"
 #include "board/placement.h"
+#include "core/options.h"
 #include "sound/sound.h"
 #include "display/color_style.h"
 
@@ -107,6 +108,7 @@ bool opponent_cells_valid(const uint8_t* cells, size_t count, int num_color);
 void take_opponent_board(Grid* g, const uint8_t* cells);
 
 typedef int (*event_handler)(SDL_Event* ev);
+struct Presenter;
 
 // Everything one game is played with. The drivers, the network game and the menu's
 // demonstration fill one in for event_loop.
@@ -115,6 +117,7 @@ struct GameSetup {
     const piece_style* ps = nullptr;
     color_style* cs[2] = {};                  // each player's colour style
     sound_style* ss[2] = {};                  // each player's sound style
+    int type = GAME_SINGLE;                   // the game type it is played as (GAME_*)
     int kind[2] = {KIND_NONE, KIND_NONE};     // who plays each board (KIND_*)
     AI_Player* ai[2] = {};                    // each computer player; null for the others
     const char* name[2] = {};                 // each player's name, as drawn by the board
@@ -126,6 +129,7 @@ struct GameSetup {
     PeerLink* peer = nullptr;                 // the network peer; null in a local game
     event_handler handle = nullptr;           // the menu over its demonstration, or null
     uint32_t seed = 0;                        // for the pieces and the distraction pictures
+    Presenter* presenter = nullptr;           // told what the rules did; null: the screen
 };
 
 // ---- piece control ---------------------------------------------------------------
@@ -140,9 +144,9 @@ enum Placement { PIECE_PLACED = 0, PIECE_NO_ROOM = 1 };
 // fits, up to two rows above the board.
 Placement place_this_piece(int p, int blockWidth, Grid* grids);
 void execute_request(int p, int blockWidth, Grid* grids);
-// Runs one fall tick for player p; returns 1 when the piece landed.
-int fall_step(int p, int blockWidth, Grid* grids, SDL_Surface* screen, const color_style* cs,
-              const sound_style* ss, PeerLink* peer, uint32_t now);
+// Runs one fall tick for player p; returns 1 when the piece landed. The landing is
+// reported to `shown`.
+int fall_step(int p, int blockWidth, Grid* grids, Presenter& shown, uint32_t now);
 
 // ---- settle cycle ----------------------------------------------------------------
 // What a settle cycle's end does to the opponent of a local game (a network game sends
@@ -151,10 +155,11 @@ struct Attack {
     int blank = 0;    // rows beyond two: the opponent's board is blanked
     int garbage = 0;  // a garbage row is pushed into the opponent's board
 };
-// Runs player p's settle step `phase` on its board in `game`; returns the next phase
-// (SETTLE_NONE when the cycle is over) and sets State[p].settle_interval to the wait
-// before it.
-SettlePhase tumblor_event(const GameSetup& game, int p, SettlePhase phase, Attack* attack);
+// Runs player p's settle step `phase` on its board in `game`, reporting what happened to
+// `shown`; returns the next phase (SETTLE_NONE when the cycle is over) and sets
+// State[p].settle_interval to the wait before it.
+SettlePhase tumblor_event(const GameSetup& game, int p, SettlePhase phase, Attack* attack,
+                          Presenter& shown);
 
 // ---- event loop ------------------------------------------------------------------
 // event_loop's answer when the network peer vanished in the middle of the game.
@@ -168,6 +173,9 @@ int event_loop(const GameSetup& game);
 // and both results; the scores are in Score. Null by default.
 typedef void (*game_end_observer)(const Grid* grids, int num_boards, const int* adjust);
 void set_game_end_observer(game_end_observer observer);
+// Games that no one watches (a journal verified headless) show nothing: their rule steps
+// tell the network peer alone. Off by default.
+void set_games_unwatched(bool unwatched);
 // Told of every game's set-up as the game starts. Null by default.
 typedef void (*game_start_observer)(const GameSetup& game);
 void set_game_start_observer(game_start_observer observer);
@@ -176,7 +184,9 @@ void set_game_start_observer(game_start_observer observer);
 void do_pause(int paused, uint32_t now, uint32_t* pause_start, uint32_t* end_time);
 // do_pause without the drawing: a pause starts, or its length moves every deadline on.
 void shift_for_pause(int paused, uint32_t now, uint32_t* pause_start, uint32_t* end_time);
-void do_blank(SDL_Surface* screen, sound_style* const* ss, Grid* grids, int victim);
+// Player `victim`'s board is blanked by an attack, or a blanking under way lengthened;
+// returns whether the board was shown until now.
+bool blank_board(int victim);
 // Fills the random pictures shown while a player is blanked (one per simulated player).
 void setup_distraction(const Grid* grids, color_style* const* cs, uint32_t seed,
                        int num_player);

@@ -441,6 +441,26 @@ void print_outcome(const char* label, const GameOutcome& g) {
                 g.score[0], g.score[1], g.boards);
 }
 
+// How the run went against the journal: its games, and the first one that differs or
+// where the run left the recorded track.
+PlaybackReport report_of(const Playback& playback, const Journal& j) {
+    PlaybackReport report;
+    report.games = playback.games;
+    report.stopped = playback.stopped;
+    report.ran_as_recorded = !playback.off_track && playback.reader.finished();
+    size_t n = std::max(report.games.size(), j.games.size());
+    for (size_t i = 0; i < n && !report.first_difference; i++)
+        if (i >= report.games.size() || i >= j.games.size() || report.games[i] != j.games[i])
+            report.first_difference = static_cast<int>(i) + 1;
+    if (!report.ran_as_recorded) {
+        int at = playback.off_track ? playback.off_track_game
+                                    : static_cast<int>(report.games.size());
+        if (at < 1) at = 1;
+        if (!report.first_difference || at < report.first_difference) report.first_difference = at;
+    }
+    return report;
+}
+
 }  // namespace
 
 std::string playback_refusal(const Journal& j, const PlaybackWorld& world) {
@@ -492,7 +512,10 @@ PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackM
     set_game_end_observer(journal_game_end);
 
     if (mode == PlaybackMode::screen) title_viewer_state();
+    // Verified, a game's rule steps only tell the peer, whose messages are in the journal.
+    set_games_unwatched(mode == PlaybackMode::verify);
     run_driver(recorded.run);
+    set_games_unwatched(false);
     set_flame_idle_hook(flame_idle);
     if (mode == PlaybackMode::screen && !playback.stopped) wait_for_viewer();
     if (mode == PlaybackMode::screen) SDL_WM_SetCaption("Velmora Tumblor", nullptr);
@@ -509,20 +532,7 @@ PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackM
     // The quit the playback sent to unwind the run was not the user's.
     set_quit_requested(playback.window_closed);
 
-    report.games = playback.games;
-    report.stopped = playback.stopped;
-    report.ran_as_recorded = !playback.off_track && playback.reader.finished();
-    size_t n = std::max(report.games.size(), j.games.size());
-    for (size_t i = 0; i < n && !report.first_difference; i++)
-        if (i >= report.games.size() || i >= j.games.size() || report.games[i] != j.games[i])
-            report.first_difference = static_cast<int>(i) + 1;
-    if (!report.ran_as_recorded) {
-        int at = playback.off_track ? playback.off_track_game
-                                    : static_cast<int>(report.games.size());
-        if (at < 1) at = 1;
-        if (!report.first_difference || at < report.first_difference) report.first_difference = at;
-    }
-    return report;
+    return report_of(playback, j);
 }
 
 bool load_playable_journal(const char* path, const PlaybackWorld& world, Journal* j,

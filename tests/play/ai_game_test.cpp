@@ -140,7 +140,7 @@ TEST_F(ComputerGame, TheComputerRestartsForEveryPieceAndRestsWhileBlanked) {
     bool blanked = false, seen_blank = false;
     script.on_sleep = [&]() {
         if (!blanked && FakeClock::now >= start + 1000) {
-            do_blank(screen, ss, grids, 1);
+            blank_board(1);
             blanked = true;
         }
         seen_blank = seen_blank || !State[1].visible;

@@ -29,7 +29,7 @@ protected:
         gametype = GAME_TWO_PLAYERS;
         int level[2] = {3, 3}, adj[3] = {-1, -1, -1};
         draw_background(screen, 16, g, level, adj, adj, names);
-        reset_captions();
+        reset_captions(false);
     }
     void TearDown() override { gametype = GAME_SINGLE; }
 
@@ -78,7 +78,7 @@ TEST_F(Captions, ClearsChainsAndAttacksAreNamedUnderTheirBoard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         const std::vector<Uint32> want = row_with(0, c.expected, c.colour);
-        reset_captions();
+        reset_captions(false);
         c.happen();
         EXPECT_EQ(name_row(0), want);
         EXPECT_EQ(board(0), boards) << "the board is left alone";
@@ -101,7 +101,7 @@ TEST_F(Captions, OneRowSaysNothingAndASettledLandingStartsCountingAfresh) {
     clear_captions();
     EXPECT_EQ(name_row(0), names_shown);
 
-    gametype = GAME_DEMO;  // the menu's demonstration shows none
+    reset_captions(true);  // the menu's demonstration shows none
     caption_attack_sent(0, 1000);
     EXPECT_EQ(name_row(0), names_shown);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game_script.h"
+#include "recording_presenter.h"
 #include "platform/behaviour.h"
 #include "sound/mixer.h"
 #include "display/color_style.h"
@@ -139,6 +140,18 @@ TEST_F(EventLoop, TimedGameEndsWhenMinusOneWouldShow) {
     EXPECT_LT(FakeClock::now - start, 3010u);
     // "clock" is asked for at 2, 1 and 0 seconds (the shown values from 30 down).
     EXPECT_EQ(clock_sounds.size(), 3u);
+}
+
+// The presenter sees the clock count down to -1 and then the time run out.
+TEST_F(EventLoop, TheClockRunningOutIsReportedSecondBySecond) {
+    prepare(GAME_SINGLE, 0, 0);
+    int time_left = 2;
+    RecordingPresenter shown;
+    presenter = &shown;
+    EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), 0);
+    const std::vector<std::string> expected = {"clock 2", "clock 1", "clock 0", "clock -1", "time"};
+    EXPECT_EQ(shown.only({"clock", "time"}), expected);
+    EXPECT_TRUE(clock_sounds.empty()) << "the screen's presenter was not used";
 }
 
 TEST_F(EventLoop, ClockSoundStartsAtThirtySeconds) {
@@ -426,6 +439,33 @@ TEST_F(EventLoop, ABoardWithoutGarbageIsWonWhateverElseItHolds) {
     }
 }
 
+// The loop's rule steps report to the presenter the game was given, and it alone shows
+// them: a first landing on a board without garbage wins it; on a full board the next piece
+// finds no room and loses it.
+TEST_F(EventLoop, AWonOrLostBoardIsReportedToTheGamesPresenter) {
+    struct Case {
+        bool full;
+        const char* end;
+        int result;
+    } cases[] = {{false, "won 0", RESULT_WON}, {true, "lost 0", RESULT_LOST}};
+    for (const Case& c : cases) {
+        prepare(GAME_SINGLE, 0, 0);
+        for (int y = 0; y < 20 && c.full; y++)
+            for (int x = 1; x < 10; x++) set_contents(&grids[0], x, y, CELL_GARBAGE);
+        at(10, BUTTON_DOWN, true);
+        int time_left = 300;
+        RecordingPresenter shown;
+        presenter = &shown;
+        EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), 0) << c.end;
+        EXPECT_EQ(adjust[0], c.result) << c.end;
+        const std::vector<std::string> expected = {"dealt 0", "landed 0", "dealt 0", c.end};
+        EXPECT_EQ(shown.only({"dealt", "landed", "won", "lost"}), expected);
+        EXPECT_EQ(shown.said.back(), c.end);
+        EXPECT_TRUE(outcome_sounds.empty()) << "the screen's presenter was not used";
+        for (Grid& g : grids) release_grid(&g);
+    }
+}
+
 // Seven full rows clear with the attacker's first landing: one garbage row and one
 // blanking, both for the other player. A garbage block on each board keeps the game going.
 TEST_F(EventLoop, AttacksGoToTheOpponent) {
@@ -450,6 +490,41 @@ TEST_F(EventLoop, AttacksGoToTheOpponent) {
         EXPECT_EQ(garbage(grids[attacker]), 1) << "attacker " << attacker;
         for (Grid& g : grids) release_grid(&g);
     }
+}
+
+// A game no one watches plays by the same rules and sounds nothing: its first landing on a
+// board without garbage wins it either way.
+TEST_F(EventLoop, AnUnwatchedGameIsDecidedTheSameAndHeardNot) {
+    for (bool unwatched : {false, true}) {
+        prepare(GAME_SINGLE, 0, 0);
+        at(10, BUTTON_DOWN, true);
+        outcome_sounds.clear();
+        set_games_unwatched(unwatched);
+        int time_left = 300;
+        EXPECT_EQ(run(&time_left, 1, KIND_PERSON, KIND_NONE), 0);
+        set_games_unwatched(false);
+        EXPECT_EQ(adjust[0], RESULT_WON) << unwatched;
+        EXPECT_EQ(outcome_sounds, unwatched ? std::vector<int>{} : std::vector<int>{SOUND_LEVELUP});
+        for (Grid& g : grids) release_grid(&g);
+    }
+}
+
+// The same attack as reported: the attacker's landing scores seven rows, then the victim
+// is blanked and takes the garbage row.
+TEST_F(EventLoop, AnAttackIsReportedAfterTheScoreThatSentIt) {
+    prepare(GAME_TWO_PLAYERS, 0, 0);
+    for (int y = 13; y < 20; y++)
+        for (int x = 0; x < 10; x++) set_contents(&grids[0], x, y, 2);
+    for (Grid& g : grids) set_contents(&g, 9, 5, CELL_GARBAGE);
+    at(10, BUTTON_P1_DROP, true);
+    at(4000, BUTTON_START, true);
+    int time_left = 120;
+    RecordingPresenter shown;
+    presenter = &shown;
+    EXPECT_EQ(run(&time_left, 0, KIND_PERSON, KIND_PERSON), -1);
+    const std::vector<std::string> expected = {"scored 0 7 1 1", "blanked 1 1", "garbage 1",
+                                               "abandoned"};
+    EXPECT_EQ(shown.only({"scored", "blanked", "garbage", "abandoned"}), expected);
 }
 
 TEST_F(EventLoop, EveryPressButTheSoftDropEndsFastFalling) {
@@ -745,6 +820,29 @@ AI_Player idle_ai = {"Idle", "does nothing",
                      [](void*, const Grid*, play_piece*, play_piece*, int, int, int) { return 0; },
                      [](void*, const Grid*, play_piece*, play_piece*, int, int, int) {},
                      [](void* s, const Grid*) { return s; }, 0, nullptr, nullptr};
+
+// The computer's pace follows the game type of the game's set-up, whatever the global
+// game type says meanwhile: computers playing each other go fast whatever their factor.
+TEST_F(EventLoop, TheComputersPaceFollowsTheSetUpsGameType) {
+    struct Case {
+        int set_up_type, global_type, ai_delay;
+    } cases[] = {{GAME_AI_VS_AI, GAME_SINGLE_VS_AI, AI_FAST_DELAY_MS},
+                 {GAME_SINGLE_VS_AI, GAME_AI_VS_AI, 50}};
+    for (const Case& c : cases) {
+        prepare(c.global_type, 0, 0);
+        AI_Player paced = idle_ai;
+        paced.delay_factor = 50;
+        AI_Player* ai[2] = {&paced, &paced};
+        at(100, BUTTON_START, true);
+        int time_left = 120;
+        GameSetup game = setup(KIND_COMPUTER, KIND_COMPUTER, ai);
+        game.type = c.set_up_type;
+        game.time_left = &time_left;
+        event_loop(game);
+        EXPECT_EQ(State[1].ai_delay, c.ai_delay) << c.set_up_type;
+        for (Grid& g : grids) release_grid(&g);
+    }
+}
 
 // A death test's child exits through Panic, which destroys the fixture's style lists and
 // test object while the styles and boards are still allocated; copies that are never

@@ -141,6 +141,7 @@ protected:
         game.timed = timed;
         game.handle = handle;
         game.seed = seed;
+        game.presenter = presenter;
         return event_loop(game);
     }
 
@@ -148,6 +149,7 @@ protected:
     GameSetup setup(int kind1, int kind2, AI_Player** ai = nullptr) {
         GameSetup game;
         game.screen = screen;
+        game.type = gametype;
         game.ps = pieces.style[pieces.choice];
         for (int i = 0; i < 2; i++) {
             game.cs[i] = cs[i];
@@ -195,4 +197,5 @@ protected:
     color_style* cs[2] = {};
     sound_style* ss[2] = {};
     int adjust[2] = {-7, -7};
+    Presenter* presenter = nullptr;  // what run() reports to; null: the screen
 };

@@ -7,6 +7,7 @@
 #include "core/fastrand.h"
 #include "core/options.h"
 #include "play/play.h"
+#include "play/screen_presenter.h"
 #include "support.h"
 #include "display/color_style.h"
 
@@ -63,6 +64,16 @@ protected:
         }
         return rows;
     }
+    // An attack blanks player p's board, shown as the play loop shows it.
+    void blank(int p) {
+        GameSetup game;
+        game.screen = screen;
+        game.ss[0] = ss[0];
+        game.ss[1] = ss[1];
+        game.grids = grids;
+        const bool was_visible = blank_board(p);
+        ScreenPresenter(game, 2).board_blanked(p, was_visible);
+    }
     Uint32 tile_pixel(int c) { return SDL_MapRGB(screen->format, 30 * c, 200, 100); }
 
     Grid grids[2] = {};
@@ -75,7 +86,7 @@ protected:
 }  // namespace
 
 TEST_F(PauseBlank, AttackGreysTheBoardAndASecondOneLengthensIt) {
-    do_blank(screen, ss, grids, 1);
+    blank(1);
     EXPECT_EQ(State[1].visible, 0);
     EXPECT_EQ(State[1].blank_end, 11000u);
     EXPECT_EQ(State[1].blank_length, 1000);
@@ -85,7 +96,7 @@ TEST_F(PauseBlank, AttackGreysTheBoardAndASecondOneLengthensIt) {
     EXPECT_EQ(g, 32);
     EXPECT_EQ(b, 32);
     FakeClock::now += 100;
-    do_blank(screen, ss, grids, 1);
+    blank(1);
     EXPECT_EQ(State[1].blank_end, 12000u);
     EXPECT_EQ(State[1].blank_length, 2000);
     EXPECT_EQ(State[0].visible, 1) << "only the victim is blanked";
@@ -99,7 +110,7 @@ TEST_F(PauseBlank, PictureRowFollowsTheTimeLeft) {
         int row;
     } cases[] = {{1000, 0}, {950, 0}, {949, 1}, {500, 9}, {451, 10}, {50, 18}, {1, 19}};
     for (const Case& c : cases) {
-        do_blank(screen, ss, grids, 0);
+        blank(0);
         blank_progress(screen, cs, grids, 0, State[0].blank_end - c.remaining, 0);
         EXPECT_EQ(painted_rows(0), std::vector<int>{c.row}) << c.remaining << " ms left";
         State[0].visible = 1;
@@ -108,7 +119,7 @@ TEST_F(PauseBlank, PictureRowFollowsTheTimeLeft) {
 
 TEST_F(PauseBlank, BoardReturnsWhenDueAndThePictureIsErased) {
     set_contents(&grids[0], 3, 19, 4);
-    do_blank(screen, ss, grids, 0);
+    blank(0);
     const uint32_t end = State[0].blank_end;
     for (uint32_t left = 1000; left > 0; left = left > 50 ? left - 50 : 0)
         blank_progress(screen, cs, grids, 0, end - left, 0);
@@ -130,7 +141,7 @@ TEST_F(PauseBlank, BoardReturnsWhenDueAndThePictureIsErased) {
 }
 
 TEST_F(PauseBlank, PauseShiftsEveryPendingDeadline) {
-    do_blank(screen, ss, grids, 0);
+    blank(0);
     State[0].blank_end = 10400;  // 400 ms of blanking left
     State[0].settle_deadline = 10300;
     State[1].settle_deadline = 0;

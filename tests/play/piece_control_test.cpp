@@ -10,6 +10,7 @@
 #include "display/display.h"
 #include "core/options.h"
 #include "play/play.h"
+#include "play/screen_presenter.h"
 #include "support.h"
 #include "display/color_style.h"
 
@@ -86,8 +87,16 @@ protected:
         pos[0].request = r;
         execute_request(0, BW, grids);
     }
-    int tick(uint32_t now) {
-        return fall_step(0, BW, grids, screen, &cs, &ss, nullptr, now);
+    // A fall tick whose landing is shown as the play loop shows it.
+    int tick(uint32_t now, PeerLink* peer = nullptr) {
+        GameSetup game;
+        game.screen = screen;
+        game.cs[0] = &cs;
+        game.ss[0] = &ss;
+        game.grids = grids;
+        game.peer = peer;
+        ScreenPresenter shown(game, 1);
+        return fall_step(0, BW, grids, shown, now);
     }
 };
 
@@ -352,7 +361,7 @@ protected:
     }
     int land_now(PeerLink* peer = nullptr) {
         State[0].settle_deadline = 900;
-        return fall_step(0, BW, grids, screen, &cs, &ss, peer, 1000);
+        return tick(1000, peer);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "core/options.h"
 #include "play/play.h"
+#include "play/screen_presenter.h"
 #include "support.h"
 #include "display/color_style.h"
 
@@ -79,7 +80,8 @@ protected:
         game.peer = peer;
         State[0].visible = visible;
         attack = Attack{};
-        SettlePhase next = tumblor_event(game, 0, static_cast<SettlePhase>(phase), &attack);
+        ScreenPresenter shown(game, 1);
+        SettlePhase next = tumblor_event(game, 0, static_cast<SettlePhase>(phase), &attack, shown);
         interval = State[0].settle_interval;
         return next;
     }
