@@ -366,24 +366,30 @@ Journal with_key_moved(Journal j, SDLKey from, SDLKey to) {
     return j;
 }
 
-// Journals of raw keys, kept from older versions, play through the keys as those versions
-// read them; a change there fails these. They depend on what each key meant: the solo set
-// with its rotations pressed on Space instead of Up (as on a machine where Space rotates)
-// is another set of games.
+// Journals of raw keys, kept from older versions (today's golden games among them, as
+// recorded before journals held actions), play through the keys as those versions read
+// them; a change there fails these. They depend on what each key meant: the solo set with
+// its rotations pressed on Space instead of Up (as on a machine where Space rotates) is
+// another set of games.
 TEST_F(ActionJournals, JournalsOfRawKeysStillPlayThroughTheKeysTheyWereRecordedWith) {
-    for (const char* kept : {"legacy/single-raw-keys", "legacy/single-rules1"}) {
-        SCOPED_TRACE(kept);
-        const Journal j = golden(kept);
+    const std::string legacy = std::string(OBRIX_GOLDEN_DIR) + "/legacy";
+    const std::vector<std::string> kept = journal_files(legacy + "/raw-keys");
+    ASSERT_GE(kept.size(), 14u);
+    for (const std::string& path : kept) {
+        SCOPED_TRACE(path);
+        // Played as people play on a desktop (F1, p): the handheld reads its own buttons.
+        if (handheld_build() && path.find("-flame.journal") != std::string::npos) continue;
+        const Journal j = load(path);
         EXPECT_EQ(j.header.input, JournalInput::raw_keys);
         ASSERT_EQ(playback_refusal(j, world()), "");
         const PlaybackReport r = quietly(j);
         EXPECT_TRUE(r.ran_as_recorded);
         EXPECT_EQ(r.games, j.games);
     }
-    const Journal kept = golden("legacy/single-raw-keys");
-    EXPECT_EQ(quietly(with_key_moved(kept, SDLK_DOWN, SDLK_DOWN)).first_difference, 0)
+    const Journal single = load(legacy + "/raw-keys/single.journal");
+    EXPECT_EQ(quietly(with_key_moved(single, SDLK_DOWN, SDLK_DOWN)).first_difference, 0)
         << "the copy itself changes nothing";
-    EXPECT_NE(quietly(with_key_moved(kept, SDLK_UP, SDLK_SPACE)).first_difference, 0);
+    EXPECT_NE(quietly(with_key_moved(single, SDLK_UP, SDLK_SPACE)).first_difference, 0);
 }
 
 }  // namespace
