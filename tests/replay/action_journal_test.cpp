@@ -85,6 +85,7 @@ struct Person {
     size_t next_press = 0;
     int notices = 0;
     bool notice_waiting = false;
+    bool closed = false;
 };
 Person person_at_machine;
 
@@ -97,22 +98,30 @@ std::vector<TimedPress> timed_presses() {
     std::vector<TimedPress> presses = {
         {2000, [] { tap_key(SDLK_p); }, 0},
         {3500, [] { tap_key(SDLK_p); }, 300},
-        {5000, [] { at(0, window_left()); }, 0},
-        {6500, [] { tap_key(SDLK_p); }, 300},
     };
-    // The help screen is the desktop's (F1).
-    if (!handheld_build())
-        presses.push_back({8000,
-                           [] {
-                               tap_key(SDLK_F1);
-                               at(1200, mouse_press(200, 150));
-                           },
-                           1500});
+    // A window to leave and the help screen (F1) are the desktop's.
+    if (handheld_build()) return presses;
+    presses.push_back({5000, [] { at(0, window_left()); }, 0});
+    presses.push_back({6500, [] { tap_key(SDLK_p); }, 300});
+    presses.push_back({8000,
+                       [] {
+                           tap_key(SDLK_F1);
+                           at(1200, mouse_press(200, 150));
+                       },
+                       1500});
     return presses;
 }
 
+// A run that never ends is closed, so a test fails instead of hanging.
+constexpr uint32_t kLongestRunMs = 30 * 60 * 1000;
+
 void person_acts() {
     Person& me = person_at_machine;
+    if (now - me.start > kLongestRunMs && !me.closed) {
+        me.closed = true;
+        at(0, quit_event());
+        return;
+    }
     if (me.notice_waiting) {
         me.notice_waiting = false;
         tap_key(me.notices == 1 ? SDLK_SPACE : SDLK_ESCAPE, 400);
@@ -228,6 +237,7 @@ protected:
         *typed = session(true);
         testing::internal::GetCapturedStdout();
         Journal j = finish_recording();
+        EXPECT_FALSE(person_at_machine.closed) << "the run did not come to its end";
         set_notice_observer(nullptr);
         reset_clock_hooks();
         return j;
@@ -268,7 +278,8 @@ std::vector<uint32_t> clock_reads(const Journal& j) {
 TEST_F(ActionJournals, HeldKeysPausesHelpAndATypedNameReplayExactly) {
     std::string typed;
     const Journal j = record(Hands::keys_with_sdl_repeats, &typed);
-    EXPECT_EQ(typed, "Zo\u00eby");
+    // The handheld's entry takes its buttons' characters, which are ASCII.
+    EXPECT_EQ(typed, handheld_build() ? "Zoy" : "Zo\u00eby");
     ASSERT_EQ(j.header.input, JournalInput::actions);
     ASSERT_EQ(j.games.size(), 2u) << "two boards, then the player quits";
     // Buttons, a held key's own repeats among them; keys only as the characters they
@@ -288,9 +299,10 @@ TEST_F(ActionJournals, HeldKeysPausesHelpAndATypedNameReplayExactly) {
                                   (e.a != 0 || e.b != 0);
                        }),
               0);
-    EXPECT_EQ(count_of(events, [](const InputRecord& e) { return e.type == SDL_ACTIVEEVENT; }), 1)
-        << "the window left";
     if (!handheld_build()) {
+        EXPECT_EQ(count_of(events, [](const InputRecord& e) { return e.type == SDL_ACTIVEEVENT; }),
+                  1)
+            << "the window left";
         EXPECT_EQ(
             count_of(events, [](const InputRecord& e) { return e.type == SDL_MOUSEBUTTONDOWN; }), 1)
             << "the help closed";

@@ -1,10 +1,10 @@
 // The golden journals of tests/replays played back: any change of a rule that alters a
 // real game fails here. scripts/rerecord-golden.sh records them again after a change
-// made on purpose and says which games changed.
+// made on purpose and says which games changed. They hold what the players did, not the
+// keys: the handheld plays the ones recorded with a desktop's keys (F1, p) too.
 #include <string>
 #include <vector>
 
-#include "platform/handheld.h"
 #include "playback_fixture.h"
 
 namespace {
@@ -16,8 +16,6 @@ TEST_F(GoldenJournals, EveryRecordedGameComesOutTheSame) {
     ASSERT_GE(files.size(), 10u) << "golden journals missing from " << OBRIX_GOLDEN_DIR;
     for (const std::string& path : files) {
         SCOPED_TRACE(path);
-        // Played as people play on a desktop (F1, p): the handheld reads its own buttons.
-        if (handheld_build() && path.find("-flame.journal") != std::string::npos) continue;
         Journal j = load(path);
         EXPECT_EQ(j.header.input, JournalInput::actions);
         ASSERT_EQ(playback_refusal(j, world()), "");
