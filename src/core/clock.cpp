@@ -24,6 +24,7 @@ uint32_t ticks() {
     }
     return t;
 }
+uint32_t untapped_ticks() { return hooks.ticks(); }
 void delay_ms(uint32_t ms) { hooks.delay(ms); }
 long wall_seconds() { return hooks.wall_seconds(); }
 uint32_t pace_ticks() { return hooks.pace_ticks(); }

@@ -11,6 +11,11 @@ long wall_seconds();         // time(nullptr) by default (seeds, dates)
 // ticks(): it reads this source, which no recording sees. Nothing a game's outcome
 // depends on may read it.
 uint32_t pace_ticks();
+// The clock as ticks() reads it, but never seen by a recording's tap: for timing that a
+// journal keeps the outcome of instead (the input layer's held-key repeats, which a
+// journal holds as the presses they made). Played back from an older journal, which did
+// keep these reads, it answers from that journal as ticks() does.
+uint32_t untapped_ticks();
 
 struct ClockHooks {
     uint32_t (*ticks)();

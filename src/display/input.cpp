@@ -187,7 +187,8 @@ void report_directions(SDL_Event* ev, bool* first, int pad, InputContext ctx) {
                 last_pad = pad;
             }
             if (pressed && ctx == InputContext::Game &&
-                !press_held_key(held, is_move_button(button) ? button : NO_BUTTON, ticks()))
+                !press_held_key(held, is_move_button(button) ? button : NO_BUTTON,
+                                untapped_ticks()))
                 continue;
             hand_out(ev, first, button_event(button, pressed, static_cast<Uint8>(pad)));
         }
@@ -268,23 +269,40 @@ void translate_input(SDL_Event* ev, InputContext ctx) {
     if (button == NO_BUTTON) return;
     if (pressed && ctx == InputContext::Game &&
         !press_held_key(held_key(ev->key.keysym.sym), is_move_button(button) ? button : NO_BUTTON,
-                        ticks()))
+                        untapped_ticks()))
         return;  // SDL's repeat of a held key stays a key event
     *ev = button_event(button, pressed, 0);
 }
 
-int poll_input(SDL_Event* ev, InputContext ctx) {
+namespace {
+
+int translated_poll(SDL_Event* ev, InputContext ctx) {
     if (take_pending(ev)) return 1;
     const bool got = source.poll(ev);
     if (got) translate_input(ev, ctx);
     ask_pad_in_menu(ctx);  // also after a press of the pad's that the game does not read
     if (got) return 1;
     if (ctx != InputContext::Game) return 0;
-    int button = due_key_repeat(ticks());
+    int button = due_key_repeat(untapped_ticks());
     if (button == NO_BUTTON) return 0;
     *ev = button_event(button, true, kRepeatDevice);
     return 1;
 }
+
+bool translated_pending() { return pending_count > 0 || source.pending(); }
+
+GameInput game_input = {translated_poll, translated_pending};
+
+}  // namespace
+
+int poll_input(SDL_Event* ev, InputContext ctx) { return game_input.poll(ev, ctx); }
+bool input_pending() { return game_input.pending(); }
+
+void set_game_input(const GameInput& input) {
+    game_input.poll = input.poll ? input.poll : translated_poll;
+    game_input.pending = input.pending ? input.pending : translated_pending;
+}
+GameInput current_game_input() { return game_input; }
 
 void set_input_source(const InputSource& s) {
     source.poll = s.poll ? s.poll : sdl_poll;
@@ -292,7 +310,6 @@ void set_input_source(const InputSource& s) {
 }
 void reset_input_source() { source = {sdl_poll, sdl_pending}; }
 InputSource current_input_source() { return source; }
-bool input_pending() { return pending_count > 0 || source.pending(); }
 
 void start_game_keys(int delay_ms, int interval_ms) {
     reset_held_keys(delay_ms, interval_ms);

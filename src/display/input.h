@@ -19,7 +19,8 @@
 void translate_input(SDL_Event* ev, InputContext ctx);
 // The next button a pad event made, else SDL_PollEvent followed by translate_input; in a
 // game, when nothing is pending, a due repeat of a held move key or pad direction.
-// Returns 0 when there is no event.
+// Returns 0 when there is no event. A journal played back hands over its own instead
+// (set_game_input).
 int poll_input(SDL_Event* ev, InputContext ctx);
 // A game starts: no key or pad direction counts as held, and held move keys repeat first
 // after `delay_ms` (never sooner than kShortestRepeatDelay) and then every `interval_ms`.
@@ -48,8 +49,8 @@ PadPromptNames last_pad_names();
 void read_joysticks_as_gamepads(bool gamepads);
 // True for a button press made by holding a move key rather than by pressing it.
 bool is_key_repeat(const SDL_Event& ev);
-// Where raw events come from: SDL's queue, or a journal that records or replays them.
-// Everything the game reads of the input goes through these two, before translation.
+// Where raw events come from: SDL's queue, or a journal of raw keys (kept from older
+// versions) that replays them through the translation.
 struct InputSource {
     int (*poll)(SDL_Event* ev);  // SDL_PollEvent by default
     bool (*pending)();          // whether an event waits, without taking it
@@ -60,6 +61,16 @@ void reset_input_source();
 InputSource current_input_source();
 // True when an event waits: a pad's further button, or one in the source.
 bool input_pending();
+// What the game is handed, after translation: every event poll_input gives and every
+// answer of input_pending. A journal records these on the way, or hands recorded ones
+// back in their place, so a replay never goes through this machine's keys.
+struct GameInput {
+    int (*poll)(SDL_Event* ev, InputContext ctx);
+    bool (*pending)();
+};
+// Replaces them; a null member keeps the translation of the source for that function.
+void set_game_input(const GameInput& input);
+GameInput current_game_input();
 // SDL's own keyboard repeat (a held key sends presses again), owned here: chooser and
 // menus between games take a slow one, a game its own, a notice none.
 constexpr int kChooserRepeatDelay = 5000, kChooserRepeatInterval = 30;

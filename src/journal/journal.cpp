@@ -66,6 +66,7 @@ std::vector<uint8_t> body_of(const Journal& j) {
         for (int i = 0; i < 2; i++) put_signed(out, g.score[i]);
         put_varint(out, g.boards);
     }
+    put_varint(out, static_cast<uint32_t>(h.input));
     return out;
 }
 
@@ -109,6 +110,10 @@ bool read_body(ByteReader& r, Journal* j) {
         for (int i = 0; i < 2; i++) g.score[i] = read_int(r);
         g.boards = static_cast<uint32_t>(r.count(UINT32_MAX));
     }
+    h.input =
+        r.at_end()
+            ? JournalInput::raw_keys
+            : static_cast<JournalInput>(r.count(static_cast<uint32_t>(JournalInput::actions)));
     return r.ok() && r.at_end();
 }
 

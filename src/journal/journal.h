@@ -17,6 +17,13 @@ constexpr uint32_t RULES_VERSION = 2;
 constexpr uint32_t FIRST_RULES_WITH_FLAME_DRAWS = 2;
 constexpr uint32_t OLDEST_RULES_VERSION = 1;
 
+// What a journal's input records hold: the events the input layer handed the game (a
+// journal of actions, played back without translating anything), or, in the journals of
+// older versions, the raw keys and pad events, which are played back through the keys
+// those versions had. Which keys a machine binds to what is no rule, so this is no
+// rules version.
+enum class JournalInput : uint32_t { raw_keys = 0, actions = 1 };
+
 struct JournalColorStyle {
     std::string name;
     int32_t num_color = 0;
@@ -43,6 +50,8 @@ struct JournalHeader {
     JournalPlayer players[2];
     int32_t network_role = 0;  // network games: 1 we listened, 2 we connected
     uint32_t random_state = 0; // the shared generator's state when the run began
+    // Kept after the games' outcomes; a journal that ends before it holds raw keys.
+    JournalInput input = JournalInput::actions;
 };
 
 // What one game came to: both players' results and scores, and a checksum of the boards.

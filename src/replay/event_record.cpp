@@ -75,3 +75,50 @@ SDL_Event event_of(const InputRecord& r) {
     }
     return ev;
 }
+
+// Buttons and changes of focus are kept as the raw journals keep them.
+InputRecord action_record_of(const SDL_Event& ev) {
+    InputRecord r;
+    r.type = ev.type;
+    switch (ev.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: r.c = ev.key.keysym.unicode; break;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+        case SDL_ACTIVEEVENT: return record_of(ev);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            r.a = ev.button.button;
+            r.b = ev.button.x;
+            r.c = ev.button.y;
+            break;
+        default: break;  // the game reads nothing else of other events
+    }
+    return r;
+}
+
+SDL_Event action_event_of(const InputRecord& r) {
+    SDL_Event ev{};
+    // A journal may come from anyone: a type SDL has not is no event.
+    if (r.type >= SDL_NUMEVENTS) return ev;
+    ev.type = r.type;
+    switch (r.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            ev.key.state = r.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            ev.key.keysym.unicode = static_cast<Uint16>(r.c);
+            break;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+        case SDL_ACTIVEEVENT: return event_of(r);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            ev.button.state = r.type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            ev.button.button = static_cast<Uint8>(r.a);
+            ev.button.x = static_cast<Uint16>(r.b);
+            ev.button.y = static_cast<Uint16>(r.c);
+            break;
+        default: break;
+    }
+    return ev;
+}

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "controls/bindings.h"
@@ -175,28 +176,48 @@ void pace_empty_poll() {
     } while (active->paused && !active->stopped);
 }
 
-int journal_poll(SDL_Event* ev) {
+enum class Polled { nothing, event, quit };
+
+// What the next poll found when recorded; `*r` holds the event.
+Polled next_recorded_poll(InputRecord* r) {
     // Headless too: a request to end the program (SIGTERM, SIGINT) arrives as a quit.
     serve_viewer();
-    InputRecord r;
     bool got = false;
-    if (!unwinding() && !active->reader.poll(&r, &got)) leave_track();
+    if (!unwinding() && !active->reader.poll(r, &got)) leave_track();
     // Unwinding, polls hand the run a quit and then nothing, in turn: a wait for input
     // sees the quit, and a loop that empties the queue first still ends.
     if (unwinding()) {
         active->quit_given = !active->quit_given;
-        if (!active->quit_given) return 0;
-        *ev = SDL_Event{};
-        ev->type = SDL_QUIT;
-        return 1;
+        return active->quit_given ? Polled::quit : Polled::nothing;
     }
-    if (!got) {
-        pace_empty_poll();
-        active->clock_read_since_poll = false;
-        return 0;
-    }
+    if (!got) pace_empty_poll();
     active->clock_read_since_poll = false;
-    *ev = event_of(r);
+    return got ? Polled::event : Polled::nothing;
+}
+
+SDL_Event quit_event() {
+    SDL_Event ev{};
+    ev.type = SDL_QUIT;
+    return ev;
+}
+
+// A journal of raw keys: its events go through the input layer's translation.
+int journal_poll(SDL_Event* ev) {
+    InputRecord r;
+    const Polled polled = next_recorded_poll(&r);
+    if (polled == Polled::nothing) return 0;
+    *ev = polled == Polled::quit ? quit_event() : event_of(r);
+    return 1;
+}
+
+// A journal of actions: the game gets what it was handed, untranslated; a quit is noted
+// as the translation notes it, so every waiting loop unwinds.
+int journal_action_poll(SDL_Event* ev, InputContext) {
+    InputRecord r;
+    const Polled polled = next_recorded_poll(&r);
+    if (polled == Polled::nothing) return 0;
+    *ev = polled == Polled::quit ? quit_event() : action_event_of(r);
+    if (ev->type == SDL_QUIT) set_quit_requested(true);
     return 1;
 }
 
@@ -477,36 +498,26 @@ std::string playback_refusal(const Journal& j, const PlaybackWorld& world) {
     return "";
 }
 
-PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackMode mode) {
-    PlaybackReport report;
-    RecordedRun recorded;
-    if (const char* why = setup_refusal(j, world, &recorded)) {
-        log_line(__func__, "Cannot play the journal back: %s.\n", why);
-        report.ran_as_recorded = false;
-        report.first_difference = 1;
-        return report;
-    }
-    const OptionsRecord saved_options = Options;
-    // A journal plays through the default bindings, whatever this machine's player chose.
-    const Bindings saved_bindings = bindings_in_use();
-    use_bindings(Bindings());
-    const bool saved_debug_keys = debug_keys;
-    const int saved_gametype = gametype;
-    apply_recorded_options(j.header.options, &Options, &debug_keys);
-    gametype = j.header.game_type;
-    Score[0] = Score[1] = 0;
-    RestoreRandom(j.header.random_state);
-
+PlaybackReport play_back_session(const Journal& j, PlaybackMode mode,
+                                 const std::function<void()>& session) {
     Playback playback(j, mode);
     active = &playback;
+    // A journal of keys plays through the default bindings, whatever this machine's player
+    // chose (a journal of actions needs none).
+    const Bindings saved_bindings = bindings_in_use();
+    use_bindings(Bindings());
     const ClockHooks clock = current_clock_hooks();
     const InputSource input = current_input_source();
+    const GameInput game_input = current_game_input();
     const SocketIo socket = current_socket_io();
     const FlameIdleHook flame_idle = current_flame_idle_hook();
     // The flame keeps its own unrecorded clock; like every other wait, its sleeps are
     // skipped (on screen the journal's own pace sets the speed).
     set_clock_hooks({journal_ticks, no_delay, journal_wall_seconds, clock.pace_ticks});
-    set_input_source({journal_poll, journal_pending});
+    if (j.header.input == JournalInput::actions)
+        set_game_input({journal_action_poll, journal_pending});
+    else
+        set_input_source({journal_poll, journal_pending});
     set_socket_io({journal_receive, journal_send});
     set_flame_idle_hook(journal_flame_idle);
     set_game_end_observer(journal_game_end);
@@ -514,7 +525,7 @@ PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackM
     if (mode == PlaybackMode::screen) title_viewer_state();
     // Verified, a game's rule steps only tell the peer, whose messages are in the journal.
     set_games_unwatched(mode == PlaybackMode::verify);
-    run_driver(recorded.run);
+    session();
     set_games_unwatched(false);
     set_flame_idle_hook(flame_idle);
     if (mode == PlaybackMode::screen && !playback.stopped) wait_for_viewer();
@@ -522,17 +533,38 @@ PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackM
 
     set_game_end_observer(nullptr);
     set_input_source(input);
+    set_game_input(game_input);
     set_socket_io(socket);
     set_clock_hooks(clock);
     active = nullptr;
-    Options = saved_options;
     use_bindings(saved_bindings);
-    debug_keys = saved_debug_keys;
-    gametype = saved_gametype;
     // The quit the playback sent to unwind the run was not the user's.
     set_quit_requested(playback.window_closed);
 
     return report_of(playback, j);
+}
+
+PlaybackReport play_back(const Journal& j, const PlaybackWorld& world, PlaybackMode mode) {
+    RecordedRun recorded;
+    if (const char* why = setup_refusal(j, world, &recorded)) {
+        log_line(__func__, "Cannot play the journal back: %s.\n", why);
+        PlaybackReport report;
+        report.ran_as_recorded = false;
+        report.first_difference = 1;
+        return report;
+    }
+    const OptionsRecord saved_options = Options;
+    const bool saved_debug_keys = debug_keys;
+    const int saved_gametype = gametype;
+    apply_recorded_options(j.header.options, &Options, &debug_keys);
+    gametype = j.header.game_type;
+    Score[0] = Score[1] = 0;
+    RestoreRandom(j.header.random_state);
+    PlaybackReport report = play_back_session(j, mode, [&recorded] { run_driver(recorded.run); });
+    Options = saved_options;
+    debug_keys = saved_debug_keys;
+    gametype = saved_gametype;
+    return report;
 }
 
 bool load_playable_journal(const char* path, const PlaybackWorld& world, Journal* j,

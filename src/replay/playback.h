@@ -2,6 +2,7 @@
 // Right speeds up, Escape stops), or headless and as fast as the machine goes, checking
 // that every game comes out as recorded.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ std::string playback_refusal(const Journal& journal, const PlaybackWorld& world)
 
 // Plays an accepted journal; the program's own settings and hooks come back afterwards.
 PlaybackReport play_back(const Journal& journal, const PlaybackWorld& world, PlaybackMode mode);
+
+// Plays back what ran while the journal was recorded (`session`: a driver run, for
+// play_back), with the journal's clock, input, connection and idle passes in place of the
+// program's own; the settings and the shared generator are the caller's to set.
+PlaybackReport play_back_session(const Journal& journal, PlaybackMode mode,
+                                 const std::function<void()>& session);
 
 // Reads the journal at `path` and checks that it can be played here; false with the
 // reason (logged too) when not.

@@ -43,7 +43,7 @@ struct Recording {
     std::vector<GameOutcome> games;
     ClockHooks clock;
     ClockTap tap;
-    InputSource input;
+    GameInput input;
     SocketIo socket;
     FlameIdleHook flame_idle;
     JournalHeader header;
@@ -79,11 +79,13 @@ long recorded_wall_seconds() {
     return s;
 }
 
-int recorded_poll(SDL_Event* ev) {
-    int got = active->input.poll(ev);
+// What the input layer hands the game, as it hands it over: the journal holds actions,
+// never keys.
+int recorded_poll(SDL_Event* ev, InputContext ctx) {
+    int got = active->input.poll(ev, ctx);
     if (active->stopped) return got;
     if (got) {
-        InputRecord r = record_of(*ev);
+        InputRecord r = action_record_of(*ev);
         active->writer.poll(&r);
     } else {
         active->writer.poll(nullptr);
@@ -265,7 +267,7 @@ void start_recording(const JournalHeader& header) {
     active = new Recording();
     active->header = header;
     active->clock = current_clock_hooks();
-    active->input = current_input_source();
+    active->input = current_game_input();
     active->socket = current_socket_io();
     set_socket_io({recorded_receive, recorded_send});
     // The flame's pacing reads the clock beneath the recording: it is not part of the run.
@@ -273,7 +275,7 @@ void start_recording(const JournalHeader& header) {
                      active->clock.pace_ticks});
     active->tap.changed = clock_changed;
     set_clock_tap(&active->tap);
-    set_input_source({recorded_poll, recorded_pending});
+    set_game_input({recorded_poll, recorded_pending});
     active->flame_idle = current_flame_idle_hook();
     set_flame_idle_hook(recorded_flame_idle);
     set_game_end_observer(recorded_game_end);
@@ -284,7 +286,7 @@ Journal finish_recording() {
     set_clock_hooks(active->clock);
     set_clock_tap(nullptr);
     clock_changed(&active->tap, 0);  // the last run
-    set_input_source(active->input);
+    set_game_input(active->input);
     set_socket_io(active->socket);
     set_flame_idle_hook(active->flame_idle);
     set_game_end_observer(nullptr);

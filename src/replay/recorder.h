@@ -1,5 +1,6 @@
-// Every driver run is recorded: its settings and players, the clock, the raw input and
-// each game's outcome, kept as a journal in the replays folder (the last few only).
+// Every driver run is recorded: its settings and players, the clock, the input the game was
+// handed (buttons, not keys) and each game's outcome, kept as a journal in the replays
+// folder (the last few only).
 #pragma once
 #include <string>
 #include <vector>

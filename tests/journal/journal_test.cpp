@@ -323,7 +323,7 @@ TEST(Journal, NumbersOutsideTheirBoundsAreRefusedAtBothEnds) {
     }
 }
 
-TEST(Journal, BytesAfterTheGamesOutcomesAreDamage) {
+TEST(Journal, BytesAfterTheKindOfInputAreDamage) {
     std::vector<uint8_t> body = unpacked_body(encode_journal(sample_journal()));
     Journal out;
     std::string why;
@@ -331,6 +331,39 @@ TEST(Journal, BytesAfterTheGamesOutcomesAreDamage) {
     body.push_back(0);
     EXPECT_FALSE(parse(packed_file(body), &out, &why));
     EXPECT_EQ(why, "damaged (malformed contents)");
+}
+
+// The kind of input closes the body: a journal of actions says so; one that ends after the
+// games' outcomes was written before there were journals of actions, and holds raw keys.
+TEST(Journal, AJournalSaysWhetherItHoldsActionsAndOlderOnesHoldRawKeys) {
+    Journal j = sample_journal();
+    ASSERT_EQ(j.header.input, JournalInput::actions) << "what a recording writes";
+    std::vector<uint8_t> body = unpacked_body(encode_journal(j));
+    ASSERT_EQ(body.back(), 1);
+    const struct {
+        uint8_t last;  // the body's last byte; none for a body of an older version
+        bool read;
+        JournalInput input;
+    } cases[] = {{1, true, JournalInput::actions},
+                 {0, true, JournalInput::raw_keys},
+                 {2, false, JournalInput::raw_keys},
+                 {0x80, false, JournalInput::raw_keys}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int{c.last});
+        body.back() = c.last;
+        Journal out;
+        std::string why;
+        EXPECT_EQ(parse(packed_file(body), &out, &why), c.read) << why;
+        if (c.read) {
+            EXPECT_EQ(out.header.input, c.input);
+        }
+    }
+    body.pop_back();
+    Journal older;
+    std::string why;
+    ASSERT_TRUE(parse(packed_file(body), &older, &why)) << why;
+    EXPECT_EQ(older.header.input, JournalInput::raw_keys);
+    EXPECT_EQ(older.games, j.games);
 }
 
 // Input records made by hand: a tag, then its numbers. 1 is a clock run (the change of

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "display/buttons.h"
 #include "journal/stream.h"
 #include "replay/event_record.h"
 #include "support.h"
@@ -31,6 +32,9 @@ std::vector<int> read_fields(const SDL_Event& ev) {
         case SDL_JOYHATMOTION: return {ev.type, ev.jhat.which, ev.jhat.hat, ev.jhat.value};
         case SDL_JOYAXISMOTION: return {ev.type, ev.jaxis.which, ev.jaxis.axis, ev.jaxis.value};
         case SDL_ACTIVEEVENT: return {ev.type, ev.active.gain, ev.active.state};
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return {ev.type, ev.button.state, ev.button.button, ev.button.x, ev.button.y};
         default: return {ev.type};
     }
 }
@@ -92,4 +96,33 @@ TEST(EventRecord, KeysNoKeyboardSendsReadAsNoKey) {
             << c.sym;
         EXPECT_EQ(static_cast<int>(ev.key.keysym.mod), c.want_mod) << c.mod;
     }
+}
+
+// A journal of actions keeps what the game reads of each event the input layer hands it,
+// and of a key only the character it typed; from anyone's journal, a type SDL has not
+// is no event.
+TEST(EventRecord, WhatTheGameWasHandedComesBackWithoutTheKeys) {
+    SDL_Event click = mouse_press(639, 479);
+    click.button.button = SDL_BUTTON_RIGHT;
+    SDL_Event repeat = joy_button(BUTTON_P1_LEFT, true);
+    repeat.jbutton.which = 0xFF;
+    const SDL_Event events[] = {
+        joy_button(BUTTON_HELP, true),
+        joy_button(BUTTON_A, false),
+        repeat,
+        pad_press(1, BUTTON_LEFT, true),
+        click,
+        focus_event(1, SDL_APPACTIVE),
+        SDL_Event{SDL_QUIT},
+        SDL_Event{},
+    };
+    for (const SDL_Event& ev : events)
+        EXPECT_EQ(read_fields(action_event_of(action_record_of(ev))), read_fields(ev))
+            << static_cast<int>(ev.type);
+    const SDL_Event typed = action_event_of(action_record_of(key_press(SDLK_e, KMOD_LSHIFT, 'E')));
+    EXPECT_EQ(read_fields(typed), read_fields(key_press(SDLK_UNKNOWN, KMOD_NONE, 'E')));
+    InputRecord strange;
+    strange.type = SDL_NUMEVENTS;
+    strange.a = 1;
+    EXPECT_EQ(action_event_of(strange).type, SDL_NOEVENT);
 }

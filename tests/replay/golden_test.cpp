@@ -1,33 +1,16 @@
 // The golden journals of tests/replays played back: any change of a rule that alters a
 // real game fails here. scripts/rerecord-golden.sh records them again after a change
-// made on purpose and says which games changed.
-#include <dirent.h>
-
-#include <algorithm>
+// made on purpose and says which games changed. They hold what the players did, not the
+// keys: the handheld plays the ones recorded with a desktop's keys (F1, p) too.
 #include <string>
 #include <vector>
 
 #include "controls/bindings.h"
-#include "platform/behaviour.h"
 #include "playback_fixture.h"
 
 namespace {
 
 using GoldenJournals = PlaybackWorldTest;
-
-std::vector<std::string> golden_files() {
-    std::vector<std::string> files;
-    if (DIR* d = opendir(OBRIX_GOLDEN_DIR)) {
-        while (dirent* e = readdir(d)) {
-            std::string name = e->d_name;
-            if (name.size() > 8 && name.substr(name.size() - 8) == ".journal")
-                files.push_back(std::string(OBRIX_GOLDEN_DIR) + "/" + name);
-        }
-        closedir(d);
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 // A player of this machine who moved every key of a game elsewhere: no journal heeds it.
 Bindings moved_keys() {
@@ -45,13 +28,12 @@ Bindings moved_keys() {
 
 TEST_F(GoldenJournals, EveryRecordedGameComesOutTheSame) {
     use_bindings(moved_keys());
-    const std::vector<std::string> files = golden_files();
+    const std::vector<std::string> files = journal_files(OBRIX_GOLDEN_DIR);
     ASSERT_GE(files.size(), 10u) << "golden journals missing from " << OBRIX_GOLDEN_DIR;
     for (const std::string& path : files) {
         SCOPED_TRACE(path);
-        // Played as people play on a desktop (F1, p): the handheld reads its own buttons.
-        if (!Platform.desktop_keys && path.find("-flame.journal") != std::string::npos) continue;
         Journal j = load(path);
+        EXPECT_EQ(j.header.input, JournalInput::actions);
         ASSERT_EQ(playback_refusal(j, world()), "");
         ASSERT_FALSE(j.games.empty());
         PlaybackReport report = quietly(j);

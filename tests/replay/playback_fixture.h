@@ -1,8 +1,10 @@
 // The running program as playback borrows it, for tests: the installed styles, the
 // computer players' table and two boards, set up once per suite; and the golden journals.
 #pragma once
+#include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,20 @@ protected:
             << path;
         EXPECT_TRUE(parse_journal(bytes.data(), bytes.size(), &j, &why)) << path << ": " << why;
         return j;
+    }
+    // The journals in `folder`, by path, in the order of their names.
+    static std::vector<std::string> journal_files(const std::string& folder) {
+        std::vector<std::string> files;
+        if (DIR* d = opendir(folder.c_str())) {
+            while (dirent* e = readdir(d)) {
+                std::string name = e->d_name;
+                if (name.size() > 8 && name.substr(name.size() - 8) == ".journal")
+                    files.push_back(folder + "/" + name);
+            }
+            closedir(d);
+        }
+        std::sort(files.begin(), files.end());
+        return files;
     }
     static Journal golden(const std::string& name) {
         return load(std::string(OBRIX_GOLDEN_DIR) + "/" + name + ".journal");

@@ -22,7 +22,6 @@
 #include "journal/stream.h"
 #include "journal/varint.h"
 #include "net/socket_io.h"
-#include "platform/behaviour.h"
 #include "playback_fixture.h"
 #include "replay/game_options.h"
 #include "replay/recorder.h"
@@ -173,7 +172,6 @@ TEST_F(Playback, TheFlamesPacingStaysOutOfTheJournalButItsDrawsAreKept) {
 // Games played with the flame on: how many frames a wait ran depended on the wall clock,
 // so a playback draws what the journal says the frames drew, whatever its own flame does.
 TEST_F(Playback, AHeadlessPlaybackOfFlameGamesIsTheSameWhateverTheFlamesClock) {
-    if (!Platform.desktop_keys) GTEST_SKIP() << "played with a desktop's keys (F1, p)";
     const Journal j = golden("single-flame");
     ASSERT_EQ(j.games.size(), 3u);
     static uint32_t pace_now = 0;
@@ -423,7 +421,6 @@ int child_status_within(int seconds, const std::function<void()>& fn, int signal
 
 // Checking a journal shows nothing, so it needs no font: its games come out the same.
 TEST_F(Playback, AHeadlessPlaybackNeedsNoFont) {
-    if (!Platform.desktop_keys) GTEST_SKIP() << "played with a desktop's keys (F1, p)";
     TTF_Font* const fonts[] = {sfont, font, lfont, hfont};
     sfont = font = lfont = hfont = nullptr;
     for (const char* name : {"single-flame", "two-players-flame", "person-vs-velm-flame"}) {

@@ -339,10 +339,13 @@ bool report_changes(const std::string& path, const Journal& now) {
     return changed;
 }
 
-// A kept journal of this rules version whose games all come out as it recorded them.
+// A kept journal of actions and of this rules version whose games all come out as it
+// recorded them.
 bool still_plays_back(World& w, const std::string& path) {
     Journal j;
-    if (!read_journal(path, &j) || j.header.rules != RULES_VERSION) return false;
+    if (!read_journal(path, &j) || j.header.rules != RULES_VERSION ||
+        j.header.input != JournalInput::actions)
+        return false;
     PlaybackWorld world;
     world.cs = &w.colors;
     world.ss = &w.sounds;
@@ -398,8 +401,9 @@ int main(int argc, char** argv) {
         if (!write_journal(path, j)) return 1;
     }
     // Both sides of a network game: the peers meet in real time, so these come out
-    // differently each time they are recorded. A side whose kept journal still plays back
-    // as recorded under these rules is kept; only one that no longer does is replaced.
+    // differently each time they are recorded. A side whose kept journal of actions still
+    // plays back as recorded under these rules is kept; only one that no longer does is
+    // replaced.
     const Golden network = {"network", 4, {5, 5}, {-1, -1}, {true}, 19, 0};
     const std::string sides[2] = {folder + "/network-server.journal",
                                   folder + "/network-client.journal"};
