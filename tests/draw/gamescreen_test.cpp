@@ -281,6 +281,67 @@ TEST_F(GameScreen, ScoreStandsOnTheFramesTopRightCorner) {
     Score[1] = 0;
 }
 
+// The flame in one colour, whatever the layer holds, until the object goes.
+class GreenFlame {
+public:
+    GreenFlame() { set({10, 200, 30, 0}); }
+    ~GreenFlame() { set({0, 0, 0, 0}); }
+    static bool shows_at(int x, int y) {
+        Uint8 r, g, b;
+        rgb_at(screen, x, y, &r, &g, &b);
+        return r == 10 && g == 200 && b == 30;
+    }
+
+private:
+    static void set(SDL_Color c) { SDL_SetColors(flame_layer, &c, int_solid_black & 0xff, 1); }
+};
+
+// Where the widget layer lets the flame through, the screen shows it: the strip above a
+// demonstration board is no black band with its texts on rectangles of flame.
+TEST_F(GameScreen, TheStripAboveADemonstrationBoardShowsTheFlameAroundItsTexts) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens";
+    const GreenFlame flame;
+    SDL_FillRect(screen, nullptr, int_black);
+    draw(GAME_DEMO);
+    Score[0] = 168;
+    draw_score(screen, 0);
+    Score[0] = 0;
+    const SDL_Rect border = layout.board_border[0];
+    int hidden = 0, inked = 0;
+    for (int y = 0; y < border.y; ++y)
+        for (int x = border.x; x < border.x + border.w; ++x) {
+            if (pixel_at(widget_layer, x, y) != int_black)
+                ++inked;
+            else if (!GreenFlame::shows_at(x, y))
+                ++hidden;
+        }
+    EXPECT_GT(inked, 0) << "the caption and the score are drawn";
+    EXPECT_EQ(hidden, 0) << "pixels of the strip that hide the flame";
+}
+
+// A caption over the flame stands on a plate of the texts' dark backing: no flame shows
+// between its letters, while the rest of the row keeps the flame.
+TEST_F(GameScreen, ACaptionStandsOnAPlateOverTheFlame) {
+    if (handheld_build()) GTEST_SKIP() << "the handheld keeps the original screens";
+    const GreenFlame flame;
+    draw(GAME_TWO_PLAYERS);
+    for (int i = 0; i < 2; ++i) {
+        const char* text = i == 0 ? "Attack!" : "Blanked!";
+        draw_board_caption(i, text, color_red);
+        const SDL_Rect border = layout.board_border[i];
+        const int w = text_width(text), h = text_height(text);
+        const int x0 = border.x + border.w / 2 - w / 2, y0 = border.y + border.h;
+        int flame_shown = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) flame_shown += GreenFlame::shows_at(x, y);
+        EXPECT_EQ(flame_shown, 0) << text;
+        EXPECT_TRUE(GreenFlame::shows_at(border.x + 2, y0 + h / 2)) << text;
+        // The name comes back without the plate.
+        draw_board_name(i);
+        EXPECT_TRUE(GreenFlame::shows_at(x0, y0 + h / 2)) << names[i];
+    }
+}
+
 TEST_F(GameScreen, PauseKeepsTheBoardsInTheWidgetLayerAndGivesThemBack) {
     draw(GAME_SINGLE_VS_AI);
     SDL_Color green = {10, 200, 30, 0};
