@@ -14,6 +14,7 @@
 #include "display/color_style.h"
 #include "draw/piece_draw.h"
 #include "draw/gamescreen.h"
+#include "draw/viewer_note.h"
 
 namespace {
 
@@ -255,6 +256,7 @@ void draw_background(SDL_Surface* s, int blockWidth, Grid* g, const int* level,
     draw_clock_box(s);
     draw_adjust_symbols(s, my_adj, their_adj);
     draw_next_boxes(s, b);
+    draw_viewer_note();
 
     checked_blit(flame_layer, nullptr, s, nullptr);
     checked_blit(widget_layer, nullptr, s, nullptr);
