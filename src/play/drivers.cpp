@@ -320,7 +320,14 @@ void play_AI_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* g
 }
 
 void restore_choices(piece_styles* ps, color_styles* cs, sound_styles* ss) {
-    if (Options.color_style >= 0 && Options.color_style < cs->num_style)
+    // The colour style found by its remembered name wins over its number: a style file
+    // added since may have moved the others along.
+    const auto named = std::find_if(cs->style.begin(), cs->style.end(), [](const color_style* c) {
+        return !color_style_name.empty() && c->name == color_style_name;
+    });
+    if (named != cs->style.end())
+        cs->choice = static_cast<int>(named - cs->style.begin());
+    else if (Options.color_style >= 0 && Options.color_style < cs->num_style)
         cs->choice = Options.color_style;
     if (Options.piece_style >= 0 && Options.piece_style < ps->num_style)
         ps->choice = Options.piece_style;

@@ -367,6 +367,40 @@ TEST(RestoreChoices, OnlyValidRememberedValuesAreTaken) {
     EXPECT_EQ(gametype, GAME_AI_VS_AI);
 }
 
+// A colour style remembered by name is found wherever the list now has it; a name not
+// found, or none, leaves the number to decide as before.
+TEST(RestoreChoices, AColourStyleRememberedByNameSurvivesAnAddedStyle) {
+    KeepOptions keep;
+    struct Case {
+        std::vector<std::string> now;
+        const char* remembered;
+        int expected;
+    } cases[] = {
+        {{"Default Bright", "Jewels", "Pastel Soft"}, "Jewels", 1},
+        {{"Default Bright", "Jewels", "Marked Shapes", "Pastel Soft"}, "Pastel Soft", 3},
+        {{"Default Bright", "Jewels", "Marked Shapes", "Pastel Soft"}, "Gone Away", 2},
+        {{"Default Bright", "Jewels", "Marked Shapes", "Pastel Soft"}, "", 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<color_style> styles(c.now.size());
+        color_styles cs;
+        for (size_t i = 0; i < c.now.size(); ++i) {
+            styles[i].name = c.now[i];
+            cs.style.push_back(&styles[i]);
+        }
+        cs.num_style = static_cast<int>(cs.style.size());
+        piece_styles ps;
+        sound_styles ss;
+        ps.num_style = ss.num_style = 1;
+        set_default_options();
+        Options.color_style = 2;  // the number saved before the style was added
+        color_style_name = c.remembered;
+        restore_choices(&ps, &cs, &ss);
+        EXPECT_EQ(cs.choice, c.expected) << c.remembered;
+    }
+    color_style_name.clear();
+}
+
 TEST(RestoreChoices, ARememberedStyleLiesBelowTheNumberOfStyles) {
     KeepOptions keep;
     for (int remembered : {3, 2}) {  // three styles of each kind are loaded
