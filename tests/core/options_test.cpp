@@ -229,9 +229,8 @@ TEST(Preferences, TheColourStylesNameRidesOnTheCommentLineBeforeTheNumbers) {
         color_style_name = c.name;
         Options.color_style = 3;
         Options.full_screen = 1;
-        const std::string text = write_to_string([](std::FILE* out) {
-            return write_options(out, Options);
-        });
+        const std::string text =
+            write_to_string([](std::FILE* out) { return write_options(out, Options); });
         std::string expected = c.kept ? with_name : kDefaultFile;
         if (!c.kept) expected.replace(expected.find("color_style = -1"), 16, "color_style = 3");
         EXPECT_EQ(text, expected) << c.name;

@@ -254,7 +254,8 @@ std::vector<Uint32> shown_while_waiting;
 void keep_the_shown_layer_then_answer(uint32_t ms) {
     shown_while_waiting.clear();
     for (int y = 0; y < SCREEN_H; ++y)
-        for (int x = 0; x < SCREEN_W; ++x) shown_while_waiting.push_back(pixel_at(widget_layer, x, y));
+        for (int x = 0; x < SCREEN_W; ++x)
+            shown_while_waiting.push_back(pixel_at(widget_layer, x, y));
     deliver_later(ms);
 }
 // Ink of the layer as it was shown, in the rectangle from (x0, y0) to (x1, y1).
@@ -306,11 +307,13 @@ TEST_F(GiveNotice, AnsweredPromptsLeaveNothingOfTheirLines) {
     ASSERT_TRUE(shown_ink(0, 40 + 128, SCREEN_W, SCREEN_H)) << "the prompts were shown";
     int left = 0;
     for (int y = 40 + 100; y < SCREEN_H; ++y)
-        for (int x = 0; x < SCREEN_W; ++x) left += pixel_at(widget_layer, x, y) != before[y * SCREEN_W + x];
+        for (int x = 0; x < SCREEN_W; ++x)
+            left += pixel_at(widget_layer, x, y) != before[y * SCREEN_W + x];
     EXPECT_EQ(left, 0);
     int message = 0;
     for (int y = 40 + 64; y < 40 + 90; ++y)
-        for (int x = 0; x < SCREEN_W; ++x) message += pixel_at(widget_layer, x, y) != before[y * SCREEN_W + x];
+        for (int x = 0; x < SCREEN_W; ++x)
+            message += pixel_at(widget_layer, x, y) != before[y * SCREEN_W + x];
     EXPECT_GT(message, 0) << "the message stays";
 }
 

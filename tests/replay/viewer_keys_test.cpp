@@ -17,7 +17,9 @@ TEST(ViewerKeys, EachPressAsksOnceAndAHeldKeyDoesNotRepeat) {
         std::vector<SDL_Event> events;
         std::vector<A> actions;
     } cases[] = {
-        {"p pauses as Space does", {key_press(SDLK_p), key_press(SDLK_SPACE)}, {A::pause, A::pause}},
+        {"p pauses as Space does",
+         {key_press(SDLK_p), key_press(SDLK_SPACE)},
+         {A::pause, A::pause}},
         {"Right, Escape", {key_press(SDLK_RIGHT), key_press(SDLK_ESCAPE)}, {A::faster, A::stop}},
         {"a held p is one press",
          {key_press(SDLK_p), key_press(SDLK_p), key_press(SDLK_p), key_up(SDLK_p)},
