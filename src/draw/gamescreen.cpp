@@ -308,6 +308,8 @@ void empty_name_row(int i) {
 }
 }  // namespace
 
+constexpr int CAPTION_PLATE_MARGIN = 4;  // beside the caption's first and last letters
+
 void draw_board_caption(int i, const char* text, SDL_Color colour) {
     OBRIX_ASSERT(i == 0 || i == 1);
     if (layout.board_border[i].w == 0) return;
@@ -317,7 +319,7 @@ void draw_board_caption(int i, const char* text, SDL_Color colour) {
     // A caption stands on a plate of the texts' backing: an outline alone is lost when a
     // red caption meets red flame.
     if (!handheld_build()) {
-        const int w = text_width(font, text);
+        const int w = text_width(font, text) + 2 * CAPTION_PLATE_MARGIN;
         SDL_Rect plate = make_rect(cx - w / 2, y, w, std::min(font_height(font), SCREEN_H - y));
         clip_to_screen(&plate);
         fill_rect(widget_layer, plate, int_solid_black);
