@@ -357,7 +357,10 @@ void release_resources() {
         *f = nullptr;
     }
     Network_Quit();
-    if (colors.num_style > 0) Options.color_style = colors.choice;
+    if (colors.num_style > 0) {
+        Options.color_style = colors.choice;
+        color_style_name = colors.style[static_cast<size_t>(colors.choice)]->name;
+    }
     if (pieces.num_style > 0) Options.piece_style = pieces.choice;
     // A desktop run started with -q lists "No Sound" alone: the remembered style stays.
     const bool quiet_run = Platform.sound_chosen_in_menu &&

@@ -22,12 +22,14 @@ void draw_footer(const char* text) {
 
 int name_row_y(int rank) { return frame.inside.y + 60 + rank * frame.row_height; }
 
-// Input that was waiting when the game ended (a key release, say) is not an answer: each
-// pending event is taken and then one more is awaited.
+// Input that was waiting when the game ended (the release of the key that answered
+// "Game Over!", say) is not an answer. A desktop drops it and shows the table at once; the
+// handheld, as it always has, also takes one more event after each, so its table waits
+// for a press that is then lost.
 void absorb_pending_input() {
     SDL_Event ev;
     while (poll_input(&ev, InputContext::Notice) && !quit_requested())
-        poll_and_flame(&ev, InputContext::Notice);
+        if (!Platform.high_scores_at_once) poll_and_flame(&ev, InputContext::Notice);
 }
 
 void wait_for_button() {

@@ -17,6 +17,7 @@
 #include "core/safe_file.h"
 
 OptionsRecord Options;
+std::string color_style_name;
 int32_t Score[2];
 int32_t gametype;
 int32_t window_scale = 0;
@@ -45,6 +46,19 @@ const OptionKey option_keys[] = {
     {"game_style", &OptionsRecord::game_style},
     {"open_router_port", &OptionsRecord::open_router_port},
 };
+
+// The comment line that carries the colour style's name; a line of its own in every
+// saved file (a bare "#" when there is no name to keep), so the file keeps its lines.
+const char* const COLOR_NAME_COMMENT = "# color style: ";
+// Names longer than this, or with control characters, are not kept: the line must read
+// back as written.
+constexpr std::size_t LONGEST_KEPT_NAME = 200;
+
+bool keepable_name(const std::string& name) {
+    if (name.empty() || name.size() > LONGEST_KEPT_NAME) return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
 
 // The saved file is under a kilobyte; anything far larger is not a preferences file.
 constexpr long MAX_PREFERENCES_BYTES = 64 * 1024;
@@ -99,6 +113,11 @@ bool setting_value(const char* line, int32_t* value) {
 
 // Applies one complete line; reports a line whose key is not known.
 void apply_preference_line(const std::string& line) {
+    if (line.compare(0, std::strlen(COLOR_NAME_COMMENT), COLOR_NAME_COMMENT) == 0) {
+        const std::string name = line.substr(std::strlen(COLOR_NAME_COMMENT));
+        if (keepable_name(name)) color_style_name = name;
+        return;
+    }
     if (line.empty() || line[0] == '#') return;
     char key[LINE_BUFFER];
     const OptionKey* found = nullptr;
@@ -136,6 +155,7 @@ void set_default_options() {
     Options.upward_rotation = 1;
     Options.key_repeat = DEFAULT_KEY_REPEAT;
     Options.color_style = -1;
+    color_style_name.clear();
     Options.sound_style = -1;
     Options.piece_style = -1;
     Options.game_style = -1;
@@ -204,7 +224,10 @@ bool write_options(std::FILE* out, const OptionsRecord& o) {
     std::fprintf(out, "long_settle = %d\n", o.long_settle);
     std::fprintf(out, "# upward_rotation = 0 or 1\n");
     std::fprintf(out, "upward_rotation = %d\n", o.upward_rotation);
-    std::fprintf(out, "#\n");
+    if (desktop_preferences && keepable_name(color_style_name))
+        std::fprintf(out, "%s%s\n", COLOR_NAME_COMMENT, color_style_name.c_str());
+    else
+        std::fprintf(out, "#\n");
     std::fprintf(out, "color_style = %d\n", o.color_style);
     std::fprintf(out, "sound_style = %d\n", o.sound_style);
     std::fprintf(out, "piece_style = %d\n", o.piece_style);

@@ -30,6 +30,11 @@ struct OptionsRecord {
 };
 
 extern OptionsRecord Options;
+// The colour style last used, by name (empty when not known). A desktop's preferences
+// keep it beside the style's number, on the comment line before the style numbers (which
+// earlier versions pass over), so a style file added later does not move the choice onto
+// another style.
+extern std::string color_style_name;
 extern int32_t Score[2];
 extern int32_t gametype;
 // The window's enlargement from the command line (-x=N): 1 to 4, or 0 for the largest

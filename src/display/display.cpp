@@ -342,6 +342,45 @@ void erase_prompts(const PromptLines& at, const NoticePrompts& p, const SDL_Rect
     erase(p.go_on, at.y + 30);
 }
 
+// The widget layer's rows the prompt lines take, with the margin of their backing, kept
+// as they were before the lines were drawn: a desktop gives them back once the notice is
+// answered, so no part of a line is left cut at a board's edge (a replay's last picture
+// shows what the notice left).
+class PromptRows {
+public:
+    explicit PromptRows(const PromptLines& at) {
+        const int top = (at.offer_quit ? at.y : at.y + 30) - 4;
+        rows_ = make_rect(0, top, SCREEN_W, at.y + 30 + font_height(font) + 4 - top);
+        clip_to_screen(&rows_);
+        const SDL_PixelFormat* f = widget_layer->format;
+        kept_ = SDL_CreateRGBSurface(SDL_SWSURFACE, rows_.w, rows_.h, f->BitsPerPixel, f->Rmask,
+                                     f->Gmask, f->Bmask, f->Amask);
+        if (!kept_) return;
+        // The layer's key colour is skipped by a blit: the copy starts as that colour.
+        SDL_FillRect(kept_, nullptr, int_black);
+        SDL_Rect from = rows_;
+        SDL_BlitSurface(widget_layer, &from, kept_, nullptr);
+    }
+    ~PromptRows() { SDL_FreeSurface(kept_); }
+    PromptRows(const PromptRows&) = delete;
+    PromptRows& operator=(const PromptRows&) = delete;
+
+    // False when the rows could not be kept (no memory): the caller erases instead.
+    bool give_back() const {
+        if (!kept_ || rows_.h == 0) return false;
+        SDL_Rect to = rows_;
+        SDL_BlitSurface(kept_, nullptr, widget_layer, &to);
+        recompose(rows_);
+        SDL_Rect u = rows_;
+        checked_update(&u);
+        return true;
+    }
+
+private:
+    SDL_Rect rows_;
+    SDL_Surface* kept_ = nullptr;
+};
+
 // Waits for Start (1) or A (0); B with Control toggles full screen meanwhile. The prompts
 // follow the player from keyboard to pad and back.
 int notice_answer(const PromptLines& at, NoticePrompts& shown) {
@@ -392,6 +431,7 @@ int give_notice(const char* message, int offer_quit) {
     }
     // A message of several lines pushes the prompts down.
     const PromptLines prompts = {cx, std::max(top + 128, below_message + 8), offer_quit};
+    const PromptRows under_prompts(prompts);
     NoticePrompts shown = notice_prompts();
     draw_prompts(prompts, shown);
 
@@ -401,7 +441,8 @@ int give_notice(const char* message, int offer_quit) {
     set_key_repeat({0, 0});
     int answer = notice_answer(prompts, shown);
     set_key_repeat(callers);
-    // The next game redraws the board the notice stands on, not what reaches beyond it.
-    erase_prompts(prompts, shown, &board);
+    // The next game redraws the board the notice stands on, not what reaches beyond it;
+    // a desktop leaves no part of the lines at all.
+    if (!Platform.answered_notices_leave_nothing || !under_prompts.give_back()) erase_prompts(prompts, shown, &board);
     return answer;
 }

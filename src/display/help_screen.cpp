@@ -110,6 +110,8 @@ std::string menu_controls() {
 
 HelpPage draw_help() {
     const SDL_Rect outer = make_rect(kMargin, kMargin, SCREEN_W - 2 * kMargin, SCREEN_H - 2 * kMargin);
+    // Only flame stands around the page: nothing of the screen below peeks out at its edges.
+    fill_rect(widget_layer, make_rect(0, 0, SCREEN_W, SCREEN_H), int_black);
     draw_pre_bordered_rect(&outer, 2);
     const int left = outer.x + kInset, width = outer.w - 2 * kInset;
     int y = outer.y + kInset / 2;

@@ -14,6 +14,7 @@
 #include "display/color_style.h"
 #include "draw/piece_draw.h"
 #include "draw/gamescreen.h"
+#include "draw/viewer_note.h"
 
 namespace {
 
@@ -74,7 +75,12 @@ void draw_board_labels(SDL_Surface* s, int i, const int* level, const char* cons
 
     layout.score[i] = make_rect(border.x, 0, border.w, border.y);
     fill_rect(widget_layer, layout.score[i], int_black);
-    fill_rect(s, layout.score[i], int_black);
+    // On a desktop the strip shows the flame as the screen around it does: left black,
+    // the menu's demonstration showed its caption and score on rectangles of flame.
+    if (!Platform.flame_around_demo_score)
+        fill_rect(s, layout.score[i], int_black);
+    else
+        recompose(layout.score[i]);
     std::snprintf(text, sizeof text, "Level %d, Score:", level[i]);
     draw_string(text, color_blue, border.x, border.y, DS_BOTTOM | DS_ERASE);
     // A game shows the whole screen at the end; the demonstration does not, so it shows
@@ -250,6 +256,7 @@ void draw_background(SDL_Surface* s, int blockWidth, Grid* g, const int* level,
     draw_clock_box(s);
     draw_adjust_symbols(s, my_adj, their_adj);
     draw_next_boxes(s, b);
+    draw_viewer_note();
 
     checked_blit(flame_layer, nullptr, s, nullptr);
     checked_blit(widget_layer, nullptr, s, nullptr);
@@ -301,13 +308,23 @@ void empty_name_row(int i) {
 }
 }  // namespace
 
+constexpr int CAPTION_PLATE_MARGIN = 4;  // beside the caption's first and last letters
+
 void draw_board_caption(int i, const char* text, SDL_Color colour) {
     OBRIX_ASSERT(i == 0 || i == 1);
     if (layout.board_border[i].w == 0) return;
     empty_name_row(i);
     const SDL_Rect border = layout.board_border[i];
-    draw_string(text, colour, border.x + border.w / 2, border.y + border.h,
-                DS_CENTER | DS_UPDATE);
+    const int cx = border.x + border.w / 2, y = border.y + border.h;
+    // A caption stands on a plate of the texts' backing: an outline alone is lost when a
+    // red caption meets red flame.
+    if (Platform.captions_on_plate) {
+        const int w = text_width(font, text) + 2 * CAPTION_PLATE_MARGIN;
+        SDL_Rect plate = make_rect(cx - w / 2, y, w, std::min(font_height(font), SCREEN_H - y));
+        clip_to_screen(&plate);
+        fill_rect(widget_layer, plate, int_solid_black);
+    }
+    draw_string(text, colour, cx, y, DS_CENTER | DS_UPDATE);
 }
 
 void draw_board_name(int i) {

@@ -55,11 +55,14 @@ struct Series {
     LevelSeries record;
     const char* names[2];  // ours, and theirs made printable
     color_style* their_style = nullptr;
+    int clock = TWO_BOARD_CLOCK_SECONDS;  // what the last game's clock came to
 
-    void draw_screen(bool with_scores) {
+    // The boards; after a game, with the scores and the clock.
+    void draw_screen(bool after_a_game) {
         draw_background(screen, block_width(cs), grids, record.levels, record.h1, record.h2,
                         names);
-        if (!with_scores) return;
+        if (!after_a_game) return;
+        show_time_left(clock);
         draw_score(screen, 0);
         draw_score(screen, 1);
     }
@@ -68,7 +71,7 @@ struct Series {
     GameEnd play_one_game(uint32_t seed) {
         new_boards_from_seed(grids, record.levels, seed);
         draw_screen(false);
-        int clock = TWO_BOARD_CLOCK_SECONDS;
+        clock = TWO_BOARD_CLOCK_SECONDS;
         SocketPeer peer(conn, static_cast<size_t>(grids[1].w * grids[1].h));
         GameSetup game = chosen_game(cs, ps, ss, grids, record.levels, record.adjust);
         game.cs[1] = their_style;

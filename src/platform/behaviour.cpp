@@ -49,6 +49,10 @@ constexpr PlatformBehaviour behaviour(bool handheld) {
     b.waiting_screen_invites = desktop;
     b.server_prompt_hint = desktop;
     b.rebindable_controls = desktop;
+    b.flame_around_demo_score = desktop;
+    b.captions_on_plate = desktop;
+    b.answered_notices_leave_nothing = desktop;
+    b.high_scores_at_once = desktop;
     return b;
 }
 

@@ -30,14 +30,17 @@ struct PlatformBehaviour {
     bool wrapped_notices;        // a notice's text wrapped and kept on the screen
     bool notices_name_keys;      // a notice names the keys or the pad's buttons
     bool welcome_press_any_key;  // the welcome screen says "Press any key"
+    bool answered_notices_leave_nothing;  // an answered notice gives back what lay under it
 
     // ---- the game screen -----------------------------------------------------------------
     bool clock_in_its_box;           // the clock centred inside its box, grown to fit
     bool clock_stops_at_zero;        // else a game without a limit counts below 0:00
-    bool clock_kept_between_boards;  // the set's time left stays shown between boards
+    bool clock_kept_between_boards;  // the clock stays shown between boards and games
     bool set_summed_up;              // a set's last notice gives its results and level
     bool pause_when_window_left;     // a person's game pauses when the window is left
     bool outcome_sound_plays_out;    // a new game leaves the last outcome's sound playing
+    bool flame_around_demo_score;    // the strip above a board shows the flame, not black
+    bool captions_on_plate;          // captions under a board stand on a dark plate
 
     // ---- the menu ------------------------------------------------------------------------
     bool labelled_style_rows;       // the main menu's style rows say which list they open
@@ -45,6 +48,7 @@ struct PlatformBehaviour {
     bool menu_remembers_game_type;  // the menu opens on the last game type played
     bool sound_chosen_in_menu;      // the sound-style row turns sound on or off for good
     bool key_repeat_true_default;   // the key-repeat prompt names the real default
+    bool rebindable_controls;       // Special Options end with the Controls screen
 
     // ---- players and scores --------------------------------------------------------------
     bool second_player_on_free_name;  // the second chooser opens on a name not taken
@@ -52,12 +56,12 @@ struct PlatformBehaviour {
     bool new_names_checked;           // a name already in use is refused
     bool new_player_plays_at_once;    // else the chooser's list comes back
     bool high_scores_need_points;     // a marathon that scored nothing is not listed
+    bool high_scores_at_once;         // the table drops waiting input and shows at once
 
     // ---- network play --------------------------------------------------------------------
     bool asks_router;             // the server asks the home router to forward the port
     bool waiting_screen_invites;  // the waiting server lists what the client can type
     bool server_prompt_hint;      // the client's server prompt says what to type
-    bool rebindable_controls;     // Special Options end with the Controls screen
 };
 
 // The handheld's behaviour and the desktop's.

@@ -45,10 +45,12 @@ struct Table {
         draw_background(screen, block_width(cs), grids, levels, record1, record2, sides.name);
     }
 
-    // The screen after a two-board game, each board saying how it went.
+    // The screen after a two-board game, each board saying how it went and the clock
+    // what it came to.
     void show_finished_game(const int* levels, const int* record1, const int* record2,
-                            const int* adjust) const {
+                            const int* adjust, int clock) const {
         draw(levels, record1, record2);
+        show_time_left(clock);
         draw_score(screen, 0);
         draw_score(screen, 1);
         show_outcomes(adjust, 2);
@@ -67,16 +69,16 @@ struct Table {
     // Fresh boards from a seed taken from the clock, the screen drawn with both players'
     // records, then one untimed game on a two-minute clock with the chosen styles; a
     // computer on the second board takes a colour style drawn at random. Returns the
-    // loop's answer (-1 when abandoned).
-    int play_two_boards(int* levels, const int* record1, const int* record2,
-                        int* adjust) const {
+    // loop's answer (-1 when abandoned); `clock` keeps what the game's clock came to.
+    int play_two_boards(int* levels, const int* record1, const int* record2, int* adjust,
+                        int* clock) const {
         const uint32_t seed = static_cast<uint32_t>(wall_seconds());
         new_boards_from_seed(grids, levels, seed);
         draw(levels, record1, record2);
-        int clock = TWO_BOARD_CLOCK_SECONDS;
+        *clock = TWO_BOARD_CLOCK_SECONDS;
         GameSetup g = game(levels, adjust);
         if (sides.ai[1]) g.cs[1] = cs->style[FastRandom(static_cast<uint16_t>(cs->num_style))];
-        g.time_left = &clock;
+        g.time_left = clock;
         g.seed = seed;
         return event_loop(g);
     }
@@ -95,8 +97,7 @@ struct Table {
         if (r == -1) return r;
         history[slot] = adjust[0];
         draw(levels, history, nullptr);
-        // Between boards a desktop's clock box keeps the time the set has left.
-        if (Platform.clock_kept_between_boards) draw_clock_again(*clock);
+        show_time_left(*clock);
         draw_score(screen, 0);
         show_outcomes(adjust, 1);
         return r;
@@ -105,9 +106,9 @@ struct Table {
     // After each game of a series with a person in it: files the results, moves the
     // levels, shows them with both scores and asks whether to go on. True: the player
     // quits.
-    bool file_results_and_ask(LevelSeries& series) const {
+    bool file_results_and_ask(LevelSeries& series, int clock) const {
         series.file_results();
-        show_finished_game(series.levels, series.h1, series.h2, series.adjust);
+        show_finished_game(series.levels, series.h1, series.h2, series.adjust, clock);
         return give_notice(nullptr, 1) == 1;
     }
 };
@@ -191,6 +192,10 @@ GameSetup chosen_game(const color_styles* cs, const piece_styles* ps, const soun
     return game;
 }
 
+void show_time_left(int seconds) {
+    if (Platform.clock_kept_between_boards) draw_clock_again(seconds);
+}
+
 void show_outcomes(const int* adjust, int boards) {
     for (int i = 0; i < boards; ++i) draw_outcome(i, adjust[i]);
 }
@@ -260,14 +265,16 @@ void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid
                                              {nullptr, nullptr}, {KIND_PERSON, KIND_PERSON}}};
     LevelSeries series{{p1->level, p2->level}};
     for (;;) {
-        int r = table.play_two_boards(series.levels, series.h1, series.h2, series.adjust);
+        int clock;
+        int r = table.play_two_boards(series.levels, series.h1, series.h2, series.adjust, &clock);
         if (quit_requested()) return;
         if (r != -1) {
             table.draw(series.levels, series.h1, series.h2);
+            show_time_left(clock);
             show_outcomes(series.adjust, 2);
             delay_ms(1000);
         }
-        const bool quit = table.file_results_and_ask(series);
+        const bool quit = table.file_results_and_ask(series, clock);
         p1->level = series.levels[0];
         p2->level = series.levels[1];
         if (quit) return;
@@ -282,13 +289,14 @@ int play_SINGLE_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid
     for (;;) {
         // The computer starts every game at the person's level: only the person's moves.
         series.levels[1] = series.levels[0];
-        int r = table.play_two_boards(series.levels, series.h1, series.h2, series.adjust);
+        int clock;
+        int r = table.play_two_boards(series.levels, series.h1, series.h2, series.adjust, &clock);
         if (quit_requested()) return series.levels[0];
         if (r != -1) {
-            table.show_finished_game(series.levels, series.h1, series.h2, series.adjust);
+            table.show_finished_game(series.levels, series.h1, series.h2, series.adjust, clock);
             delay_ms(1000);
         }
-        if (table.file_results_and_ask(series)) return series.levels[0];
+        if (table.file_results_and_ask(series, clock)) return series.levels[0];
     }
 }
 
@@ -303,16 +311,24 @@ void play_AI_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* g
         // Drawn before the boards' seeding, so the level varies from game to game.
         const int level = Options.double_difficulty ? FastRandom(8) + 1 : FastRandom(16) + 2;
         int levels[2] = {level, level};
-        int r = table.play_two_boards(levels, tally[0], tally[1], adjust);
+        int clock;
+        int r = table.play_two_boards(levels, tally[0], tally[1], adjust, &clock);
         if (r == -1 || quit_requested()) return;
         for (int i = 0; i < 2; i++)
             if (adjust[i] >= RESULT_WON && adjust[i] <= RESULT_LOST) tally[i][adjust[i]]++;
-        table.show_finished_game(levels, tally[0], tally[1], adjust);
+        table.show_finished_game(levels, tally[0], tally[1], adjust, clock);
     }
 }
 
 void restore_choices(piece_styles* ps, color_styles* cs, sound_styles* ss) {
-    if (Options.color_style >= 0 && Options.color_style < cs->num_style)
+    // The colour style found by its remembered name wins over its number: a style file
+    // added since may have moved the others along.
+    const auto named = std::find_if(cs->style.begin(), cs->style.end(), [](const color_style* c) {
+        return !color_style_name.empty() && c->name == color_style_name;
+    });
+    if (named != cs->style.end())
+        cs->choice = static_cast<int>(named - cs->style.begin());
+    else if (Options.color_style >= 0 && Options.color_style < cs->num_style)
         cs->choice = Options.color_style;
     if (Options.piece_style >= 0 && Options.piece_style < ps->num_style)
         ps->choice = Options.piece_style;

@@ -41,6 +41,9 @@ struct LevelSeries {
     void file_results();
 };
 
+// Between games a desktop's Time Left box, drawn anew, shows what the last game's clock
+// came to; the handheld's stays empty.
+void show_time_left(int seconds);
 // Each of the first `boards` boards says in words how its game went (results as the
 // play loop gives them; none for an abandoned game).
 void show_outcomes(const int* adjust, int boards);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "controls/bindings.h"
 #include "core/bounded_file.h"
@@ -15,6 +17,7 @@
 #include "core/options.h"
 #include "core/utf8.h"
 #include "display/input.h"
+#include "draw/viewer_note.h"
 #include "flame/xflame.h"
 #include "journal/stream.h"
 #include "net/socket_io.h"
@@ -23,6 +26,7 @@
 #include "replay/event_record.h"
 #include "replay/game_options.h"
 #include "replay/recorder.h"
+#include "replay/viewer_keys.h"
 
 #ifndef OBRIX_VERSION
 #define OBRIX_VERSION "unknown"
@@ -60,6 +64,7 @@ struct Playback {
     bool paused = false;
     bool clock_read_since_poll = false;
     bool quit_given = false;  // unwinding: the last poll handed the run a quit
+    ViewerKeys keys;
 };
 Playback* active = nullptr;
 
@@ -81,11 +86,16 @@ void anchor_at(uint32_t journal_time) {
     active->anchored = true;
 }
 
-// The window's title says that a replay is shown, at which speed, and when it waits: the
-// picture is the recorded game's own.
-void title_viewer_state() {
+// The picture and the window's title say that a replay is shown, at which speed, and
+// when it waits.
+void show_viewer_state() {
+    char speed[32];
+    std::snprintf(speed, sizeof speed, "Replay x%d", active->speed);
+    std::vector<std::string> note = {speed};
+    if (active->paused) note.push_back("Paused");
+    set_viewer_note(note);
     char title[80];
-    std::snprintf(title, sizeof title, "Velmora Tumblor - Replay x%d%s", active->speed,
+    std::snprintf(title, sizeof title, "Velmora Tumblor - %s%s", speed,
                   active->paused ? " - Paused" : "");
     SDL_WM_SetCaption(title, nullptr);
 }
@@ -94,25 +104,21 @@ void title_viewer_state() {
 void serve_viewer() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-        if (ev.type == SDL_QUIT) {
-            active->stopped = active->window_closed = true;
-        } else if (ev.type == SDL_KEYDOWN) {
-            switch (ev.key.keysym.sym) {
-                case SDLK_SPACE:
-                case SDLK_p:  // as in a game
-                    active->paused = !active->paused;
-                    anchor_at(active->last_tick);
-                    title_viewer_state();
-                    break;
-                case SDLK_RIGHT:
-                    active->speed = active->speed >= FASTEST ? 1 : active->speed * 2;
-                    anchor_at(active->last_tick);
-                    log_line("replay", "Speed x%d\n", active->speed);
-                    title_viewer_state();
-                    break;
-                case SDLK_ESCAPE: active->stopped = true; break;
-                default: break;
-            }
+        if (ev.type == SDL_QUIT) active->stopped = active->window_closed = true;
+        switch (active->keys.take(ev)) {
+            case ViewerAction::pause:
+                active->paused = !active->paused;
+                anchor_at(active->last_tick);
+                show_viewer_state();
+                break;
+            case ViewerAction::faster:
+                active->speed = active->speed >= FASTEST ? 1 : active->speed * 2;
+                anchor_at(active->last_tick);
+                log_line("replay", "Speed x%d\n", active->speed);
+                show_viewer_state();
+                break;
+            case ViewerAction::stop: active->stopped = true; break;
+            case ViewerAction::none: break;
         }
     }
 }
@@ -522,14 +528,17 @@ PlaybackReport play_back_session(const Journal& j, PlaybackMode mode,
     set_flame_idle_hook(journal_flame_idle);
     set_game_end_observer(journal_game_end);
 
-    if (mode == PlaybackMode::screen) title_viewer_state();
+    if (mode == PlaybackMode::screen) show_viewer_state();
     // Verified, a game's rule steps only tell the peer, whose messages are in the journal.
     set_games_unwatched(mode == PlaybackMode::verify);
     session();
     set_games_unwatched(false);
     set_flame_idle_hook(flame_idle);
     if (mode == PlaybackMode::screen && !playback.stopped) wait_for_viewer();
-    if (mode == PlaybackMode::screen) SDL_WM_SetCaption("Velmora Tumblor", nullptr);
+    if (mode == PlaybackMode::screen) {
+        set_viewer_note({});
+        SDL_WM_SetCaption("Velmora Tumblor", nullptr);
+    }
 
     set_game_end_observer(nullptr);
     set_input_source(input);

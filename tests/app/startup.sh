@@ -37,6 +37,7 @@ grep -qx "sound_wanted = 1" "$home/.obrixrc" || fail "-q silenced later runs"
 grep -qx "bpp = 0" "$home/.obrixrc" || fail "-d=32 was saved"
 grep -qx "sound_style = -1" "$home/.obrixrc" || fail "a -q run changed the remembered sound style"
 grep -qx "key_repeat = 8" "$home/.obrixrc" || fail "default key_repeat not 8"
+grep -qx "# color style: Default Bright" "$home/.obrixrc" || fail "the colour style's name was not kept"
 
 # A folder holding a bad style of each kind beside the good ones: each bad one is named
 # and skipped, the game runs and exits cleanly, and a linked preferences file stays a link.

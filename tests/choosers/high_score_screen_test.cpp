@@ -97,11 +97,12 @@ TEST_F(HighScoreScreen, OtherOutcomes) {
     EXPECT_EQ(t.entry[0].score, 900);
     // Level 0 is a level like any other.
     EXPECT_EQ(check(0, 5, &t, {RETURN}), 1);
-    // A key waiting from the game is not typed: one more event is absorbed first.
+    // A key waiting from the game is not typed. A desktop shows the table at once, and
+    // the first key typed there is the name's; the handheld absorbs one more event first.
     SDL_Event pending = key_press(SDLK_x, KMOD_NONE, 'x');
     SDL_PushEvent(&pending);
     EXPECT_EQ(check(3, 1000, &t, typing("qAl") + std::vector<SDL_Event>{RETURN, RETURN}), 1);
-    EXPECT_EQ(t.entry[0].name, "Al");
+    EXPECT_EQ(t.entry[0].name, Platform.high_scores_at_once ? "qAl" : "Al");
     // A closed window keeps the score with what was typed.
     EXPECT_EQ(check(3, 950, &t, typing("Bo") + std::vector<SDL_Event>{quit_event()}), 1);
     EXPECT_EQ(t.entry[1].name, "Bo");

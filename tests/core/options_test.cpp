@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -202,6 +203,48 @@ TEST(Preferences, DamagedFilesNeverHangOrWrapAndKeepWhatIsReadable) {
         EXPECT_EQ(Options.flame, c.flame) << c.name;
     }
     std::filesystem::remove_all(rc);
+}
+
+// A desktop keeps the colour style's name on the comment line before the style numbers:
+// the file keeps its lines, an earlier version passes over the name and reads the number,
+// and a name that could not read back as written is not kept.
+TEST(Preferences, TheColourStylesNameRidesOnTheCommentLineBeforeTheNumbers) {
+    std::string with_name = kDefaultFile;
+    const std::string bare = "#\ncolor_style = -1\n";
+    with_name.replace(with_name.find(bare), bare.size(),
+                      "# color style: Marked Shapes\ncolor_style = 3\n");
+    struct Case {
+        bool desktop;
+        const char* name;
+        bool kept;
+    } cases[] = {
+        {true, "Marked Shapes", true},
+        {false, "Marked Shapes", false},  // the handheld writes its file as it always has
+        {true, "Two\nLines", false},
+        {true, "", false},
+    };
+    for (const Case& c : cases) {
+        use_desktop_preferences(c.desktop);
+        set_default_options();
+        color_style_name = c.name;
+        Options.color_style = 3;
+        Options.full_screen = 1;
+        const std::string text =
+            write_to_string([](std::FILE* out) { return write_options(out, Options); });
+        std::string expected = c.kept ? with_name : kDefaultFile;
+        if (!c.kept) expected.replace(expected.find("color_style = -1"), 16, "color_style = 3");
+        EXPECT_EQ(text, expected) << c.name;
+        color_style_name = "stale";
+        const std::string log = load_from(text);
+        EXPECT_EQ(log.find("Unable"), std::string::npos) << log;
+        EXPECT_EQ(Options.color_style, 3);
+        EXPECT_EQ(color_style_name, c.kept ? c.name : "") << c.name;
+    }
+    use_desktop_preferences(false);
+    // Read by the rules that know no names, the line is a comment and the number stands.
+    EXPECT_EQ(std::count(with_name.begin(), with_name.end(), '\n'),
+              std::count(kDefaultFile, kDefaultFile + std::strlen(kDefaultFile), '\n'));
+    EXPECT_EQ(with_name[with_name.find("# color style:")], '#');
 }
 
 TEST(CommandLine, OptionsApplyInOrder) {

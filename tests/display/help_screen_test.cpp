@@ -30,6 +30,19 @@ TEST_F(Help, TheTextEndsAboveTheWayOut) {
     EXPECT_LE(page.footer_top + 20, SCREEN_H);
 }
 
+// The page covers what it is called over: whatever stood outside its frame (the menu's
+// demonstration caption at the bottom of the screen) gives way to the flame.
+TEST_F(Help, NothingBelowPeeksOutAroundThePage) {
+    SDL_Rect bottom = make_rect(0, SCREEN_H - 12, SCREEN_W, 12);
+    SDL_FillRect(widget_layer, &bottom, int_white);
+    draw_help();
+    int shown = 0;
+    for (int y = bottom.y; y < SCREEN_H; ++y)
+        for (int x = 0; x < SCREEN_W; ++x) shown += pixel_at(screen, x, y) == int_white;
+    EXPECT_EQ(shown, 0);
+    SDL_FillRect(widget_layer, nullptr, int_black);
+}
+
 TEST_F(Help, AnyPressPutsBackThePictureItCovered) {
     const SDL_Event presses[] = {key_press(SDLK_x), key_press(SDLK_ESCAPE), joy_button(BUTTON_A, true),
                                  mouse_press(5, 5)};

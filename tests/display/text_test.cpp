@@ -250,20 +250,73 @@ TEST_F(GiveNotice, KeyboardDoesNotRepeatWhileShown) {
     SDL_EnableKeyRepeat(0, 0);
 }
 
+// The widget layer as the notice shows it, taken while it waits for its answer.
+std::vector<Uint32> shown_while_waiting;
+void keep_the_shown_layer_then_answer(uint32_t ms) {
+    shown_while_waiting.clear();
+    for (int y = 0; y < SCREEN_H; ++y)
+        for (int x = 0; x < SCREEN_W; ++x)
+            shown_while_waiting.push_back(pixel_at(widget_layer, x, y));
+    deliver_later(ms);
+}
+// Ink of the layer as it was shown, in the rectangle from (x0, y0) to (x1, y1).
+bool shown_ink(int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (shown_while_waiting[y * SCREEN_W + x] != int_black) return true;
+    return false;
+}
+
 TEST_F(GiveNotice, DrawsTheLinesCentredOnTheFirstBoard) {
+    set_clock_hooks({nullptr, keep_the_shown_layer_then_answer, nullptr});
     later = {joy_button(BUTTON_A, true)};
     give_notice("", 0);
     int cx = 200;
-    EXPECT_FALSE(any_ink(widget_layer, 0, 0, SCREEN_W, 40 + 158));      // no message, no quit line
-    EXPECT_TRUE(any_ink(widget_layer, cx - 80, 40 + 158, cx + 80, 40 + 185));
-    Box b = changed_box(widget_layer, int_black);
-    EXPECT_LE(std::abs((b.x0 + b.x1) / 2 - cx), 3);
+    EXPECT_FALSE(shown_ink(0, 0, SCREEN_W, 40 + 158));  // no message, no quit line
+    EXPECT_TRUE(shown_ink(cx - 80, 40 + 158, cx + 80, 40 + 185));
+    int x0 = SCREEN_W, x1 = -1;
+    for (int y = 0; y < SCREEN_H; ++y)
+        for (int x = 0; x < SCREEN_W; ++x)
+            if (shown_while_waiting[y * SCREEN_W + x] != int_black) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+            }
+    EXPECT_LE(std::abs((x0 + x1) / 2 - cx), 3);
 
     SetUp();
+    set_clock_hooks({nullptr, keep_the_shown_layer_then_answer, nullptr});
     later = {joy_button(BUTTON_A, true)};
     give_notice("Round over", 1);
-    EXPECT_TRUE(any_ink(widget_layer, cx - 80, 40 + 64, cx + 80, 40 + 90));
-    EXPECT_TRUE(any_ink(widget_layer, cx - 80, 40 + 128, cx + 80, 40 + 155));
+    EXPECT_TRUE(shown_ink(cx - 80, 40 + 64, cx + 80, 40 + 90));
+    EXPECT_TRUE(shown_ink(cx - 80, 40 + 128, cx + 80, 40 + 155));
+}
+
+// Once answered, a desktop's prompts leave the layer under them as it was, inside the
+// board and beyond it: no part of a line stays cut at the board's edge (as a replay's last
+// picture would show it). The message stays, as the next screen replaces it.
+TEST_F(GiveNotice, AnsweredPromptsLeaveNothingOfTheirLines) {
+    if (!Platform.answered_notices_leave_nothing)
+        GTEST_SKIP() << "the handheld's next screen replaces its notice";
+    layout.board[0] = {16, 40, 200, 400};
+    SDL_Rect board = layout.board[0];
+    SDL_FillRect(widget_layer, &board, int_solid_black);
+    std::vector<Uint32> before;
+    for (int y = 0; y < SCREEN_H; ++y)
+        for (int x = 0; x < SCREEN_W; ++x) before.push_back(pixel_at(widget_layer, x, y));
+    set_clock_hooks({nullptr, keep_the_shown_layer_then_answer, nullptr});
+    later = {joy_button(BUTTON_A, true)};
+    give_notice("Round over", 1);
+    ASSERT_TRUE(shown_ink(0, 40 + 128, SCREEN_W, SCREEN_H)) << "the prompts were shown";
+    int left = 0;
+    for (int y = 40 + 100; y < SCREEN_H; ++y)
+        for (int x = 0; x < SCREEN_W; ++x)
+            left += pixel_at(widget_layer, x, y) != before[y * SCREEN_W + x];
+    EXPECT_EQ(left, 0);
+    int message = 0;
+    for (int y = 40 + 64; y < 40 + 90; ++y)
+        for (int x = 0; x < SCREEN_W; ++x)
+            message += pixel_at(widget_layer, x, y) != before[y * SCREEN_W + x];
+    EXPECT_GT(message, 0) << "the message stays";
 }
 
 // A first board at the screen's left edge is narrower than a desktop's prompts: they move
@@ -328,7 +381,7 @@ TEST_F(GiveNotice, PromptsNameTheKeysThePlayerBound) {
 
 // A player who turns from the keyboard to a pad (or back) while a notice waits sees the
 // prompt change, with nothing of the old one left; once answered, nothing of the prompts
-// is left beyond the board, which the next game redraws.
+// is left.
 Box box_before_answer;
 void deliver_later_seeing_the_prompt(uint32_t ms) {
     if (later.size() == 1) box_before_answer = changed_box(widget_layer, int_black);
@@ -360,8 +413,7 @@ TEST_F(GiveNotice, PromptsFollowThePlayerToAnotherDevice) {
             std::max(text_width(font, c.quit_shown_last), text_width(font, c.shown_last));
         EXPECT_LE(std::abs((b.x1 - b.x0 + 1) - widest), 6) << c.shown_last;
         const Box after = changed_box(widget_layer, int_black);
-        EXPECT_GE(after.x0, layout.board[0].x) << c.shown_last;
-        EXPECT_LT(after.x1, layout.board[0].x + layout.board[0].w) << c.shown_last;
+        EXPECT_EQ(after.x1, -1) << c.shown_last << ": nothing of the prompts is left";
     }
     start_game_keys(0, 15);
     read_joysticks_as_gamepads(false);

@@ -15,6 +15,7 @@
 #include "display/color_style.h"
 #include "draw/gamescreen.h"
 #include "platform/behaviour.h"
+#include "draw/viewer_note.h"
 
 namespace {
 
@@ -81,6 +82,30 @@ bool slot_empty(const SDL_Rect& slot) {
     return !any_ink(widget_layer, slot.x, slot.y, slot.x + slot.w, slot.y + slot.h, int_black);
 }
 
+// The replay viewer's note: the whole widget layer, and how a note changed it.
+std::vector<Uint32> widgets() {
+    std::vector<Uint32> px;
+    for (int y = 0; y < SCREEN_H; ++y)
+        for (int x = 0; x < SCREEN_W; ++x) px.push_back(pixel_at(widget_layer, x, y));
+    return px;
+}
+// Rows of the column with ink in the widget layer; the count of changed pixels
+// outside the column.
+void note_change(const std::vector<Uint32>& before, int* inked_rows, int* outside) {
+    const SDL_Rect c = viewer_note_column();
+    *inked_rows = *outside = 0;
+    for (int y = 0; y < SCREEN_H; ++y) {
+        bool inked = false;
+        for (int x = 0; x < SCREEN_W; ++x) {
+            const bool changed = pixel_at(widget_layer, x, y) != before[y * SCREEN_W + x];
+            const bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+            if (changed && !inside) ++*outside;
+            if (changed && inside) inked = true;
+        }
+        *inked_rows += inked;
+    }
+}
+
 class GameScreen : public testing::Test {
 protected:
     Grid g[2] = {};
@@ -99,6 +124,7 @@ protected:
         SDL_FillRect(screen, nullptr, int_black);
     }
     void TearDown() override {
+        set_viewer_note({});
         gametype = GAME_SINGLE;
         layout = Layout{};
         SDL_FillRect(widget_layer, nullptr, int_black);
@@ -280,6 +306,67 @@ TEST_F(GameScreen, ScoreStandsOnTheFramesTopRightCorner) {
     EXPECT_EQ(pixel_at(widget_layer, 563 - text->w, 77), int_grey);
     SDL_FreeSurface(text);
     Score[1] = 0;
+}
+
+// The flame in one colour, whatever the layer holds, until the object goes.
+class GreenFlame {
+public:
+    GreenFlame() { set({10, 200, 30, 0}); }
+    ~GreenFlame() { set({0, 0, 0, 0}); }
+    static bool shows_at(int x, int y) {
+        Uint8 r, g, b;
+        rgb_at(screen, x, y, &r, &g, &b);
+        return r == 10 && g == 200 && b == 30;
+    }
+
+private:
+    static void set(SDL_Color c) { SDL_SetColors(flame_layer, &c, int_solid_black & 0xff, 1); }
+};
+
+// Where the widget layer lets the flame through, the screen shows it: the strip above a
+// demonstration board is no black band with its texts on rectangles of flame.
+TEST_F(GameScreen, TheStripAboveADemonstrationBoardShowsTheFlameAroundItsTexts) {
+    if (!Platform.flame_around_demo_score) GTEST_SKIP() << "the handheld keeps the original screens";
+    const GreenFlame flame;
+    SDL_FillRect(screen, nullptr, int_black);
+    draw(GAME_DEMO);
+    Score[0] = 168;
+    draw_score(screen, 0);
+    Score[0] = 0;
+    const SDL_Rect border = layout.board_border[0];
+    int hidden = 0, inked = 0;
+    for (int y = 0; y < border.y; ++y)
+        for (int x = border.x; x < border.x + border.w; ++x) {
+            if (pixel_at(widget_layer, x, y) != int_black)
+                ++inked;
+            else if (!GreenFlame::shows_at(x, y))
+                ++hidden;
+        }
+    EXPECT_GT(inked, 0) << "the caption and the score are drawn";
+    EXPECT_EQ(hidden, 0) << "pixels of the strip that hide the flame";
+}
+
+// A caption over the flame stands on a plate of the texts' dark backing: no flame shows
+// between its letters, while the rest of the row keeps the flame.
+TEST_F(GameScreen, ACaptionStandsOnAPlateOverTheFlame) {
+    if (!Platform.captions_on_plate) GTEST_SKIP() << "the handheld keeps the original screens";
+    const GreenFlame flame;
+    draw(GAME_TWO_PLAYERS);
+    for (int i = 0; i < 2; ++i) {
+        const char* text = i == 0 ? "Attack!" : "Blanked!";
+        draw_board_caption(i, text, color_red);
+        const SDL_Rect border = layout.board_border[i];
+        const int w = text_width(text), h = text_height(text);
+        const int x0 = border.x + border.w / 2 - w / 2, y0 = border.y + border.h;
+        int flame_shown = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) flame_shown += GreenFlame::shows_at(x, y);
+        EXPECT_EQ(flame_shown, 0) << text;
+        EXPECT_TRUE(GreenFlame::shows_at(border.x + 2, y0 + h / 2)) << text;
+        // The name comes back without the plate.
+        draw_board_name(i);
+        EXPECT_TRUE(GreenFlame::shows_at(x0, y0 + h / 2)) << names[i];
+    }
 }
 
 TEST_F(GameScreen, PauseKeepsTheBoardsInTheWidgetLayerAndGivesThemBack) {
@@ -514,6 +601,64 @@ void save_symbol(const std::string& dir, const char* name, int h) {
     SDL_FillRect(s, nullptr, 0x00ff00);
     SDL_SaveBMP(s, (dir + "/graphics/" + name).c_str());
     SDL_FreeSurface(s);
+}
+
+// Under the pause box, beside a single board or between two, never over a frame: a
+// second line for "Paused", a long line shortened to the column.
+TEST_F(GameScreen, AViewersNoteStandsInTheFreeColumnUnderThePauseBox) {
+    for (int type : {GAME_SINGLE, GAME_TWO_PLAYERS, GAME_AI_VS_AI}) {
+        set_viewer_note({});
+        SetUp();
+        draw(type);
+        const SDL_Rect c = viewer_note_column();
+        const SDL_Rect p = layout.pause_box, b0 = layout.board_border[0];
+        ASSERT_GT(c.w, 0) << type;
+        EXPECT_GT(c.y, p.y + p.h) << type;
+        EXPECT_EQ(c.y + c.h, SCREEN_H) << type;
+        if (type == GAME_SINGLE) {
+            EXPECT_EQ(c.x, 0);
+            EXPECT_EQ(c.x + c.w, b0.x);
+        } else {
+            EXPECT_EQ(c.x, b0.x + b0.w) << type;
+            EXPECT_EQ(c.x + c.w, layout.board_border[1].x) << type;
+        }
+        const std::vector<Uint32> before = widgets();
+        int one_line = 0, two_lines = 0, long_line = 0, outside = 0;
+        set_viewer_note({"Replay x8"});
+        note_change(before, &one_line, &outside);
+        EXPECT_EQ(outside, 0) << type;
+        set_viewer_note({"Replay x8", "Paused"});
+        note_change(before, &two_lines, &outside);
+        EXPECT_EQ(outside, 0) << type;
+        EXPECT_GT(two_lines, one_line + one_line / 2) << type;
+        set_viewer_note({"Replay x8 of a game with a title far too long for the column"});
+        note_change(before, &long_line, &outside);
+        EXPECT_EQ(outside, 0) << type;
+        EXPECT_GT(long_line, 0) << type;
+    }
+}
+
+// The screen drawn anew for the next game keeps the note; taken away, it leaves the
+// column as it was.
+TEST_F(GameScreen, AViewersNoteComesBackWithTheScreenAndGoesWhenTakenAway) {
+    draw(GAME_TWO_PLAYERS);
+    const std::vector<Uint32> bare = widgets();
+    set_viewer_note({"Replay x2", "Paused"});
+    const std::vector<Uint32> noted = widgets();
+    ASSERT_NE(noted, bare);
+    draw(GAME_TWO_PLAYERS);
+    EXPECT_EQ(widgets(), noted);
+    set_viewer_note({});
+    EXPECT_EQ(widgets(), bare);
+}
+
+// The menu's demonstration lays out no pause box: no note there.
+TEST_F(GameScreen, TheMenusDemonstrationHasNoPlaceForAViewersNote) {
+    draw(GAME_DEMO);
+    const std::vector<Uint32> before = widgets();
+    set_viewer_note({"Replay x1"});
+    EXPECT_EQ(viewer_note_column().w, 0);
+    EXPECT_EQ(widgets(), before);
 }
 
 TEST(AdjustSymbols, LoadedWithABlackColourKey) {

@@ -16,6 +16,7 @@
 #include "display/input.h"
 #include "netplay/network_game.h"
 #include "core/options.h"
+#include "platform/behaviour.h"
 #include "play/play.h"
 #include "support.h"
 #include "display/color_style.h"
@@ -280,8 +281,14 @@ TEST_F(NetworkGame, ServerPlaysOneGameAgainstTheClient) {
     });
     peer.steps.push_back({[&] { return seen(true).after_result.size() >= 2; },
                           [&] { push_button(BUTTON_START, true); }});  // the server's player stops
+    // At the decision a desktop's Time Left box shows what the game's clock came to.
+    static bool clock_shown;
+    clock_shown = false;
+    set_notice_observer([](const char*, int) { clock_shown = clock_box_shows_digits(); });
 
     EXPECT_EQ(play(true), 3);
+    set_notice_observer(nullptr);
+    EXPECT_EQ(clock_shown, Platform.clock_kept_between_boards);
     GameStream s = seen(true);
     EXPECT_EQ(s.result, RESULT_NEUTRAL) << "ours follows from the peer's loss";
     ASSERT_EQ(s.after_result.size(), 3u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "core/rules.h"
@@ -80,30 +81,6 @@ TEST_F(Drivers, SoloSetsOfThreeMoveTheLevel) {
         EXPECT_EQ(notices, expected) << c.last_message;
         for (Grid& g : grids) release_grid(&g);
     }
-}
-
-// Between boards the Time Left box shows what the set has left (the board redrawn around
-// it, with its outcome, must not leave it empty).
-TEST_F(Drivers, TheClockStaysShownBetweenBoards) {
-    if (!Platform.clock_kept_between_boards)
-        GTEST_SKIP() << "the handheld keeps the original screens";
-    prepare(GAME_SINGLE, 0, 0);
-    static bool clock_inked;
-    clock_inked = false;
-    set_notice_observer([](const char*, int) {
-        const SDL_Rect c = layout.clock;
-        for (int y = c.y; y < c.y + c.h; ++y)
-            for (int x = c.x; x < c.x + c.w; ++x) {
-                Uint8 r, g, b;
-                rgb_at(widget_layer, x, y, &r, &g, &b);
-                if (b > 200 && r < b) clock_inked = true;  // the clock's blue digits
-            }
-    });
-    person player{"Tester", 2};
-    at(100, BUTTON_P1_WINS, false);
-    at(1100, BUTTON_START, true);
-    play_SINGLE(&colors, &pieces, &sounds, grids, &player);
-    EXPECT_TRUE(clock_inked);
 }
 
 // The clock leaps to the last second of the set; the board is then cleared with 0 s left.
@@ -217,6 +194,48 @@ void note_fall_delays(FallDelays* seen) {
     if (seen->empty() || seen->back() != now) seen->push_back(now);
 }
 }  // namespace
+
+// Between boards the Time Left box shows what the clock came to (the screen redrawn
+// around it, with the outcomes, must not leave it empty), in every game type that waits
+// there for the player.
+TEST_F(Drivers, TheClockStaysShownBetweenBoards) {
+    if (!Platform.clock_kept_between_boards)
+        GTEST_SKIP() << "the handheld keeps the original screens";
+    static bool clock_inked;
+    const std::function<void()> runs[] = {
+        [this] {
+            person player{"Tester", 2};
+            play_SINGLE(&colors, &pieces, &sounds, grids, &player);
+        },
+        [this] {
+            person player{"Tester", 2};
+            play_MARATHON(&colors, &pieces, &sounds, grids, &player);
+        },
+        [this] {
+            person one{"One", 2}, two{"Two", 2};
+            play_TWO_PLAYERS(&colors, &pieces, &sounds, grids, &one, &two);
+        },
+        [this] {
+            person player{"Tester", 2};
+            AI_Player computer = idle_player("Idle");
+            play_SINGLE_VS_AI(&colors, &pieces, &sounds, grids, &player, &computer);
+        },
+    };
+    const int types[] = {GAME_SINGLE, GAME_MARATHON, GAME_TWO_PLAYERS, GAME_SINGLE_VS_AI};
+    for (int k = 0; k < 4; ++k) {
+        if (k > 0) {  // a fresh script and clock for each game type
+            TearDown();
+            SetUp();
+        }
+        prepare(types[k], 0, 0);
+        clock_inked = false;
+        set_notice_observer([](const char*, int) { clock_inked = clock_box_shows_digits(); });
+        at(100, BUTTON_P1_WINS, false);
+        at(1600, BUTTON_START, true);
+        runs[k]();
+        EXPECT_TRUE(clock_inked) << "game type " << types[k];
+    }
+}
 
 // The person wins three games and moves up; the computer, left behind by the results,
 // still starts the next game at the person's new level.
@@ -347,6 +366,40 @@ TEST(RestoreChoices, OnlyValidRememberedValuesAreTaken) {
     Options.game_style = 5;
     restore_choices(&ps, &cs, &ss);
     EXPECT_EQ(gametype, GAME_AI_VS_AI);
+}
+
+// A colour style remembered by name is found wherever the list now has it; a name not
+// found, or none, leaves the number to decide as before.
+TEST(RestoreChoices, AColourStyleRememberedByNameSurvivesAnAddedStyle) {
+    KeepOptions keep;
+    struct Case {
+        std::vector<std::string> now;
+        const char* remembered;
+        int expected;
+    } cases[] = {
+        {{"Default Bright", "Jewels", "Pastel Soft"}, "Jewels", 1},
+        {{"Default Bright", "Jewels", "Marked Shapes", "Pastel Soft"}, "Pastel Soft", 3},
+        {{"Default Bright", "Jewels", "Marked Shapes", "Pastel Soft"}, "Gone Away", 2},
+        {{"Default Bright", "Jewels", "Marked Shapes", "Pastel Soft"}, "", 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<color_style> styles(c.now.size());
+        color_styles cs;
+        for (size_t i = 0; i < c.now.size(); ++i) {
+            styles[i].name = c.now[i];
+            cs.style.push_back(&styles[i]);
+        }
+        cs.num_style = static_cast<int>(cs.style.size());
+        piece_styles ps;
+        sound_styles ss;
+        ps.num_style = ss.num_style = 1;
+        set_default_options();
+        Options.color_style = 2;  // the number saved before the style was added
+        color_style_name = c.remembered;
+        restore_choices(&ps, &cs, &ss);
+        EXPECT_EQ(cs.choice, c.expected) << c.remembered;
+    }
+    color_style_name.clear();
 }
 
 TEST(RestoreChoices, ARememberedStyleLiesBelowTheNumberOfStyles) {

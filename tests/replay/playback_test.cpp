@@ -18,10 +18,12 @@
 #include "core/clock.h"
 #include "core/options.h"
 #include "display/display.h"
+#include "draw/viewer_note.h"
 #include "flame/xflame.h"
 #include "journal/stream.h"
 #include "journal/varint.h"
 #include "net/socket_io.h"
+#include "play/play.h"
 #include "playback_fixture.h"
 #include "replay/game_options.h"
 #include "replay/recorder.h"
@@ -475,3 +477,52 @@ TEST_F(Playback, AHeadlessPlaybackEndsWhenTheProgramIsAskedToEnd) {
     const std::string output = read_text_file(dir.file("output"));
     EXPECT_NE(output.find("stopped before the end"), std::string::npos) << output;
 }
+
+namespace {
+
+// On screen the picture says that a replay is shown and at which speed, from the first
+// game on, as the window's title does; both go back when the playback ends.
+std::vector<Uint32> note_pixels() {
+    const SDL_Rect c = viewer_note_column();
+    std::vector<Uint32> px;
+    for (int y = c.y; y < c.y + c.h; ++y)
+        for (int x = c.x; x < c.x + c.w; ++x) px.push_back(pixel_at(widget_layer, x, y));
+    return px;
+}
+std::vector<Uint32> noted_at_start;
+std::string title_at_start;
+
+TEST_F(Playback, OnScreenThePictureSaysItIsAReplayAndItsSpeed) {
+    noted_at_start.clear();
+    set_game_start_observer([](const GameSetup&) {
+        noted_at_start = note_pixels();
+        char* title = nullptr;
+        SDL_WM_GetCaption(&title, nullptr);
+        title_at_start = title ? title : "";
+        SDL_Event stop = key_press(SDLK_ESCAPE);
+        SDL_PushEvent(&stop);
+    });
+    reset_input();
+    for (int i = 0; i < 3; ++i) {  // from 1 to 8 times as fast
+        SDL_Event press = key_press(SDLK_RIGHT), release = key_event(SDLK_RIGHT, false);
+        SDL_PushEvent(&press);
+        SDL_PushEvent(&release);
+    }
+    testing::internal::CaptureStdout();
+    const PlaybackReport report = play_back(golden("two-players"), world(), PlaybackMode::screen);
+    testing::internal::GetCapturedStdout();
+    set_game_start_observer(nullptr);
+    EXPECT_TRUE(report.stopped);
+    EXPECT_EQ(title_at_start, "Velmora Tumblor - Replay x8");
+    const std::vector<Uint32> after = note_pixels();
+    ASSERT_FALSE(after.empty());
+    EXPECT_NE(noted_at_start, after) << "the note is gone after the playback";
+    set_viewer_note({"Replay x8"});
+    EXPECT_EQ(noted_at_start, note_pixels()) << "the note read \"Replay x8\"";
+    set_viewer_note({});
+    char* title = nullptr;
+    SDL_WM_GetCaption(&title, nullptr);
+    EXPECT_STREQ(title, "Velmora Tumblor");
+}
+
+}  // namespace

@@ -78,6 +78,17 @@ void rgb_at(SDL_Surface* s, int x, int y, Uint8* r, Uint8* g, Uint8* b) {
     SDL_GetRGB(pixel_at(s, x, y), s->format, r, g, b);
 }
 
+bool clock_box_shows_digits() {
+    const SDL_Rect c = layout.clock;
+    for (int y = c.y; y < c.y + c.h; ++y)
+        for (int x = c.x; x < c.x + c.w; ++x) {
+            Uint8 r, g, b;
+            rgb_at(widget_layer, x, y, &r, &g, &b);
+            if (b > 200 && r < b) return true;  // the clock's blue digits
+        }
+    return false;
+}
+
 TempDir::TempDir() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/obrix-test-XXXXXX";

@@ -68,6 +68,8 @@ Uint32 pixel_at(SDL_Surface* surface, int x, int y);
 
 // Pixel of `surface` at (x, y) as RGB.
 void rgb_at(SDL_Surface* surface, int x, int y, Uint8* r, Uint8* g, Uint8* b);
+// The game screen's clock box holds the clock's blue digits (in the widget layer).
+bool clock_box_shows_digits();
 
 // The text of the file at `path` with its line breaks as spaces, so a phrase of prose may
 // be found wherever it wraps; empty when the file cannot be read.
