@@ -33,7 +33,8 @@ constexpr int kHeatWidth = 320, kHeatStrideExp = 9, kHeatHeight = 240;
 // A 320 x 240 heat grid (as behind a 640 x 480 screen) where the fire has risen.
 struct RisenFire {
     std::vector<int> heat, shown;
-    RisenFire() : heat(static_cast<std::size_t>(kHeatHeight) << kHeatStrideExp), shown(heat.size()) {
+    RisenFire()
+        : heat(static_cast<std::size_t>(kHeatHeight) << kHeatStrideExp), shown(heat.size()) {
         SeedRandom(0);
         XFSetRandomFlameBase(heat.data(), kHeatWidth, kHeatStrideExp, kHeatHeight);
         for (int i = 0; i < 200; ++i) step();

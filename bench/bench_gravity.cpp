@@ -20,7 +20,8 @@ Grid busy_board() {
         int hole = y % 3 == 0 ? -1 : FastRandom(W);
         for (int x = 0; x < W; x++) {
             if (x == hole) continue;
-            uint8_t c = y >= H - 2 ? uint8_t{CELL_GARBAGE} : static_cast<uint8_t>(2 + FastRandom(5));
+            uint8_t c =
+                y >= H - 2 ? uint8_t{CELL_GARBAGE} : static_cast<uint8_t>(2 + FastRandom(5));
             set_contents(&g, x, y, c);
             set_fall(&g, x, y, FALL_RESTING);
         }

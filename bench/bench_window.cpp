@@ -6,11 +6,13 @@
 
 static void BM_ScaledUpdate(benchmark::State& state) {
     const int factor = static_cast<int>(state.range(0));
-    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, PICTURE_W, PICTURE_H, 32, 0, 0, 0, 0);
-    SDL_Surface* display = SDL_CreateRGBSurface(SDL_SWSURFACE, PICTURE_W * factor,
-                                                PICTURE_H * factor, 32, 0, 0, 0, 0);
+    SDL_Surface* picture =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, PICTURE_W, PICTURE_H, 32, 0, 0, 0, 0);
+    SDL_Surface* display =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, PICTURE_W * factor, PICTURE_H * factor, 32, 0, 0, 0, 0);
     auto* pixels = static_cast<Uint32*>(picture->pixels);
-    for (int i = 0; i < PICTURE_W * PICTURE_H; ++i) pixels[i] = static_cast<Uint32>(i * 2654435761u);
+    for (int i = 0; i < PICTURE_W * PICTURE_H; ++i)
+        pixels[i] = static_cast<Uint32>(i * 2654435761u);
     const SDL_Rect all = {0, 0, PICTURE_W, PICTURE_H};
     for (auto _ : state) {
         scale_rect(picture, all, display, factor, 0, 0);

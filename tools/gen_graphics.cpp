@@ -35,8 +35,8 @@ int failures = 0;
 
 // Renders with 4x4 supersampling and saves a 24-bit BMP.
 void save(const std::string& name, int w, int h, const Shader& shade, bool supersample = true) {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0x00FF0000, 0x0000FF00,
-                                          0x000000FF, 0);
+    SDL_Surface* s =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
     if (!s) {
         std::fprintf(stderr, "gen_graphics: cannot create %dx%d surface: %s\n", w, h,
                      SDL_GetError());
@@ -54,8 +54,8 @@ void save(const std::string& name, int w, int h, const Shader& shade, bool super
                     sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
                 }
             sum = scale(sum, 1.0f / (n * n));
-            Uint32 pixel = SDL_MapRGB(s->format, clamp_byte(sum.r), clamp_byte(sum.g),
-                                      clamp_byte(sum.b));
+            Uint32 pixel =
+                SDL_MapRGB(s->format, clamp_byte(sum.r), clamp_byte(sum.g), clamp_byte(sum.b));
             Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 3;
             p[0] = pixel & 0xFF;
             p[1] = (pixel >> 8) & 0xFF;
@@ -159,15 +159,17 @@ float luminance(Rgb c) {
 bool in_mark(int index, float x, float y) {
     const float c = TILE / 2.0f, nx = x - c, ny = y - c;
     switch (index) {
-        case 2: return in_circle(x, y, c, c, 4.0f);                                // dot
-        case 3: return std::fabs(nx) <= 3.5f && std::fabs(ny) <= 3.5f;            // square
+        case 2: return in_circle(x, y, c, c, 4.0f);                     // dot
+        case 3: return std::fabs(nx) <= 3.5f && std::fabs(ny) <= 3.5f;  // square
         case 4: return in_triangle(x, y, c, c - 4.5f, c - 5.0f, c + 4.0f, c + 5.0f, c + 4.0f);
-        case 5: return std::fabs(nx) + std::fabs(ny) <= 5.0f;                      // diamond
-        case 6: return (std::fabs(nx) <= 1.3f && std::fabs(ny) <= 5.0f) ||         // plus
-                       (std::fabs(ny) <= 1.3f && std::fabs(nx) <= 5.0f);
-        case 7: return seg_dist(x, y, c - 4.0f, c - 4.0f, c + 4.0f, c + 4.0f) <= 1.3f ||  // cross
-                       seg_dist(x, y, c + 4.0f, c - 4.0f, c - 4.0f, c + 4.0f) <= 1.3f;
-        case 8: return dist(x, y, c, c) <= 4.8f && dist(x, y, c, c) >= 2.6f;     // ring
+        case 5: return std::fabs(nx) + std::fabs(ny) <= 5.0f;  // diamond
+        case 6:
+            return (std::fabs(nx) <= 1.3f && std::fabs(ny) <= 5.0f) ||  // plus
+                   (std::fabs(ny) <= 1.3f && std::fabs(nx) <= 5.0f);
+        case 7:
+            return seg_dist(x, y, c - 4.0f, c - 4.0f, c + 4.0f, c + 4.0f) <= 1.3f ||  // cross
+                   seg_dist(x, y, c + 4.0f, c - 4.0f, c - 4.0f, c + 4.0f) <= 1.3f;
+        case 8: return dist(x, y, c, c) <= 4.8f && dist(x, y, c, c) >= 2.6f;  // ring
         default: return false;
     }
 }
@@ -243,11 +245,11 @@ void write_tiles() {
             Rgb base = set.colors[i];
             auto tile = set.tile;
             const int index = static_cast<int>(i) + 1;
-            const Shader shade = set.marked
-                                     ? Shader([base, index](float x, float y) {
-                                           return marked_tile(base, index, x, y);
-                                       })
-                                     : Shader([base, tile](float x, float y) { return tile(base, x, y); });
+            const Shader shade =
+                set.marked ? Shader([base, index](float x, float y) {
+                    return marked_tile(base, index, x, y);
+                })
+                           : Shader([base, tile](float x, float y) { return tile(base, x, y); });
             save(std::string(set.prefix) + "-" + std::to_string(index) + ".bmp", TILE, TILE, shade);
         }
     }
@@ -266,7 +268,7 @@ Rgb bomb(float x, float y) {
         if (h < 2.5f) c = mix(c, WHITE, 0.6f * (1.0f - h / 2.5f));
         return c;
     }
-    if (in_rect(x, y, 10.5f, 4.0f, 13.5f, 6.5f)) return {90, 90, 100};  // cap
+    if (in_rect(x, y, 10.5f, 4.0f, 13.5f, 6.5f)) return {90, 90, 100};           // cap
     if (seg_dist(x, y, 12.0f, 4.5f, 15.0f, 2.5f) < 0.9f) return {150, 110, 60};  // fuse
     float s = dist(x, y, 16.0f, 2.0f);
     if (s < 2.2f) return mix({255, 240, 120}, {255, 120, 20}, s / 2.2f);  // spark
@@ -299,8 +301,8 @@ Rgb skull(float x, float y) {
     if (in_circle(x, y, 7.3f, 9.0f, 2.1f) || in_circle(x, y, 12.7f, 9.0f, 2.1f)) return hole;
     if (in_triangle(x, y, 10.0f, 11.2f, 9.0f, 13.2f, 11.0f, 13.2f)) return hole;
     // teeth: dark gaps between four teeth
-    if (y > 15.0f && y < 17.5f && (std::fabs(x - 8.0f) < 0.4f || std::fabs(x - 10.0f) < 0.4f ||
-                                   std::fabs(x - 12.0f) < 0.4f))
+    if (y > 15.0f && y < 17.5f &&
+        (std::fabs(x - 8.0f) < 0.4f || std::fabs(x - 10.0f) < 0.4f || std::fabs(x - 12.0f) < 0.4f))
         return hole;
     return scale(bone, 1.0f - 0.2f * std::clamp((x + y - 14.0f) / 20.0f, 0.0f, 1.0f));
 }
@@ -362,8 +364,9 @@ Rgb level_up(float x, float y) {
 }
 
 Rgb level_medium(float x, float y) {
-    return in_rect(x, y, 2.0f, 9.0f, 22.0f, 15.0f) ? symbol_color({255, 240, 120}, {200, 150, 20}, (y - 9.0f) * 4.0f)
-                                                   : BLACK;
+    return in_rect(x, y, 2.0f, 9.0f, 22.0f, 15.0f)
+               ? symbol_color({255, 240, 120}, {200, 150, 20}, (y - 9.0f) * 4.0f)
+               : BLACK;
 }
 
 Rgb level_down(float x, float y) {

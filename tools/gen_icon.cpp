@@ -48,7 +48,8 @@ std::vector<uint8_t> zlib_stored(const std::vector<uint8_t>& raw) {
         z.push_back(static_cast<uint8_t>(n >> 8));
         z.push_back(static_cast<uint8_t>(~n));
         z.push_back(static_cast<uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
+        z.insert(z.end(), raw.begin() + static_cast<long>(at),
+                 raw.begin() + static_cast<long>(at + n));
         at += n;
     } while (at < raw.size());
     uint32_t a = 1, b = 0;
@@ -64,7 +65,8 @@ bool write_png(const std::string& path, SDL_Surface* s) {
     std::vector<uint8_t> raw;
     for (int y = 0; y < s->h; ++y) {
         raw.push_back(0);  // no filter
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             Uint8 r, g, b, a;
             SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
@@ -98,7 +100,8 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(dir);
         SDL_Surface* icon = make_icon(size);
         if (!icon || !write_png(dir + "/obrix.png", icon)) {
-            std::fprintf(stderr, "gen_icon: cannot write the %d-pixel icon in %s\n", size, dir.c_str());
+            std::fprintf(stderr, "gen_icon: cannot write the %d-pixel icon in %s\n", size,
+                         dir.c_str());
             return 1;
         }
         SDL_FreeSurface(icon);

@@ -31,8 +31,8 @@ Signal silence(double seconds) { return Signal(static_cast<size_t>(seconds * RAT
 // Equal-tempered pitch: semitones from A4 (440 Hz).
 double note(int semitones_from_a4) { return 440.0 * std::pow(2.0, semitones_from_a4 / 12.0); }
 const double C4 = note(-9), Eb4 = note(-6), E4 = note(-5), G4 = note(-2), A4 = note(0),
-             C5 = note(3), Eb5 = note(6), E5 = note(7), G5 = note(10), C6 = note(15),
-             E6 = note(19), G6 = note(22), C7 = note(27);
+             C5 = note(3), Eb5 = note(6), E5 = note(7), G5 = note(10), C6 = note(15), E6 = note(19),
+             G6 = note(22), C7 = note(27);
 
 // Deterministic noise, so every build writes the same files.
 struct Noise {

@@ -18,8 +18,8 @@ struct AI_Player {
     const char* name;
     const char* description;
     // The next move request for the falling piece, from what the search found so far.
-    int (*move)(void* state, const Grid* g, play_piece* piece, play_piece* next_piece, int x,
-                int y, int rot);
+    int (*move)(void* state, const Grid* g, play_piece* piece, play_piece* next_piece, int x, int y,
+                int rot);
     // Advances the search by a short slice; must return within about a millisecond.
     void (*think)(void* state, const Grid* g, play_piece* piece, play_piece* next_piece, int x,
                   int y, int rot);

@@ -23,8 +23,8 @@ struct double_state {
 
 void* double_ai_reset(void* state, const Grid* g);
 // Runs search steps for the rest of the current millisecond.
-void double_ai_think(void* state, const Grid* g, play_piece* piece, play_piece* next_piece,
-                     int x, int y, int rot);
+void double_ai_think(void* state, const Grid* g, play_piece* piece, play_piece* next_piece, int x,
+                     int y, int rot);
 int double_ai_move(void* state, const Grid* g, play_piece* piece, play_piece* next_piece, int x,
                    int y, int rot);
 void double_ai_release(void* state);

@@ -27,10 +27,10 @@ void ryl_ai_think(void* state, const Grid* g, play_piece* piece, play_piece* nex
                   int y, int rot);
 // Simple Robot: one placement per call, and only while the millisecond count is a
 // multiple of 4.
-void beginner_ai_think(void* state, const Grid* g, play_piece* piece, play_piece* next_piece,
-                       int x, int y, int rot);
-int ryl_ai_move(void* state, const Grid* g, play_piece* piece, play_piece* next_piece, int x,
-                int y, int rot);
+void beginner_ai_think(void* state, const Grid* g, play_piece* piece, play_piece* next_piece, int x,
+                       int y, int rot);
+int ryl_ai_move(void* state, const Grid* g, play_piece* piece, play_piece* next_piece, int x, int y,
+                int rot);
 void ryl_ai_release(void* state);
 int ryl_ai_searching(const void* state);
 

@@ -114,8 +114,7 @@ void* velmReset(void* state, const Grid* g) {
     return s;
 }
 
-void velmCogitate(void* state, const Grid* g, play_piece* piece, play_piece*, int px, int py,
-                  int) {
+void velmCogitate(void* state, const Grid* g, play_piece* piece, play_piece*, int px, int py, int) {
     velm_state* s = checked_state(state);
     if (s->done) return;
     refresh_trial(&s->trial, g);

@@ -397,8 +397,9 @@ std::string absolute_path(const std::string& path) {
 
 // Plays the journal instead of the menu; preferences are left as they were.
 int replay_and_exit(const std::string& file) {
-    int status = play_back_file(file.c_str(), playback_world(),
-                                replay_request.verify ? PlaybackMode::verify : PlaybackMode::screen);
+    int status =
+        play_back_file(file.c_str(), playback_world(),
+                       replay_request.verify ? PlaybackMode::verify : PlaybackMode::screen);
     release_resources();
     release_styles_and_boards();
     return status;

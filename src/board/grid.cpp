@@ -206,9 +206,11 @@ void fall_down(Grid* g) {
         for (int x = 0; x < g->w; x++) {
             uint8_t above = contents_at(g, x, y - 1);
             if (above == CELL_EMPTY || fall_at(g, x, y - 1) != FALL_FALLING) continue;
-            // Spelled out so a failure names the cell the block fell into.
+            // Spelled out so a failure names the cell the block fell into, in these words.
+            // clang-format off
             OBRIX_ASSERT(((*g).contents[(x) + ((y)*((*g).w))]) == 0 ||
                          ((*g).contents[(x) + ((y)*((*g).w))]) == 255);
+            // clang-format on
             set_contents(g, x, y, above);
             set_contents(g, x, y - 1, CELL_VACATED);
             set_fall(g, x, y, FALL_FALLING);
@@ -243,9 +245,11 @@ void add_garbage(Grid* g) {
     }
     for (int j = 0; j < g->h; j++) {
         for (int i = 0; i < g->w; i++) {
-            // Spelled out so a failure names the cell left unmarked.
+            // Spelled out so a failure names the cell left unmarked, in these words.
+            // clang-format off
             OBRIX_ASSERT(((*g).changed[(i) + ((j)*((*g).w))]));
             OBRIX_ASSERT(((*g).fall[(i) + ((j)*((*g).w))]) == 1);
+            // clang-format on
         }
     }
 }

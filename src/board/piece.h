@@ -31,7 +31,7 @@ piece_style* load_piece_style(const char* path);  // nullptr when rejected
 // What load_piece_style reads once the file is open (or bytes in memory stand for it);
 // `path` names it in messages.
 piece_style* read_piece_style(BoundedFile& file, const char* path);
-piece_styles load_piece_styles();                 // from "styles/"
+piece_styles load_piece_styles();  // from "styles/"
 // The style as a .Piece file's text, which load_piece_style reads back into the same style.
 std::string piece_style_text(const piece_style& ps);
 bool piece_Select(const char* entry_name);

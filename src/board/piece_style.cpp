@@ -114,7 +114,8 @@ std::string piece_style_text(const piece_style& ps) {
     for (const piece_shape& shape : ps.shape) {
         text += "\n";
         for (int y = 0; y < shape.dim; ++y) {
-            for (int x = 0; x < shape.dim; ++x) text += shape.bitmap[0][x + y * shape.dim] ? 'X' : '.';
+            for (int x = 0; x < shape.dim; ++x)
+                text += shape.bitmap[0][x + y * shape.dim] ? 'X' : '.';
             text += "\n";
         }
     }
@@ -124,7 +125,8 @@ std::string piece_style_text(const piece_style& ps) {
 piece_styles load_piece_styles() {
     piece_styles retval;
     load_style_list(&retval, "styles/", list_style_files(".Piece"), load_piece_style);
-    if (retval.num_style == 0) Panic(__func__, __FILE__, "No piece styles [styles/*.Piece] found.\n");
+    if (retval.num_style == 0)
+        Panic(__func__, __FILE__, "No piece styles [styles/*.Piece] found.\n");
     return retval;
 }
 

@@ -17,8 +17,8 @@ bool in_footprint_bitmap(const play_piece* piece, int rot, int i, int j) {
 
 // Cells of the footprint that lie on the board, rows from the top, columns from the left.
 template <typename Fn>
-void for_each_footprint_cell(const play_piece* piece, int column, int row, int rot,
-                             const Grid* g, Fn fn) {
+void for_each_footprint_cell(const play_piece* piece, int column, int row, int rot, const Grid* g,
+                             Fn fn) {
     OBRIX_ASSERT(rot >= 0 && rot < 4);
     const int dim = piece->base->dim;
     for (int i = 0; i < dim; ++i) {

@@ -27,7 +27,8 @@ int pick_an_ai(SDL_Surface* s, const char* prompt, const AI_Players* players) {
     radio_group wrg = ai_group(s, *players);
     radio& wr = wrg.wr[0];
     clear_screen_to_flame();
-    const int prompt_h = draw_string(prompt, color_blue, s->w / 2, wr.y - 30, DS_CENTER | DS_UPDATE);
+    const int prompt_h =
+        draw_string(prompt, color_blue, s->w / 2, wr.y - 30, DS_CENTER | DS_UPDATE);
     draw_string("Choose a Computer Player", color_blue, s->w / 2, wr.y - 30 - prompt_h,
                 DS_CENTER | DS_UPDATE);
     draw_radio(&wr, 1);

@@ -20,8 +20,7 @@ void show_high_scores(const high_score_table& table = high_scores());
 // Inserts `score` when it reaches the table, lets the player type a name into its row
 // (starting with `name`, ready to accept or edit) and saves the file; 0 when the score
 // does not qualify.
-int update_high_scores(int score, const std::string& name,
-                       high_score_table& table = high_scores());
+int update_high_scores(int score, const std::string& name, high_score_table& table = high_scores());
 // After a marathon that `name` played up to `level` (negative: nothing to record) with
 // `score`: records a qualifying score, shows the table and waits for a button. 0 when
 // there was nothing to record or the window was closed before the table appeared.

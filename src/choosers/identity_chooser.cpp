@@ -16,7 +16,6 @@
 
 namespace {
 
-
 std::string identity_label(const person& who, bool taken) {
     char text[1024];
     if (taken)
@@ -142,7 +141,8 @@ void new_player(SDL_Surface* screen, identity_list* list) {
     if (name.empty() || quit_requested()) return;
 
     clear_screen_to_flame();
-    draw_string("Welcome ", color_purple, cx, cy, DS_LARGE | DS_ERASE | DS_RIGHT | DS_BOTTOM | DS_UPDATE);
+    draw_string("Welcome ", color_purple, cx, cy,
+                DS_LARGE | DS_ERASE | DS_RIGHT | DS_BOTTOM | DS_UPDATE);
     draw_string(name.c_str(), color_purple, cx, cy, DS_LARGE | DS_ERASE | DS_BOTTOM | DS_UPDATE);
     draw_string("Starting level (2-10):", color_blue, cx, cy, DS_RIGHT | DS_ERASE | DS_UPDATE);
     // Escape here still makes no player.

@@ -15,6 +15,7 @@ struct ActionLine {
 };
 
 // One line per action, in Action's order.
+// clang-format off
 constexpr ActionLine kActions[] = {
     {Action::P1Left, "p1.left", "Player 1: Move Left", ActionGroup::Player1,
      {BUTTON_P1_LEFT, kOff, kOff, kOff, kOff, kOff}},
@@ -64,6 +65,7 @@ constexpr ActionLine kActions[] = {
     {Action::EntryFinish, "entry.finish", "Typing: Finish", ActionGroup::TextEntry,
      {kOff, kOff, kOff, kOff, BUTTON_X, kOff}},
 };
+// clang-format on
 static_assert(sizeof kActions / sizeof kActions[0] == kActionCount, "one line per action");
 
 const ActionLine& line_of(Action action) { return kActions[static_cast<int>(action)]; }

@@ -13,6 +13,7 @@
 enum class InputContext { Game, Menu, GameMenu, Notice, TextEntry, Connecting };
 constexpr int kInputContextCount = 6;
 
+// clang-format off
 enum class Action {
     // A game's players: in a game of one person, both players' actions move that person.
     P1Left, P1Right, P1Rotate, P1Drop,
@@ -24,6 +25,7 @@ enum class Action {
     // Typing a name or a number.
     EntryDelete, EntryFinish,
 };
+// clang-format on
 constexpr int kActionCount = static_cast<int>(Action::EntryFinish) + 1;
 
 enum class ActionGroup { Player1, Player2, Program, Menus, TextEntry };

@@ -9,6 +9,7 @@ struct KeyWord {
     SDLKey key;
     const char* name;
 };
+// clang-format off
 constexpr KeyWord kKeyWords[] = {
     {SDLK_BACKSPACE, "Backspace"}, {SDLK_TAB, "Tab"},
     {SDLK_RETURN, "Return"},       {SDLK_PAUSE, "Pause"},
@@ -36,6 +37,7 @@ constexpr KeyWord kKeyWords[] = {
     {SDLK_LSHIFT, "Left Shift"},   {SDLK_RALT, "Right Alt"},
     {SDLK_LALT, "Left Alt"},       {SDLK_MENU, "Menu"},
 };
+// clang-format on
 
 constexpr const char* kPadNames[kPadInputCount] = {
     "Pad Left", "Pad Right", "Pad Up", "Pad Down", "Pad South", "Pad East", "Pad Start",

@@ -120,11 +120,8 @@ bool refused_but_present(OpenFault fault) {
 
 void report_open_fault(const char* function, const char* path, OpenFault fault, long max_bytes) {
     switch (fault) {
-        case OpenFault::none:
-            break;
-        case OpenFault::cannot_open:
-            log_line(function, "fopen(%s)\n", path);
-            break;
+        case OpenFault::none: break;
+        case OpenFault::cannot_open: log_line(function, "fopen(%s)\n", path); break;
         case OpenFault::not_regular:
             log_line(function, "[%s] is not a regular file\n", path);
             break;

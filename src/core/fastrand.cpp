@@ -7,7 +7,7 @@
 namespace {
 uint32_t randomSeed = 0;
 uint64_t draws = 0;
-}
+}  // namespace
 
 void SeedRandom(uint32_t seed) {
     if (seed == 0) {

@@ -10,16 +10,16 @@ void log_line(const char* function, const char* format, ...) __attribute__((form
 [[noreturn]] void Panic(const char* function, const char* file, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
-#define OBRIX_ASSERT(cond)                                                                  \
-    do {                                                                                    \
-        if (!(cond)) Panic(__func__, __FILE__, "Failed assertion \"%s\" on line %d", #cond, \
-                           __LINE__);                                                       \
+#define OBRIX_ASSERT(cond)                                                                    \
+    do {                                                                                      \
+        if (!(cond))                                                                          \
+            Panic(__func__, __FILE__, "Failed assertion \"%s\" on line %d", #cond, __LINE__); \
     } while (0)
 // The same check, the failure naming the condition as `text` says it.
-#define OBRIX_ASSERT_AS(cond, text)                                                         \
-    do {                                                                                    \
-        if (!(cond)) Panic(__func__, __FILE__, "Failed assertion \"%s\" on line %d", text, \
-                           __LINE__);                                                       \
+#define OBRIX_ASSERT_AS(cond, text)                                                          \
+    do {                                                                                     \
+        if (!(cond))                                                                         \
+            Panic(__func__, __FILE__, "Failed assertion \"%s\" on line %d", text, __LINE__); \
     } while (0)
 
 // calloc that ends the program with "Out of Memory:\n\tcannot callocate %d bytes for <what>".

@@ -232,8 +232,9 @@ bool write_options(std::FILE* out, const OptionsRecord& o) {
     std::fprintf(out, "sound_style = %d\n", o.sound_style);
     std::fprintf(out, "piece_style = %d\n", o.piece_style);
     std::fprintf(out, "game_style = %d\n", o.game_style);
-    std::fprintf(out, "# open_router_port = 0 or 1 "
-                      "(a server asks the router to forward its port)\n");
+    std::fprintf(out,
+                 "# open_router_port = 0 or 1 "
+                 "(a server asks the router to forward its port)\n");
     return std::fprintf(out, "open_router_port = %d\n", o.open_router_port) > 0;
 }
 
@@ -326,7 +327,8 @@ bool parse_arguments(int argc, char** argv) {
             value_after_equals(arg, &repeat);
             set_for_run(&OptionsRecord::key_repeat, clamp_key_repeat(repeat));
         } else if (starts_with(arg, "-x=") || starts_with(arg, "--scale=")) {
-            if (value_after_equals(arg, &window_scale)) window_scale = std::clamp(window_scale, 1, 4);
+            if (value_after_equals(arg, &window_scale))
+                window_scale = std::clamp(window_scale, 1, 4);
         } else {
             log_line("parse_options", "option not understood: [%s]\n", arg);
             return false;

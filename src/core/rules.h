@@ -31,7 +31,7 @@ constexpr int LEVEL_LIMIT = 999;
 constexpr int FALL_DELAY_START_MS = 45;
 constexpr int FALL_DELAY_STEP_MS = 5;
 constexpr int FALL_DELAY_FAST_FROM_MS = 16;
-constexpr int FALL_DELAY_SLOW_LAST_LEVEL = 14;         // two levels a step
+constexpr int FALL_DELAY_SLOW_LAST_LEVEL = 14;        // two levels a step
 constexpr int FALL_DELAY_SLOW_LAST_LEVEL_DOUBLE = 7;  // one level a step (double difficulty)
 constexpr int FALL_DELAY_MIN_MS = 1;
 
@@ -83,7 +83,7 @@ constexpr uint32_t DECISION_TIMEOUT_MS = 10 * 60 * 1000;
 // The English word of a small count, as the help screen and the README write it ("three
 // boards", "a five-minute clock"); null beyond ten.
 constexpr const char* count_word(int n) {
-    constexpr const char* words[] = {"zero", "one", "two", "three", "four", "five",
-                                     "six",  "seven", "eight", "nine", "ten"};
+    constexpr const char* words[] = {"zero", "one",   "two",   "three", "four", "five",
+                                     "six",  "seven", "eight", "nine",  "ten"};
     return n >= 0 && n <= 10 ? words[n] : nullptr;
 }

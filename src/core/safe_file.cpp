@@ -122,8 +122,8 @@ bool write_file_safely(const std::string& path, const std::function<bool(FILE*)>
     }
     bool ok = writer(out);
     if (!ok) fault = "writing failed";
-    if (ok && !(std::fflush(out) == 0 && !std::ferror(out) && fsync(fd) == 0 &&
-                fchmod(fd, mode) == 0)) {
+    if (ok &&
+        !(std::fflush(out) == 0 && !std::ferror(out) && fsync(fd) == 0 && fchmod(fd, mode) == 0)) {
         ok = false;
         fault = std::strerror(errno);
     }

@@ -18,7 +18,6 @@ namespace {
 // Messages about a file carry the loader's name, whichever helper notices the fault.
 const char* const kLoader = "load_color_style";
 
-
 // Six tiles, though only the first four kinds of power piece exist: the X and the yin-yang
 // are loaded and never drawn. The rules keep the set at six; do not trim it.
 const char* const special_file[6] = {
@@ -153,10 +152,9 @@ void load_special() {
     for (SDL_Surface* tile : special_style.color) SDL_FreeSurface(tile);
     special_style.color.assign(6, nullptr);
     for (int i = 0; i < 6; ++i) {
-        switch (load_display_image(SDL_GetVideoSurface(), special_file[i],
-                                   &special_style.color[i])) {
-            case ImageFault::none:
-                break;
+        switch (
+            load_display_image(SDL_GetVideoSurface(), special_file[i], &special_style.color[i])) {
+            case ImageFault::none: break;
             case ImageFault::cannot_load:
                 Panic(__func__, __FILE__, "cannot load [%s], a required special piece",
                       special_file[i]);
@@ -172,13 +170,11 @@ void load_edges() {
         SDL_FreeSurface(edge[i]);
         edge[i] = nullptr;
         switch (load_display_image(SDL_GetVideoSurface(), edge_file[i], &edge[i])) {
-            case ImageFault::none:
-                break;
+            case ImageFault::none: break;
             case ImageFault::cannot_load:
                 Panic(__func__, __FILE__, "cannot load [%s], a required edge", edge_file[i]);
             case ImageFault::cannot_convert:
-                Panic(__func__, __FILE__, "could not convert [%s], a required edge",
-                      edge_file[i]);
+                Panic(__func__, __FILE__, "could not convert [%s], a required edge", edge_file[i]);
         }
         SDL_SetAlpha(edge[i], SDL_SRCALPHA | SDL_RLEACCEL, 48);
     }
@@ -190,7 +186,8 @@ color_styles load_color_styles(SDL_Surface* screen) {
     color_styles retval;
     load_style_list(&retval, "styles/", list_style_files(".Color"),
                     [screen](const char* path) { return load_color_style(screen, path); });
-    if (retval.num_style == 0) Panic(__func__, __FILE__, "No piece styles [styles/*.Color] found.\n");
+    if (retval.num_style == 0)
+        Panic(__func__, __FILE__, "No piece styles [styles/*.Color] found.\n");
     return retval;
 }
 

@@ -29,7 +29,7 @@ struct color_styles {
 };
 
 extern color_style& special_style;  // the six power-piece tiles, index = kind
-extern SDL_Surface* edge[4];       // top, left, bottom, right
+extern SDL_Surface* edge[4];        // top, left, bottom, right
 
 color_style* load_color_style(SDL_Surface* screen, const char* path);  // nullptr when rejected
 // What load_color_style reads once the file is open (or bytes in memory stand for it);
@@ -38,5 +38,5 @@ color_style* read_color_style(SDL_Surface* screen, BoundedFile& file, const char
 void load_special();
 void load_edges();
 color_styles load_color_styles(SDL_Surface* screen);  // edges, specials, then "styles/*.Color"
-void release_color_styles(color_styles* list);  // also the special tiles and edges
+void release_color_styles(color_styles* list);        // also the special tiles and edges
 bool color_Select(const char* entry_name);

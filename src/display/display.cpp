@@ -214,7 +214,8 @@ std::vector<std::string> wrap_text(TTF_Font* f, const std::string& text, int wid
             continue;
         }
         size_t next = i + 1;
-        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+            ++next;
         std::string character = text.substr(i, next - i);
         line = character;
         i = next;
@@ -250,9 +251,9 @@ int draw_wrapped(const char* text, SDL_Color colour, int cx, int y, unsigned fla
 void draw_pre_bordered_rect(const SDL_Rect* outer, int thick) {
     OBRIX_ASSERT(thick > 0 && thick < 8);
     // A box too small for its frame is all frame (no wrapped, screen-wide interior).
-    SDL_Rect inner = make_rect(outer->x + thick, outer->y + thick,
-                               std::max(outer->w - 2 * thick, 0),
-                               std::max(outer->h - 2 * thick, 0));
+    SDL_Rect inner =
+        make_rect(outer->x + thick, outer->y + thick, std::max(outer->w - 2 * thick, 0),
+                  std::max(outer->h - 2 * thick, 0));
     fill_rect(widget_layer, *outer, int_grey);
     fill_rect(widget_layer, inner, int_solid_black);
     SDL_Rect src = *outer, dst = *outer;
@@ -263,8 +264,8 @@ void draw_pre_bordered_rect(const SDL_Rect* outer, int thick) {
 
 void draw_bordered_rect(const SDL_Rect* inner, SDL_Rect* outer, int thick) {
     OBRIX_ASSERT(thick > 0 && thick < 8);
-    *outer = make_rect(inner->x - thick, inner->y - thick, inner->w + 2 * thick,
-                       inner->h + 2 * thick);
+    *outer =
+        make_rect(inner->x - thick, inner->y - thick, inner->w + 2 * thick, inner->h + 2 * thick);
     draw_pre_bordered_rect(outer, thick);
 }
 
@@ -443,6 +444,7 @@ int give_notice(const char* message, int offer_quit) {
     set_key_repeat(callers);
     // The next game redraws the board the notice stands on, not what reaches beyond it;
     // a desktop leaves no part of the lines at all.
-    if (!Platform.answered_notices_leave_nothing || !under_prompts.give_back()) erase_prompts(prompts, shown, &board);
+    if (!Platform.answered_notices_leave_nothing || !under_prompts.give_back())
+        erase_prompts(prompts, shown, &board);
     return answer;
 }

@@ -18,8 +18,7 @@ extern SDL_Surface* widget_layer;
 extern SDL_Surface* flame_layer;
 
 extern SDL_Color color_white, color_red, color_blue, color_purple;
-extern Uint32 int_black, int_solid_black, int_white, int_grey, int_blue, int_dark_blue,
-    int_purple;
+extern Uint32 int_black, int_solid_black, int_white, int_grey, int_blue, int_dark_blue, int_purple;
 
 extern TTF_Font* sfont;  // 18 pt
 extern TTF_Font* font;   // 24 pt

@@ -21,8 +21,7 @@ ImageFault load_display_image(SDL_Surface* screen, const char* path, SDL_Surface
     SDL_Surface* loaded = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
     if (!loaded) return ImageFault::cannot_load;
     if (loaded->format->palette)
-        SDL_SetColors(screen, loaded->format->palette->colors, 0,
-                      loaded->format->palette->ncolors);
+        SDL_SetColors(screen, loaded->format->palette->colors, 0, loaded->format->palette->ncolors);
     *out = SDL_DisplayFormat(loaded);
     SDL_FreeSurface(loaded);
     return *out ? ImageFault::none : ImageFault::cannot_convert;

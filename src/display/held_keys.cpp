@@ -22,8 +22,8 @@ bool due(uint32_t deadline, uint32_t now) { return static_cast<int32_t>(deadline
 
 void reset_held_keys(int delay_ms, int interval_ms) {
     release_all_held_keys();
-    first_delay = static_cast<uint32_t>(delay_ms > kShortestRepeatDelay ? delay_ms
-                                                                       : kShortestRepeatDelay);
+    first_delay =
+        static_cast<uint32_t>(delay_ms > kShortestRepeatDelay ? delay_ms : kShortestRepeatDelay);
     interval = static_cast<uint32_t>(interval_ms > 0 ? interval_ms : 1);
 }
 

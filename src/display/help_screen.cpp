@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kMargin = 12;     // flame left around the panel
-constexpr int kInset = 10;      // panel frame to text
+constexpr int kMargin = 12;  // flame left around the panel
+constexpr int kInset = 10;   // panel frame to text
 constexpr int kParagraphGap = 6;
 
 // A surface's pixels, to be put back exactly as they were.
@@ -51,8 +51,8 @@ int put_line(TTF_Font* f, const std::string& text, SDL_Color colour, int x, int 
 }
 
 bool is_a_press(const SDL_Event& ev) {
-    return ev.type == SDL_KEYDOWN || ev.type == SDL_JOYBUTTONDOWN || ev.type == SDL_MOUSEBUTTONDOWN ||
-           ev.type == SDL_QUIT;
+    return ev.type == SDL_KEYDOWN || ev.type == SDL_JOYBUTTONDOWN ||
+           ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_QUIT;
 }
 
 // The paragraph on sets, marathons, series and attacks, its figures from the rules.
@@ -109,7 +109,8 @@ std::string menu_controls() {
 }  // namespace
 
 HelpPage draw_help() {
-    const SDL_Rect outer = make_rect(kMargin, kMargin, SCREEN_W - 2 * kMargin, SCREEN_H - 2 * kMargin);
+    const SDL_Rect outer =
+        make_rect(kMargin, kMargin, SCREEN_W - 2 * kMargin, SCREEN_H - 2 * kMargin);
     // Only flame stands around the page: nothing of the screen below peeks out at its edges.
     fill_rect(widget_layer, make_rect(0, 0, SCREEN_W, SCREEN_H), int_black);
     draw_pre_bordered_rect(&outer, 2);

@@ -199,7 +199,7 @@ void report_directions(SDL_Event* ev, bool* first, int pad, InputContext ctx) {
 // event that makes none becomes SDL_NOEVENT, which every waiting loop ignores (a pad's
 // unused button must not reach the game as one of the handheld's).
 void translate_pad(SDL_Event* ev, InputContext ctx) {
-    const Uint8 which = ev->type == SDL_JOYHATMOTION ? ev->jhat.which
+    const Uint8 which = ev->type == SDL_JOYHATMOTION    ? ev->jhat.which
                         : ev->type == SDL_JOYAXISMOTION ? ev->jaxis.which
                                                         : ev->jbutton.which;
     bool first = true;
@@ -343,9 +343,7 @@ bool is_key_repeat(const SDL_Event& ev) {
     return ev.type == SDL_JOYBUTTONDOWN && ev.jbutton.which == kRepeatDevice;
 }
 
-void set_key_repeat(KeyRepeat repeat) {
-    SDL_EnableKeyRepeat(repeat.delay_ms, repeat.interval_ms);
-}
+void set_key_repeat(KeyRepeat repeat) { SDL_EnableKeyRepeat(repeat.delay_ms, repeat.interval_ms); }
 
 KeyRepeat key_repeat() {
     KeyRepeat repeat{0, 0};

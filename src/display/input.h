@@ -53,7 +53,7 @@ bool is_key_repeat(const SDL_Event& ev);
 // versions) that replays them through the translation.
 struct InputSource {
     int (*poll)(SDL_Event* ev);  // SDL_PollEvent by default
-    bool (*pending)();          // whether an event waits, without taking it
+    bool (*pending)();           // whether an event waits, without taking it
 };
 // Replaces the source; a null member keeps SDL's for that function.
 void set_input_source(const InputSource& source);

@@ -23,6 +23,7 @@ struct Family {
     int role[kPadRoleCount];  // south, east, west, north, L1, R1, select, start
     int dpad[4];              // up, down, left, right
 };
+// clang-format off
 constexpr Family kFamilies[] = {
     // xpad: A, B, X, Y, LB, RB, Back, Start, Guide, the stick clicks (11). It gives the
     // left face button (X) BTN_X, which is BTN_NORTH's code, hence 2 west, 3 north. Pads
@@ -51,6 +52,7 @@ constexpr Family kFamilies[] = {
      {"generic", "usb gamepad", "usb joystick"}, 10, 12, {2, 1, 3, 0, 4, 5, 8, 9},
      {-1, -1, -1, -1}},
 };
+// clang-format on
 
 // Case-insensitive search of `part` in `name`.
 bool names_part(const char* name, const char* part) {

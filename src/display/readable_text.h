@@ -14,5 +14,4 @@ SDL_Color readable_on_black(SDL_Color c);
 // Blended text whose glyphs stand on an opaque `backing` border two pixels wide, within
 // the rendered surface's own size. Null when the font cannot render the text. The
 // handheld draws plain blended text.
-SDL_Surface* render_backed_text(TTF_Font* f, const char* text, SDL_Color colour,
-                                SDL_Color backing);
+SDL_Surface* render_backed_text(TTF_Font* f, const char* text, SDL_Color colour, SDL_Color backing);

@@ -50,7 +50,8 @@ void draw_board_labels(SDL_Surface* s, int i, const int* level, const char* cons
     const SDL_Rect board = layout.board[i];
     const SDL_Rect border = layout.board_border[i];
     const int H = s->h;
-    layout.name[i] = make_rect(board.x, board.y + board.h + 2, board.w, H - (board.y + board.h + 2));
+    layout.name[i] =
+        make_rect(board.x, board.y + board.h + 2, board.w, H - (board.y + board.h + 2));
 
     char text[1024];
     const int name_x = border.x + border.w / 2, name_y = border.y + border.h;
@@ -189,8 +190,7 @@ void draw_next_boxes(SDL_Surface* s, int b) {
     const int W = s->w, H = s->h;
     if (two_boards()) {
         const SDL_Rect slot = layout.adjust_slot[0][2];
-        int t = draw_string("Next Piece", color_blue, W / 2, slot.y + slot.h,
-                            DS_CENTER | DS_ERASE);
+        int t = draw_string("Next Piece", color_blue, W / 2, slot.y + slot.h, DS_CENTER | DS_ERASE);
         int y = slot.y + slot.h + t;
         layout.next_box[0] = make_rect(W / 2 - 5 * b, y, 5 * b, 5 * b);
         draw_bordered_rect(&layout.next_box[0], &layout.next_border[0], 2);
@@ -213,8 +213,7 @@ void load_adjust_symbols() {
                                          "graphics/Level-Down.bmp"};
     for (int i = 0; i < 3; ++i) {
         switch (load_display_image(screen, files[i], &adjust_symbols[i])) {
-            case ImageFault::none:
-                break;
+            case ImageFault::none: break;
             case ImageFault::cannot_load:
                 Panic(__func__, __FILE__, "Could not load [%s]", files[i]);
             case ImageFault::cannot_convert:
@@ -226,8 +225,8 @@ void load_adjust_symbols() {
     OBRIX_ASSERT(adjust_symbols[1]->h == adjust_symbols[2]->h);
 }
 
-void draw_background(SDL_Surface* s, int blockWidth, Grid* g, const int* level,
-                     const int* my_adj, const int* their_adj, const char* const* names) {
+void draw_background(SDL_Surface* s, int blockWidth, Grid* g, const int* level, const int* my_adj,
+                     const int* their_adj, const char* const* names) {
     const int W = s->w, H = s->h, b = blockWidth;
     if (two_boards()) {
         OBRIX_ASSERT(g[0].w == g[1].w);
@@ -280,7 +279,9 @@ void draw_next_piece(SDL_Surface* s, const piece_style* ps, const color_style* c
     OBRIX_ASSERT(player == 0 || player == 1);
     const SDL_Rect box = layout.next_box[player];
     const int t = cs->tile_w;
-    auto offset = [t](const play_piece* p) { return p && p->base ? (5 - p->base->dim) * t / 2 : 0; };
+    auto offset = [t](const play_piece* p) {
+        return p && p->base ? (5 - p->base->dim) * t / 2 : 0;
+    };
     const int old_off = offset(old_piece), new_off = offset(new_piece);
     draw_play_piece(s, cs, old_piece, box.x + old_off, box.y + old_off, 0, new_piece,
                     box.x + new_off, box.y + new_off, 0);

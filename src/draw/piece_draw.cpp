@@ -46,8 +46,8 @@ void erase_piece(SDL_Surface* screen, const play_piece* p, int px, int py, int r
     }
 }
 
-void paint_piece(SDL_Surface* screen, const color_style* tiles, const play_piece* p, int px,
-                 int py, int rot) {
+void paint_piece(SDL_Surface* screen, const color_style* tiles, const play_piece* p, int px, int py,
+                 int rot) {
     const std::vector<uint8_t>& bits = shape_bitmap(p, rot);
     int dim = p->base->dim;
     bool edges = p->special == -1;
@@ -59,10 +59,9 @@ void paint_piece(SDL_Surface* screen, const color_style* tiles, const play_piece
             int y = py + tiles->tile_h * i;
             draw_tile(screen, tiles, c, x, y);
             if (!edges) continue;
-            const bool sides[4] = {block_color(p, bits, j, i - 1) != c,
-                                   block_color(p, bits, j - 1, i) != c,
-                                   block_color(p, bits, j, i + 1) != c,
-                                   block_color(p, bits, j + 1, i) != c};
+            const bool sides[4] = {
+                block_color(p, bits, j, i - 1) != c, block_color(p, bits, j - 1, i) != c,
+                block_color(p, bits, j, i + 1) != c, block_color(p, bits, j + 1, i) != c};
             draw_tile_edges(screen, x, y, tiles->tile_w, tiles->tile_h, sides);
         }
     }

@@ -12,8 +12,8 @@
 namespace {
 
 bool same_rgb_layout(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
-    return a->BytesPerPixel == b->BytesPerPixel && a->Rmask == b->Rmask &&
-           a->Gmask == b->Gmask && a->Bmask == b->Bmask && a->Amask == b->Amask;
+    return a->BytesPerPixel == b->BytesPerPixel && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
+           a->Bmask == b->Bmask && a->Amask == b->Amask;
 }
 
 // A heat value's colour as a 0x00RRGGBB pixel, as the sixteen-at-a-time path computes it.
@@ -71,9 +71,10 @@ bool RowComposer::single_pass_fits() const {
     const SDL_PixelFormat* f = flame_->format;
     const SDL_PixelFormat* w = widgets_->format;
     const SDL_PixelFormat* s = screen_->format;
-    return f->BitsPerPixel == 8 && f->palette && !(flame_->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA)) &&
-           w->BytesPerPixel == 4 && w->Amask == 0 && same_rgb_layout(w, s) &&
-           (widgets_->flags & SDL_SRCCOLORKEY) && !(widgets_->flags & SDL_SRCALPHA);
+    return f->BitsPerPixel == 8 && f->palette &&
+           !(flame_->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA)) && w->BytesPerPixel == 4 &&
+           w->Amask == 0 && same_rgb_layout(w, s) && (widgets_->flags & SDL_SRCCOLORKEY) &&
+           !(widgets_->flags & SDL_SRCALPHA);
 }
 
 void RowComposer::compose(const SDL_Rect* rects, int count) {
@@ -108,8 +109,8 @@ void RowComposer::compose_in_one_pass(const SDL_Rect* rects, int count) {
             const Uint8* flame = static_cast<const Uint8*>(flame_->pixels) + y * flame_->pitch;
             const Uint32* widget = reinterpret_cast<const Uint32*>(
                 static_cast<const Uint8*>(widgets_->pixels) + y * widgets_->pitch);
-            Uint32* out =
-                reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen_->pixels) + y * screen_->pitch);
+            Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen_->pixels) +
+                                                    y * screen_->pitch);
             compose_row(flame, widget, out, x0, x1, key);
         }
     }
@@ -118,8 +119,8 @@ void RowComposer::compose_in_one_pass(const SDL_Rect* rects, int count) {
     unlock(flame_);
 }
 
-void RowComposer::compose_row(const Uint8* flame, const Uint32* widget, Uint32* out, int x0,
-                              int x1, Uint32 key) const {
+void RowComposer::compose_row(const Uint8* flame, const Uint32* widget, Uint32* out, int x0, int x1,
+                              Uint32 key) const {
     int x = x0;
 #if defined(__SSE2__)
     // Sixteen pixels at a time where the flame's colours can be computed: those of the

@@ -28,5 +28,5 @@ private:
     SDL_Surface* widgets_;
     SDL_Surface* screen_;
     Uint32 flame_colour_[256] = {};  // each palette index as a screen pixel
-    bool computed_ = false;  // the flame palette's colours can be computed (0x00RRGGBB)
+    bool computed_ = false;          // the flame palette's colours can be computed (0x00RRGGBB)
 };

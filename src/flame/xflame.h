@@ -82,4 +82,3 @@ bool XFDrawFlame(FlameDrawing* g, const int* flame2, int width, int ws, int heig
 // the last (0 to 2*height - 2) when `whole` is set or the drawing's account is missing
 // or incomplete, and lists in g->rects the bands of rows the frame sends to the display.
 void XFUpdate(FlameDrawing* g, int width, int height, bool whole);
-

@@ -173,11 +173,8 @@ bool next_trigger(Trigger* pressed) {
         }
         PadInput input;
         switch (ev.type) {
-            case SDL_QUIT:
-                set_quit_requested(true);
-                return false;
-            case SDL_MOUSEBUTTONDOWN:
-                return false;
+            case SDL_QUIT: set_quit_requested(true); return false;
+            case SDL_MOUSEBUTTONDOWN: return false;
             case SDL_KEYDOWN: {
                 const SDL_keysym& k = ev.key.keysym;
                 if (k.sym == SDLK_ESCAPE) return false;

@@ -75,8 +75,8 @@ int OptionsMenu_action(radio* wr);
 int MainMenu_action(radio* wr);
 
 // Runs the menu over its demonstrations until the user chooses Play! (gametype is then
-// the chosen game type), Replays (GAME_REPLAYS) or Quit (GAME_QUIT). Each demonstration is played by one of the
-// `num_player` computer players of the table, picked at random. Returns 0.
+// the chosen game type), Replays (GAME_REPLAYS) or Quit (GAME_QUIT). Each demonstration is played
+// by one of the `num_player` computer players of the table, picked at random. Returns 0.
 int choose_gametype(piece_styles* ps, color_styles* cs, sound_styles* ss, AI_Player* players,
                     int num_player);
 // Demonstration games of `player` at `level` on `board`, up to three under one clock and

@@ -77,9 +77,7 @@ int OptionsMenu_action(radio* wr) {
             choose_option(&OptionsRecord::key_repeat, pick_key_repeat(screen));
             break;
         case RouterPortItem: flip(&OptionsRecord::open_router_port); break;
-        case ControlsItem:
-            edit_controls(controls_file_path());
-            break;
+        case ControlsItem: edit_controls(controls_file_path()); break;
         default: break;
     }
     OptionsMenu_setup();

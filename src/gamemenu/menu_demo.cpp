@@ -55,7 +55,7 @@ int play_MENU(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* board,
     int levels[2] = {level, level};
     const char* names[2] = {player->name, player->name};
     for (;;) {
-        int time_left = SOLO_SET_SECONDS;  // a solo set: one clock for its boards
+        int time_left = SOLO_SET_SECONDS;          // a solo set: one clock for its boards
         int results[SOLO_SET_BOARDS] = {0, 1, 2};  // not shown in the demonstration
         for (int n = 0; n < SOLO_SET_BOARDS && time_left > 0; ++n) {
             release_grid(&board[0]);

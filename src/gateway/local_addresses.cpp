@@ -17,11 +17,11 @@ bool in_block(uint32_t address, uint32_t block, int prefix) {
 std::optional<Reach> reach_of_ipv4(const in_addr& a) {
     const uint32_t x = ntohl(a.s_addr);
     if (in_block(x, 0x00000000, 8) || in_block(x, 0x7f000000, 8) ||  // this host, loopback
-        in_block(x, 0xa9fe0000, 16) || in_block(x, 0xe0000000, 3))  // link-local, multicast+
+        in_block(x, 0xa9fe0000, 16) || in_block(x, 0xe0000000, 3))   // link-local, multicast+
         return std::nullopt;
     // Home networks, and the carrier's shared space a router may be given in turn.
-    if (in_block(x, 0x0a000000, 8) || in_block(x, 0xac100000, 12) ||
-        in_block(x, 0xc0a80000, 16) || in_block(x, 0x64400000, 10))
+    if (in_block(x, 0x0a000000, 8) || in_block(x, 0xac100000, 12) || in_block(x, 0xc0a80000, 16) ||
+        in_block(x, 0x64400000, 10))
         return Reach::ThisNetwork;
     return Reach::Internet;
 }
@@ -42,10 +42,10 @@ std::optional<Reach> reach_of_ipv6(const in6_addr& a) {
 
 std::string address_text(const sockaddr* address) {
     char text[INET6_ADDRSTRLEN] = "";
-    const void* raw = address->sa_family == AF_INET6
-                          ? static_cast<const void*>(
-                                &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr)
-                          : &reinterpret_cast<const sockaddr_in*>(address)->sin_addr;
+    const void* raw =
+        address->sa_family == AF_INET6
+            ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr)
+            : &reinterpret_cast<const sockaddr_in*>(address)->sin_addr;
     return inet_ntop(address->sa_family, raw, text, sizeof text) ? text : "";
 }
 

@@ -79,8 +79,8 @@ struct Gateway {
                                    lease.c_str());
     }
     bool remove(const std::string& port) {
-        return UPNP_DeletePortMapping(urls.controlURL, data.first.servicetype, port.c_str(),
-                                      "TCP", nullptr) == UPNPCOMMAND_SUCCESS;
+        return UPNP_DeletePortMapping(urls.controlURL, data.first.servicetype, port.c_str(), "TCP",
+                                      nullptr) == UPNPCOMMAND_SUCCESS;
     }
     std::string external_address() {
         char text[64] = "";

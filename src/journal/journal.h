@@ -34,8 +34,8 @@ struct JournalColorStyle {
 struct JournalPlayer {
     std::string name;
     int32_t level = 0;
-    std::string computer;     // the computer player's name; empty for a person
-    int32_t delay_factor = 0; // the computer player's delay factor
+    std::string computer;      // the computer player's name; empty for a person
+    int32_t delay_factor = 0;  // the computer player's delay factor
 };
 
 struct JournalHeader {
@@ -48,8 +48,8 @@ struct JournalHeader {
     int32_t color_choice = 0;
     std::string sound_style;  // its name; sounds never change a game
     JournalPlayer players[2];
-    int32_t network_role = 0;  // network games: 1 we listened, 2 we connected
-    uint32_t random_state = 0; // the shared generator's state when the run began
+    int32_t network_role = 0;   // network games: 1 we listened, 2 we connected
+    uint32_t random_state = 0;  // the shared generator's state when the run began
     // Kept after the games' outcomes; a journal that ends before it holds raw keys.
     JournalInput input = JournalInput::actions;
 };

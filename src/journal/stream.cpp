@@ -4,12 +4,23 @@
 
 namespace {
 
-enum : uint8_t { REC_CLOCK = 1, REC_WALL = 2, REC_EVENT = 3, REC_PENDING = 4, REC_PEER = 5,
-                 REC_END = 6, REC_FLAME = 7 };
+enum : uint8_t {
+    REC_CLOCK = 1,
+    REC_WALL = 2,
+    REC_EVENT = 3,
+    REC_PENDING = 4,
+    REC_PEER = 5,
+    REC_END = 6,
+    REC_FLAME = 7
+};
 
 // What a peer record holds after its count of uneventful calls.
-enum : uint8_t { PEER_BYTES = 0, PEER_RECEIVE_FAILED = 1, PEER_SEND_FAILED = 2,
-                 PEER_QUIET_ONLY = 3 };
+enum : uint8_t {
+    PEER_BYTES = 0,
+    PEER_RECEIVE_FAILED = 1,
+    PEER_SEND_FAILED = 2,
+    PEER_QUIET_ONLY = 3
+};
 
 // No single record holds more than this many received bytes, nor a longer reason.
 constexpr uint64_t MAX_PEER_CHUNK = 1u << 20;
@@ -202,7 +213,6 @@ bool StreamReader::next_of_kind(Cursor& c, uint8_t kind) const {
         }
     }
 }
-
 
 // A reader over the record at c.at, past its tag; c.at moves past the record.
 namespace {

@@ -103,7 +103,7 @@ public:
 
 private:
     struct Cursor {
-        size_t at = 0;  // offset of the next record of this kind
+        size_t at = 0;        // offset of the next record of this kind
         uint64_t left = 0;    // clock: reads left in the run; polls: empty ones still due
         bool loaded = false;  // polls: `left` was taken from the record at `at`
     };

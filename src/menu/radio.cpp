@@ -20,12 +20,12 @@ const int RADIO_LABEL_PAD_Y = Platform.padded_menu_items ? 2 : 0;
 namespace {
 
 enum {
-    COLOR_ITEM = 0,        // inside of an unselected item of the active group
-    COLOR_SELECTED = 1,    // inside of the selected item
-    COLOR_FRAME = 2,       // frame of an unselected item, text of bitmap0
-    COLOR_FRAME_SEL = 3,   // frame of the selected item, text of bitmap1
-    COLOR_INACTIVE = 4,    // background of an inactive group, its unselected items
-    COLOR_ACTIVE_BG = 5,   // background of the active group
+    COLOR_ITEM = 0,       // inside of an unselected item of the active group
+    COLOR_SELECTED = 1,   // inside of the selected item
+    COLOR_FRAME = 2,      // frame of an unselected item, text of bitmap0
+    COLOR_FRAME_SEL = 3,  // frame of the selected item, text of bitmap1
+    COLOR_INACTIVE = 4,   // background of an inactive group, its unselected items
+    COLOR_ACTIVE_BG = 5,  // background of the active group
 };
 
 SDL_Color rgb_of(Uint32 pixel) {
@@ -36,7 +36,8 @@ SDL_Color rgb_of(Uint32 pixel) {
 
 // SDL_ttf renders nothing for an empty text; an empty label still gets its box.
 owned_surface render_label(const std::string& fitted, SDL_Color colour) {
-    return owned_surface(TTF_RenderUTF8_Blended(sfont, fitted.empty() ? " " : fitted.c_str(), colour));
+    return owned_surface(
+        TTF_RenderUTF8_Blended(sfont, fitted.empty() ? " " : fitted.c_str(), colour));
 }
 
 int result_of_choice(radio* wr) { return wr->action ? wr->action(wr) : wr->selected; }
@@ -133,14 +134,16 @@ void draw_radio(radio* wr, int active) {
         const bool is_selected = i == wr->selected;
         SDL_Rect box = make_rect(wr->x + 4, wr->y + 4 + k * wr->item_h, wr->item_w, wr->item_h);
         fill_rect(widget_layer, box, wr->colors[is_selected ? COLOR_FRAME_SEL : COLOR_FRAME]);
-        const int inside_colour = is_selected ? COLOR_SELECTED : active ? COLOR_ITEM : COLOR_INACTIVE;
+        const int inside_colour = is_selected ? COLOR_SELECTED
+                                  : active    ? COLOR_ITEM
+                                              : COLOR_INACTIVE;
         fill_rect(widget_layer, make_rect(box.x + 2, box.y + 2, box.w - 4, box.h - 4),
                   wr->colors[inside_colour]);
 
         const std::string& label = i < static_cast<int>(wr->fitted.size()) ? wr->fitted[i] : "";
-        owned_surface text = render_label(
-            label, is_selected ? rgb_of(wr->colors[COLOR_FRAME_SEL])
-                               : readable_on_black(rgb_of(wr->colors[COLOR_FRAME])));
+        owned_surface text =
+            render_label(label, is_selected ? rgb_of(wr->colors[COLOR_FRAME_SEL])
+                                            : readable_on_black(rgb_of(wr->colors[COLOR_FRAME])));
         if (!text) continue;  // the font could not draw it: the box stays empty
         const int inner_w = wr->item_w - 10;
         SDL_Rect at = make_rect(box.x + 5 + (inner_w - text->w) / 2, box.y + 5 + RADIO_LABEL_PAD_Y,

@@ -19,7 +19,7 @@ extern const int RADIO_LABEL_PAD_Y;
 struct radio {
     std::vector<std::string> label;  // item texts, filled by the creator
     int num_items() const { return static_cast<int>(label.size()); }
-    int x = 0, y = 0;                // top-left corner on the screen, set by the creator
+    int x = 0, y = 0;  // top-left corner on the screen, set by the creator
     int selected = 0;
     // Called when an item is chosen; its result goes back to handle_radio_event's caller.
     std::function<int(radio*)> action;

@@ -41,10 +41,13 @@ bool fits(const std::string& text, int max_width) {
 class entry_field {
 public:
     entry_field(SDL_Surface* s, int x, int y, int opaque)
-        : screen_(s), x_(x), y_(y), background_(opaque ? int_solid_black : int_black),
+        : screen_(s),
+          x_(x),
+          y_(y),
+          background_(opaque ? int_solid_black : int_black),
           text_colour_(readable_on_black(rgb_of(s, int_blue))) {
-        cursor_.reset(
-            render_backed_text(font, "_", readable_on_black(rgb_of(s, int_purple)), text_backing()));
+        cursor_.reset(render_backed_text(font, "_", readable_on_black(rgb_of(s, int_purple)),
+                                         text_backing()));
         OBRIX_ASSERT(cursor_);
     }
 
@@ -54,7 +57,8 @@ public:
         erase(drawn_);
         // A long text shows its end, where the typing happens, in the room left on screen.
         const std::string shown = fit_text(font, text, SCREEN_W - x_ - cursor_->w, FitKeep::end);
-        owned_surface rendered(render_backed_text(font, shown.c_str(), text_colour_, text_backing()));
+        owned_surface rendered(
+            render_backed_text(font, shown.c_str(), text_colour_, text_backing()));
         OBRIX_ASSERT(rendered);
         SDL_Rect at = make_rect(x_, y_, rendered->w, rendered->h);
         for (SDL_Surface* target : {widget_layer, screen_}) {

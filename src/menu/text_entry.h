@@ -10,8 +10,8 @@ constexpr std::size_t TEXT_ENTRY_BUFFER = 1024;
 
 // What an entry starts with and how much it takes.
 struct EntryRules {
-    std::string initial;  // shown typed already, ready to accept or edit
-    int max_width = 0;    // widest text in pixels (in the entry's font); 0: no limit
+    std::string initial;       // shown typed already, ready to accept or edit
+    int max_width = 0;         // widest text in pixels (in the entry's font); 0: no limit
     bool digits_only = false;  // a number prompt: other characters are not taken
 };
 

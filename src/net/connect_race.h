@@ -17,9 +17,9 @@ struct Endpoint {
 std::vector<Endpoint> interleave_families(const std::vector<Endpoint>& resolved);
 
 struct RaceOutcome {
-    int fd = -1;           // connected, in blocking mode; -1 when none answered
-    int error = 0;         // errno of the last failure when fd is -1
-    size_t winner = 0;     // index of the address that answered
+    int fd = -1;        // connected, in blocking mode; -1 when none answered
+    int error = 0;      // errno of the last failure when fd is -1
+    size_t winner = 0;  // index of the address that answered
 };
 
 // Tries the endpoints in order within timeout_ms in all.

@@ -62,7 +62,7 @@ private:
     std::vector<uint8_t> in_;
     size_t start_ = 0;  // bytes of in_ already consumed; moved out once they are the most
     std::string error_;
-    uint32_t total_ms_ = 0;        // limit_reads_to's bound; 0 for none
-    bool total_started_ = false;   // the first read under the bound has begun ...
-    uint32_t total_start_ = 0;     // ... at this tick
+    uint32_t total_ms_ = 0;       // limit_reads_to's bound; 0 for none
+    bool total_started_ = false;  // the first read under the bound has begun ...
+    uint32_t total_start_ = 0;    // ... at this tick
 };

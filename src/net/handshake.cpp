@@ -31,7 +31,9 @@ bool exchange_value(PeerConnection& conn, int32_t ours, int32_t* theirs) {
 
 // Bounds the connection's reads to the handshake's whole time while it lasts.
 struct HandshakeTime {
-    explicit HandshakeTime(PeerConnection& c) : conn(c) { conn.limit_reads_to(HANDSHAKE_TIMEOUT_MS); }
+    explicit HandshakeTime(PeerConnection& c) : conn(c) {
+        conn.limit_reads_to(HANDSHAKE_TIMEOUT_MS);
+    }
     ~HandshakeTime() { conn.limit_reads_to(0); }
     PeerConnection& conn;
 };
@@ -72,8 +74,8 @@ HandshakeOutcome exchange_handshake(PeerConnection& conn, const HandshakeSetting
                               MAX_NAME_BYTES)};
     }
     std::vector<char> name(static_cast<size_t>(length));
-    if (length > 0 &&
-        conn.read_bytes(name.data(), name.size(), EXCHANGE_TIMEOUT_MS) != PeerConnection::Wait::Done)
+    if (length > 0 && conn.read_bytes(name.data(), name.size(), EXCHANGE_TIMEOUT_MS) !=
+                          PeerConnection::Wait::Done)
         return network_error(conn);
     theirs->name.assign(name.begin(), name.end());
     const int32_t level = std::clamp(theirs->level, -PEER_LEVEL_LIMIT, PEER_LEVEL_LIMIT);

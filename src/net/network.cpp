@@ -94,8 +94,9 @@ bool create_listening_socket(int port) {
     }
     int one = 1;
     if (setsockopt(listening_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) < 0)
-        log_line(fn, "WARNING: setsockopt(...,SO_REUSEADDR) failed. You may have to wait a\n"
-                     "\tfew minutes before you can try to be the server again.\n");
+        log_line(fn,
+                 "WARNING: setsockopt(...,SO_REUSEADDR) failed. You may have to wait a\n"
+                 "\tfew minutes before you can try to be the server again.\n");
     if (bind(listening_fd, reinterpret_cast<sockaddr*>(&addr), addr_length) < 0) {
         abandon_listening("unable to bind socket (for listening)");
         return false;
@@ -112,8 +113,8 @@ bool create_listening_socket(int port) {
 
 void log_caller(int fd, const sockaddr_storage& from, socklen_t length) {
     char name[NI_MAXHOST];
-    if (getnameinfo(reinterpret_cast<const sockaddr*>(&from), length, name, sizeof name,
-                    nullptr, 0, NI_NAMEREQD) == 0)
+    if (getnameinfo(reinterpret_cast<const sockaddr*>(&from), length, name, sizeof name, nullptr, 0,
+                    NI_NAMEREQD) == 0)
         log_line("Server_AwaitConnection", "connection from %s, socketfd %d.\n", name, fd);
     else
         log_line("Server_AwaitConnection",
@@ -137,8 +138,7 @@ bool resolve_server(const ServerAddress& server, std::vector<Endpoint>* endpoint
     hints.ai_flags = AI_CANONNAME;
     addrinfo* found = nullptr;
     const std::string port = std::to_string(server.port);
-    if (getaddrinfo(server.host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
-        return false;
+    if (getaddrinfo(server.host.c_str(), port.c_str(), &hints, &found) != 0 || !found) return false;
     *official = found->ai_canonname ? found->ai_canonname : server.host;
     std::vector<Endpoint> resolved;
     for (const addrinfo* a = found; a; a = a->ai_next) {
@@ -181,8 +181,9 @@ int Server_AwaitConnection(int port) {
     }
     linger off{0, 0};
     if (setsockopt(fd, SOL_SOCKET, SO_LINGER, &off, sizeof off) < 0)
-        log_line(fn, "WARNING: setsockopt(...,SO_LINGER) failed. You may have to wait a few\n"
-                     "\tminutes before you can try to be the server again.\n");
+        log_line(fn,
+                 "WARNING: setsockopt(...,SO_LINGER) failed. You may have to wait a few\n"
+                 "\tminutes before you can try to be the server again.\n");
     set_blocking(fd, true);
     send_without_delay(fn, fd);
     log_caller(fd, from, from_len);

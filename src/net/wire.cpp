@@ -28,8 +28,7 @@ std::vector<uint8_t> encode_score(int32_t score) {
 
 std::vector<uint8_t> encode_code(uint8_t code) { return {code}; }
 
-size_t decode_message(const uint8_t* bytes, size_t length, size_t board_cells,
-                      PeerMessage* out) {
+size_t decode_message(const uint8_t* bytes, size_t length, size_t board_cells, PeerMessage* out) {
     if (length == 0) return 0;
     *out = PeerMessage{};
     out->code = bytes[0];

@@ -48,8 +48,7 @@ struct PeerMessage {
 
 // Decodes the first message of `bytes`; returns its length in bytes, or 0 while it has
 // not arrived whole. An unknown code is a message of one byte that asks for nothing.
-size_t decode_message(const uint8_t* bytes, size_t length, size_t board_cells,
-                      PeerMessage* out);
+size_t decode_message(const uint8_t* bytes, size_t length, size_t board_cells, PeerMessage* out);
 
 // The handshake's self-introduction: level, colour-style index, name length and name.
 std::vector<uint8_t> encode_introduction(int32_t level, int32_t style_index,

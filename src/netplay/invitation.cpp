@@ -33,9 +33,9 @@ Invitation make_invitation(const GatewayReport* router,
         !router->external_address.empty()) {
         // A router whose own outside is a private network is behind another router.
         const bool public_side = reach_of_text(router->external_address) == Reach::Internet;
-        out.addresses.push_back(with_reach(router->external_address,
-                                           public_side ? "from the internet"
-                                                       : "beyond the router only"));
+        out.addresses.push_back(
+            with_reach(router->external_address,
+                       public_side ? "from the internet" : "beyond the router only"));
     }
     for (const ReachableAddress& a : addresses) {
         if (out.addresses.size() == MAX_ADDRESSES) break;

@@ -59,8 +59,7 @@ struct Series {
 
     // The boards; after a game, with the scores and the clock.
     void draw_screen(bool after_a_game) {
-        draw_background(screen, block_width(cs), grids, record.levels, record.h1, record.h2,
-                        names);
+        draw_background(screen, block_width(cs), grids, record.levels, record.h1, record.h2, names);
         if (!after_a_game) return;
         show_time_left(clock);
         draw_score(screen, 0);
@@ -123,7 +122,8 @@ struct Series {
                 case GameEnd::PeerLeft: return tell("The other player has left.");
                 case GameEnd::Played: break;
             }
-            if (!exchange_scores(conn, Score[0], &Score[1])) return tell_network_error(conn.error());
+            if (!exchange_scores(conn, Score[0], &Score[1]))
+                return tell_network_error(conn.error());
             draw_screen(true);
             show_outcomes(record.adjust, 2);
             delay_ms(1000);
@@ -149,8 +149,8 @@ struct Series {
 
 }  // namespace
 
-int play_network_series(int fd, bool server, color_styles* cs, piece_styles* ps,
-                        sound_styles* ss, Grid* grids, person* p) {
+int play_network_series(int fd, bool server, color_styles* cs, piece_styles* ps, sound_styles* ss,
+                        Grid* grids, person* p) {
     PeerConnection conn(fd);
     clear_screen_to_flame();
     HandshakeSettings ours{cs->style[cs->choice]->num_color,
@@ -171,7 +171,13 @@ int play_network_series(int fd, bool server, color_styles* cs, piece_styles* ps,
         return p->level;
     }
     const std::string their_name = printable_name(theirs.name);
-    Series series{conn, server, cs, ps, ss, grids, LevelSeries{{p->level, theirs.level}},
+    Series series{conn,
+                  server,
+                  cs,
+                  ps,
+                  ss,
+                  grids,
+                  LevelSeries{{p->level, theirs.level}},
                   {p->name.c_str(), their_name.c_str()}};
     series.their_style = cs->style[peer_style_index(theirs.style_index, cs)];
     series.run();

@@ -22,5 +22,5 @@ int play_NETWORK(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* gri
                  const char* host, int port = NETWORK_PORT, const PortMapping* router = nullptr);
 
 // The series over a connected socket, which it takes over and closes.
-int play_network_series(int fd, bool server, color_styles* cs, piece_styles* ps,
-                        sound_styles* ss, Grid* grids, person* p);
+int play_network_series(int fd, bool server, color_styles* cs, piece_styles* ps, sound_styles* ss,
+                        Grid* grids, person* p);

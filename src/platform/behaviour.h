@@ -25,11 +25,11 @@ struct PlatformBehaviour {
     bool network_chooser_cancel_item;  // the client-or-server chooser has a way back
 
     // ---- text and notices ----------------------------------------------------------------
-    bool readable_text;          // colours lifted to read on black, a dark backing
-    bool padded_menu_items;      // menu items' labels kept clear of their frames
-    bool wrapped_notices;        // a notice's text wrapped and kept on the screen
-    bool notices_name_keys;      // a notice names the keys or the pad's buttons
-    bool welcome_press_any_key;  // the welcome screen says "Press any key"
+    bool readable_text;                   // colours lifted to read on black, a dark backing
+    bool padded_menu_items;               // menu items' labels kept clear of their frames
+    bool wrapped_notices;                 // a notice's text wrapped and kept on the screen
+    bool notices_name_keys;               // a notice names the keys or the pad's buttons
+    bool welcome_press_any_key;           // the welcome screen says "Press any key"
     bool answered_notices_leave_nothing;  // an answered notice gives back what lay under it
 
     // ---- the game screen -----------------------------------------------------------------

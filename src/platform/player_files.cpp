@@ -64,9 +64,12 @@ void take_over(const PlayerFile& file) {
         return;
     }
     std::string why;
-    if (write_file_safely(target, [&bytes](FILE* f) {
-            return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        }, &why))
+    if (write_file_safely(
+            target,
+            [&bytes](FILE* f) {
+                return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+            },
+            &why))
         log_line("player_folder", "[%s] copied to [%s].\n", file.name, target.c_str());
     else
         log_line("player_folder", "Cannot copy [%s] to [%s]: %s\n", file.name, target.c_str(),

@@ -115,8 +115,11 @@ struct Table {
 
 Table solo_table(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
                  const person* p) {
-    return {cs, ps, ss, grids, {{p->name.c_str(), nullptr}, {nullptr, nullptr},
-                                {KIND_PERSON, KIND_NONE}}};
+    return {cs,
+            ps,
+            ss,
+            grids,
+            {{p->name.c_str(), nullptr}, {nullptr, nullptr}, {KIND_PERSON, KIND_NONE}}};
 }
 
 // Folds the latest results into the two histories; returns the next slot to fill.
@@ -237,8 +240,7 @@ int play_SINGLE(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grid
     }
 }
 
-int play_MARATHON(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
-                  person* p) {
+int play_MARATHON(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p) {
     const Table table = solo_table(cs, ps, ss, grids, p);
     int adjust[2] = {RESULT_NONE, RESULT_NONE};
     int level = p->level;
@@ -259,10 +261,14 @@ int play_MARATHON(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* gr
     }
 }
 
-void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
-                      person* p1, person* p2) {
-    const Table table = {cs, ps, ss, grids, {{p1->name.c_str(), p2->name.c_str()},
-                                             {nullptr, nullptr}, {KIND_PERSON, KIND_PERSON}}};
+void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p1,
+                      person* p2) {
+    const Table table = {
+        cs,
+        ps,
+        ss,
+        grids,
+        {{p1->name.c_str(), p2->name.c_str()}, {nullptr, nullptr}, {KIND_PERSON, KIND_PERSON}}};
     LevelSeries series{{p1->level, p2->level}};
     for (;;) {
         int clock;
@@ -281,10 +287,14 @@ void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid
     }
 }
 
-int play_SINGLE_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
-                      person* p, AI_Player* computer) {
-    const Table table = {cs, ps, ss, grids, {{p->name.c_str(), computer->name},
-                                             {nullptr, computer}, {KIND_PERSON, KIND_COMPUTER}}};
+int play_SINGLE_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p,
+                      AI_Player* computer) {
+    const Table table = {
+        cs,
+        ps,
+        ss,
+        grids,
+        {{p->name.c_str(), computer->name}, {nullptr, computer}, {KIND_PERSON, KIND_COMPUTER}}};
     LevelSeries series{{p->level, p->level}};
     for (;;) {
         // The computer starts every game at the person's level: only the person's moves.
@@ -302,8 +312,12 @@ int play_SINGLE_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid
 
 void play_AI_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
                    AI_Player* first, AI_Player* second) {
-    const Table table = {cs, ps, ss, grids, {{first->name, second->name}, {first, second},
-                                             {KIND_COMPUTER, KIND_COMPUTER}}};
+    const Table table = {
+        cs,
+        ps,
+        ss,
+        grids,
+        {{first->name, second->name}, {first, second}, {KIND_COMPUTER, KIND_COMPUTER}}};
     int adjust[2] = {RESULT_NONE, RESULT_NONE};
     // Each player's games won, neutral and lost, in the order of the results' values.
     int tally[2][3] = {{0, 0, 0}, {0, 0, 0}};
@@ -334,6 +348,6 @@ void restore_choices(piece_styles* ps, color_styles* cs, sound_styles* ss) {
         ps->choice = Options.piece_style;
     if (Options.sound_style >= 0 && Options.sound_style < ss->num_style)
         ss->choice = Options.sound_style;
-    gametype = (Options.game_style >= 0 && Options.game_style <= 5) ? Options.game_style
-                                                                      : GAME_SINGLE;
+    gametype =
+        (Options.game_style >= 0 && Options.game_style <= 5) ? Options.game_style : GAME_SINGLE;
 }

@@ -11,14 +11,13 @@
 #include "play/play.h"
 
 int play_SINGLE(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p);
-int play_MARATHON(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
-                  person* p);
-void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
-                      person* p1, person* p2);
+int play_MARATHON(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p);
+void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p1,
+                      person* p2);
 // The person against a computer player at the person's level; returns the person's new
 // level.
-int play_SINGLE_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
-                      person* p, AI_Player* computer);
+int play_SINGLE_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p,
+                      AI_Player* computer);
 // Two computer players at a random level, game after game, until one is abandoned.
 void play_AI_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
                    AI_Player* first, AI_Player* second);
@@ -32,9 +31,9 @@ GameSetup chosen_game(const color_styles* cs, const piece_styles* ps, const soun
 // three games' results, once the two players' cancel out, move a level.
 struct LevelSeries {
     int levels[2];
-    int h1[3] = {-1, -1, -1};  // player 1's results since the levels last moved
-    int h2[3] = {-1, -1, -1};  // player 2's
-    int slot = 0;              // where the next game's results go
+    int h1[3] = {-1, -1, -1};                    // player 1's results since the levels last moved
+    int h2[3] = {-1, -1, -1};                    // player 2's
+    int slot = 0;                                // where the next game's results go
     int adjust[2] = {RESULT_NONE, RESULT_NONE};  // the last game's results
 
     // Files the last game's results (none after an abandoned game) and moves the levels.

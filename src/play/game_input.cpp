@@ -30,10 +30,14 @@ void show_help_paused(Game& g) {
 int button_pressed(Game& g, int b, bool repeat) {
     int q;
     switch (b) {
-        case BUTTON_A: case BUTTON_DOWN: case BUTTON_RIGHT: case BUTTON_LEFT: q = 1; break;
-        case BUTTON_P1_ROTATE: case BUTTON_P1_DROP: case BUTTON_P1_LEFT: case BUTTON_P1_RIGHT:
-            q = 0;
-            break;
+        case BUTTON_A:
+        case BUTTON_DOWN:
+        case BUTTON_RIGHT:
+        case BUTTON_LEFT: q = 1; break;
+        case BUTTON_P1_ROTATE:
+        case BUTTON_P1_DROP:
+        case BUTTON_P1_LEFT:
+        case BUTTON_P1_RIGHT: q = 0; break;
         case BUTTON_START:
             if (!g.peer) return abandon(g);
             // Over the network the local player gives up and waits for the peer.
@@ -41,12 +45,8 @@ int button_pressed(Game& g, int b, bool repeat) {
             finish_locally(0);
             g.adjust[0] = RESULT_LOST;
             return LOOP_GOES_ON;
-        case BUTTON_B:
-            toggle_full_screen_with_control();
-            return LOOP_GOES_ON;
-        case BUTTON_HELP:
-            show_help_paused(g);
-            return LOOP_GOES_ON;
+        case BUTTON_B: toggle_full_screen_with_control(); return LOOP_GOES_ON;
+        case BUTTON_HELP: show_help_paused(g); return LOOP_GOES_ON;
         default: return LOOP_GOES_ON;
     }
     if (g.persons == 0) return LOOP_GOES_ON;
@@ -78,10 +78,16 @@ int button_released(Game& g, int b) {
         case BUTTON_P1_LOSES: g.P = 0; return lose(g, 0);
         // The second player's shortcuts need a second player on this machine.
         case BUTTON_P2_WINS:
-            if (g.num_player == 2) { g.P = 1; return win(g, 1); }
+            if (g.num_player == 2) {
+                g.P = 1;
+                return win(g, 1);
+            }
             break;
         case BUTTON_P2_LOSES:
-            if (g.num_player == 2) { g.P = 1; return lose(g, 1); }
+            if (g.num_player == 2) {
+                g.P = 1;
+                return lose(g, 1);
+            }
             break;
         case BUTTON_PAUSE:
             if (g.type == GAME_DEMO) break;
@@ -108,7 +114,8 @@ void pause_when_window_left(Game& g, const SDL_ActiveEvent& a) {
 int take_input(Game& g) {
     SDL_Event ev;
     // A filter (the game menu over its demonstration) reads the keys the menu's way.
-    if (!poll_input(&ev, g.handle ? InputContext::GameMenu : InputContext::Game)) return LOOP_GOES_ON;
+    if (!poll_input(&ev, g.handle ? InputContext::GameMenu : InputContext::Game))
+        return LOOP_GOES_ON;
     if (g.handle) {
         if (g.handle(&ev) || quit_requested()) return -1;
         return LOOP_GOES_ON;
@@ -116,12 +123,8 @@ int take_input(Game& g) {
     switch (ev.type) {
         case SDL_JOYBUTTONDOWN: return button_pressed(g, ev.jbutton.button, is_key_repeat(ev));
         case SDL_JOYBUTTONUP: return button_released(g, ev.jbutton.button);
-        case SDL_ACTIVEEVENT:
-            pause_when_window_left(g, ev.active);
-            return LOOP_GOES_ON;
-        case SDL_QUIT:
-            log_line("event_loop", "Window-manager exit request.\n");
-            return abandon(g);
+        case SDL_ACTIVEEVENT: pause_when_window_left(g, ev.active); return LOOP_GOES_ON;
+        case SDL_QUIT: log_line("event_loop", "Window-manager exit request.\n"); return abandon(g);
         default: return LOOP_GOES_ON;
     }
 }

@@ -10,14 +10,14 @@
 // Everything one game keeps between passes of the loop: its set-up (the peer is dropped
 // when it leaves) and the loop's own state.
 struct Game : GameSetup {
-    int num_player;      // simulated players: 1 or 2
-    int persons;         // players at this machine's buttons: 0, 1 or 2
-    int blockWidth;      // pixels per cell
-    int P;               // the player this pass serves
+    int num_player;  // simulated players: 1 or 2
+    int persons;     // players at this machine's buttons: 0, 1 or 2
+    int blockWidth;  // pixels per cell
+    int P;           // the player this pass serves
     int paused;
     uint32_t pause_start;
-    uint32_t end_time;   // the clock shows 0 then
-    int shown_seconds;   // what the clock shows
+    uint32_t end_time;  // the clock shows 0 then
+    int shown_seconds;  // what the clock shows
 };
 
 enum { LOOP_GOES_ON = 1 };  // a step that did not end the game

@@ -53,9 +53,7 @@ bool blank_board(int victim) {
     return was_visible;
 }
 
-
-void setup_distraction(const Grid* grids, color_style* const* cs, uint32_t seed,
-                       int num_player) {
+void setup_distraction(const Grid* grids, color_style* const* cs, uint32_t seed, int num_player) {
     release_grid(&distract_grid[0]);
     distract_grid[0] = generate_board(grids[0].w, grids[0].h, grids[0].h - 2);
     distract_grid[0].board = grids[0].board;
@@ -83,8 +81,8 @@ void setup_distraction(const Grid* grids, color_style* const* cs, uint32_t seed,
     }
 }
 
-void blank_progress(SDL_Surface* screen, color_style* const* cs, Grid* grids, int p,
-                    uint32_t now, int paused) {
+void blank_progress(SDL_Surface* screen, color_style* const* cs, Grid* grids, int p, uint32_t now,
+                    int paused) {
     PlayState& s = State[p];
     if (s.visible) return;
     Grid& g = grids[p];

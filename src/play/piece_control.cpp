@@ -39,8 +39,8 @@ void rotate(int p, int blockWidth, const Grid* g) {
     PiecePos& pp = pos[p];
     State[p].rotate_armed = 0;
     const int r = (pp.rot + 1) % 4;
-    const int tries[5][2] = {{0, 0}, {-blockWidth, 0}, {blockWidth, 0}, {0, blockWidth},
-                             {0, -blockWidth}};
+    const int tries[5][2] = {
+        {0, 0}, {-blockWidth, 0}, {blockWidth, 0}, {0, blockWidth}, {0, -blockWidth}};
     const int n_tries = Options.upward_rotation ? 5 : 4;
     for (int i = 0; i < n_tries; ++i) {
         const int x = pp.x + tries[i][0];

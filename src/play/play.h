@@ -115,21 +115,21 @@ struct Presenter;
 struct GameSetup {
     SDL_Surface* screen = nullptr;
     const piece_style* ps = nullptr;
-    color_style* cs[2] = {};                  // each player's colour style
-    sound_style* ss[2] = {};                  // each player's sound style
-    int type = GAME_SINGLE;                   // the game type it is played as (GAME_*)
-    int kind[2] = {KIND_NONE, KIND_NONE};     // who plays each board (KIND_*)
-    AI_Player* ai[2] = {};                    // each computer player; null for the others
-    const char* name[2] = {};                 // each player's name, as drawn by the board
-    Grid* grids = nullptr;                    // the two boards
-    const int* levels = nullptr;              // each player's level
-    int* time_left = nullptr;                 // seconds on the clock; what is left at the end
-    int timed = 0;                            // the clock running out loses the game
-    int* adjust = nullptr;                    // out: each player's RESULT_*
-    PeerLink* peer = nullptr;                 // the network peer; null in a local game
-    event_handler handle = nullptr;           // the menu over its demonstration, or null
-    uint32_t seed = 0;                        // for the pieces and the distraction pictures
-    Presenter* presenter = nullptr;           // told what the rules did; null: the screen
+    color_style* cs[2] = {};               // each player's colour style
+    sound_style* ss[2] = {};               // each player's sound style
+    int type = GAME_SINGLE;                // the game type it is played as (GAME_*)
+    int kind[2] = {KIND_NONE, KIND_NONE};  // who plays each board (KIND_*)
+    AI_Player* ai[2] = {};                 // each computer player; null for the others
+    const char* name[2] = {};              // each player's name, as drawn by the board
+    Grid* grids = nullptr;                 // the two boards
+    const int* levels = nullptr;           // each player's level
+    int* time_left = nullptr;              // seconds on the clock; what is left at the end
+    int timed = 0;                         // the clock running out loses the game
+    int* adjust = nullptr;                 // out: each player's RESULT_*
+    PeerLink* peer = nullptr;              // the network peer; null in a local game
+    event_handler handle = nullptr;        // the menu over its demonstration, or null
+    uint32_t seed = 0;                     // for the pieces and the distraction pictures
+    Presenter* presenter = nullptr;        // told what the rules did; null: the screen
 };
 
 // ---- piece control ---------------------------------------------------------------
@@ -188,11 +188,10 @@ void shift_for_pause(int paused, uint32_t now, uint32_t* pause_start, uint32_t* 
 // returns whether the board was shown until now.
 bool blank_board(int victim);
 // Fills the random pictures shown while a player is blanked (one per simulated player).
-void setup_distraction(const Grid* grids, color_style* const* cs, uint32_t seed,
-                       int num_player);
+void setup_distraction(const Grid* grids, color_style* const* cs, uint32_t seed, int num_player);
 // Player p's random picture as last filled.
 const Grid& distraction_picture(int p);
 void release_distraction_pictures();
 // Ends player p's blanking when due, or paints the next row of its random picture.
-void blank_progress(SDL_Surface* screen, color_style* const* cs, Grid* grids, int p,
-                    uint32_t now, int paused);
+void blank_progress(SDL_Surface* screen, color_style* const* cs, Grid* grids, int p, uint32_t now,
+                    int paused);

@@ -52,7 +52,8 @@ void load_high_scores(high_score_table* table) {
     std::FILE* in = open_regular_file(path.c_str(), HIGH_SCORE_FILE_LIMIT, &fault);
     if (!in) {
         table->keep_file = refused_but_present(fault);
-        if (table->keep_file) report_open_fault(__func__, path.c_str(), fault, HIGH_SCORE_FILE_LIMIT);
+        if (table->keep_file)
+            report_open_fault(__func__, path.c_str(), fault, HIGH_SCORE_FILE_LIMIT);
         return;
     }
     read_high_scores(in, table);
@@ -70,8 +71,7 @@ bool save_high_scores(const high_score_table& table) {
     bool saved = write_file_safely(
         path, [&table](std::FILE* out) { return write_high_scores(out, table); }, &why);
     if (!saved)
-        log_line(__func__, "Unable to write High Score file [%s]: %s\n", path.c_str(),
-                 why.c_str());
+        log_line(__func__, "Unable to write High Score file [%s]: %s\n", path.c_str(), why.c_str());
     return saved;
 }
 

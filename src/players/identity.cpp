@@ -71,7 +71,8 @@ identity_list load_identity_file() {
     log_line(__func__, "Identity File [%s] loaded (%d players).\n", path.c_str(),
              list.num_person());
     if (!list.unlisted.empty())
-        log_line(__func__, "Only the first %d players can be chosen; %d more are kept in the file.\n",
+        log_line(__func__,
+                 "Only the first %d players can be chosen; %d more are kept in the file.\n",
                  MAX_IDENTITIES, static_cast<int>(list.unlisted.size()));
     return list;
 }

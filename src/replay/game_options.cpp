@@ -25,8 +25,7 @@ bool apply_recorded_options(const std::vector<int32_t>& values, OptionsRecord* o
     OptionsRecord recorded = *o;
     for (size_t i = 0; i < kCount; i++) recorded.*kFields[i] = values[i];
     // Only the factors a player can set: any other comes from no real run.
-    if (recorded.key_repeat < MIN_KEY_REPEAT || recorded.key_repeat > MAX_KEY_REPEAT)
-        return false;
+    if (recorded.key_repeat < MIN_KEY_REPEAT || recorded.key_repeat > MAX_KEY_REPEAT) return false;
     *debug_keys = values.size() > kCount && values[kCount] != 0;
     o->flame = recorded.flame;
     o->power_pieces = recorded.power_pieces;

@@ -11,5 +11,4 @@ std::vector<int32_t> game_option_values(const OptionsRecord& o, bool debug_keys)
 // the flame, which draws from the shared random generator); the display and sound ones
 // stay as they are; and whether the number keys count (off in journals made before that
 // was kept). False when the values are not a whole record.
-bool apply_recorded_options(const std::vector<int32_t>& values, OptionsRecord* o,
-                            bool* debug_keys);
+bool apply_recorded_options(const std::vector<int32_t>& values, OptionsRecord* o, bool* debug_keys);

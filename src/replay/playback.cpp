@@ -134,8 +134,7 @@ void keep_pace(uint32_t t) {
             continue;
         }
         int32_t due = static_cast<int32_t>(t - active->journal_anchor);
-        int32_t shown =
-            static_cast<int32_t>(SDL_GetTicks() - active->real_anchor) * active->speed;
+        int32_t shown = static_cast<int32_t>(SDL_GetTicks() - active->real_anchor) * active->speed;
         if (due - shown > LONGEST_WAIT_MS) {
             active->journal_anchor += static_cast<uint32_t>(due - shown - LONGEST_WAIT_MS);
             continue;
@@ -394,7 +393,8 @@ const char* setup_refusal(const Journal& j, const PlaybackWorld& world, Recorded
     for (const JournalPlayer& p : h.players)
         if (!valid_player(p)) return "its players are damaged";
     for (int i = 0; i < 2; i++)
-        if (!h.players[i].computer.empty() && !computer_named(h.players[i].computer, world.computers))
+        if (!h.players[i].computer.empty() &&
+            !computer_named(h.players[i].computer, world.computers))
             return "it names a computer player this program does not have";
     if (!out) return nullptr;
 
@@ -480,8 +480,8 @@ PlaybackReport report_of(const Playback& playback, const Journal& j) {
         if (i >= report.games.size() || i >= j.games.size() || report.games[i] != j.games[i])
             report.first_difference = static_cast<int>(i) + 1;
     if (!report.ran_as_recorded) {
-        int at = playback.off_track ? playback.off_track_game
-                                    : static_cast<int>(report.games.size());
+        int at =
+            playback.off_track ? playback.off_track_game : static_cast<int>(report.games.size());
         if (at < 1) at = 1;
         if (!report.first_difference || at < report.first_difference) report.first_difference = at;
     }

@@ -57,8 +57,10 @@ void keep_within_bound() {
     if (active->writer.size() <= MAX_RECORDING_BYTES) return;
     active->writer.finish();
     active->stopped = true;
-    log_line("recording", "WARNING: the journal would pass %zu MB; recording stopped, the game "
-                          "goes on and is not kept.\n", MAX_RECORDING_BYTES >> 20);
+    log_line("recording",
+             "WARNING: the journal would pass %zu MB; recording stopped, the game "
+             "goes on and is not kept.\n",
+             MAX_RECORDING_BYTES >> 20);
 }
 
 // A clock run ended: into the journal with it (the tap's first, empty run is nothing).

@@ -26,7 +26,8 @@ radio_group replay_group(const std::vector<std::string>& names) {
 std::string replay_label(const std::string& file_name) {
     const std::string suffix = ".journal";
     std::string name = file_name;
-    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+    if (name.size() > suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
         name.resize(name.size() - suffix.size());
     // Date_time_type, as keep_journal names them; anything else is shown as it is.
     if (name.size() < 21 || name[10] != '_' || name[19] != '_') return name;

@@ -16,7 +16,7 @@ mixer_state current;
 
 const mixer_state& mixer_channels() { return current; }
 
-const char* const sound_name[NUM_SOUNDS] = {"thud",     "clear1",    "clear4", "levelup",
+const char* const sound_name[NUM_SOUNDS] = {"thud",      "clear1",   "clear4", "levelup",
                                             "leveldown", "garbage1", "clock"};
 
 namespace {

@@ -15,8 +15,8 @@ constexpr unsigned int MIXER_FADE_BYTES = 64;
 // only while holding SDL's audio lock.
 struct mixer_channel {
     int in_use;
-    int delay;          // bytes of output still to pass before the sound starts
-    unsigned int len;   // whole sound, in bytes
+    int delay;         // bytes of output still to pass before the sound starts
+    unsigned int len;  // whole sound, in bytes
     unsigned int played;
     const Uint8* audio;  // next byte to mix
     const char* tag;     // the sound's style file; owned by the style

@@ -22,8 +22,8 @@ constexpr long MAX_STYLE_BYTES = 64 * 1024;  // a style is a name and a few line
 void report_unknown_name(const std::string& line, const char* path) {
     std::string names;
     for (const char* name : sound_name) names += std::string(" ") + name;
-    log_line("load_sound_style", "unknown sound name [%s] in [%s]\nvalid names:%s\n",
-             line.c_str(), path, names.c_str());
+    log_line("load_sound_style", "unknown sound name [%s] in [%s]\nvalid names:%s\n", line.c_str(),
+             path, names.c_str());
 }
 
 // Reads one sound line into the style; false (with a message) rejects the style.
@@ -35,8 +35,7 @@ bool read_sound_line(const std::string& line, const char* path, sound_style* sty
         known = true;
         std::size_t space = line.find(' ');
         if (space == std::string::npos) {
-            log_line("load_sound_style", "malformed input line [%s] in [%s]\n", line.c_str(),
-                     path);
+            log_line("load_sound_style", "malformed input line [%s] in [%s]\n", line.c_str(), path);
             return false;
         }
         const std::string wav = line.substr(space + 1);
@@ -118,8 +117,8 @@ sound_style* read_sound_style(BoundedFile& in, const char* path, wav_cache* wavs
     }
     int loaded = 0;
     for (const sound_entry& e : style->sound) loaded += e.samples != nullptr;
-    log_line("load_sound_style", "Sound Style [%s] loaded (%d/%d sounds).\n",
-             style->name.c_str(), loaded, NUM_SOUNDS);
+    log_line("load_sound_style", "Sound Style [%s] loaded (%d/%d sounds).\n", style->name.c_str(),
+             loaded, NUM_SOUNDS);
     return style.release();
 }
 

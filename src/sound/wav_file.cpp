@@ -78,7 +78,9 @@ wav_samples wav_cache::load(const std::string& path, std::string* why) {
     if (!read_whole_file(path.c_str(), FILE_LIMIT, &bytes, &fault)) {
         switch (fault) {
             case OpenFault::not_regular: *why = "not a regular file"; break;
-            case OpenFault::too_large: *why = "larger than " + std::to_string(FILE_LIMIT) + " bytes"; break;
+            case OpenFault::too_large:
+                *why = "larger than " + std::to_string(FILE_LIMIT) + " bytes";
+                break;
             default: *why = std::strerror(errno); break;
         }
         return nullptr;

@@ -13,11 +13,10 @@ struct Block {
 };
 constexpr Colour kRed = {220, 40, 40}, kCyan = {40, 200, 220}, kYellow = {240, 200, 30},
                  kGrey = {128, 128, 128};
-constexpr Block kBlocks[] = {
-    {1, 0, kRed},   {1, 1, kRed},    {2, 1, kRed},    {2, 2, kRed},
-    {0, 1, kCyan},  {0, 2, kCyan},   {1, 2, kCyan},   {3, 1, kYellow},
-    {3, 2, kYellow}, {3, 3, kYellow}, {0, 3, kGrey},  {1, 3, kGrey},
-    {2, 3, kGrey}};
+constexpr Block kBlocks[] = {{1, 0, kRed},    {1, 1, kRed},    {2, 1, kRed},  {2, 2, kRed},
+                             {0, 1, kCyan},   {0, 2, kCyan},   {1, 2, kCyan}, {3, 1, kYellow},
+                             {3, 2, kYellow}, {3, 3, kYellow}, {0, 3, kGrey}, {1, 3, kGrey},
+                             {2, 3, kGrey}};
 constexpr Colour kBackground = {24, 24, 48};
 
 Uint8 shade(Uint8 v, int percent) {

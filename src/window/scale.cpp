@@ -48,7 +48,8 @@ void double_row_32(const Uint8* in, Uint8* out, Uint8* out_below, int w) {
 #if defined(__SSE2__)
     for (; x + 4 <= w; x += 4) {
         const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-        const __m128i first = _mm_unpacklo_epi32(four, four), second = _mm_unpackhi_epi32(four, four);
+        const __m128i first = _mm_unpacklo_epi32(four, four),
+                      second = _mm_unpackhi_epi32(four, four);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * x), first);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * x + 4), second);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to_below + 2 * x), first);
@@ -75,9 +76,9 @@ int automatic_window_scale(int desktop_w, int desktop_h) {
     // Room for a title bar and a panel or two.
     constexpr int kFrameRoom = 80;
     if (desktop_w <= 0 || desktop_h <= 0) return 1;
-    return std::min(MAX_WINDOW_SCALE, whole_factor_fitting(PICTURE_W, PICTURE_H,
-                                                           desktop_w - kFrameRoom,
-                                                           desktop_h - kFrameRoom));
+    return std::min(
+        MAX_WINDOW_SCALE,
+        whole_factor_fitting(PICTURE_W, PICTURE_H, desktop_w - kFrameRoom, desktop_h - kFrameRoom));
 }
 
 PictureLayout layout_picture(int desktop_w, int desktop_h, bool full_screen, int window_scale) {

@@ -89,8 +89,10 @@ int window_scale_for(int asked, int desktop_w, int desktop_h) {
     if (asked < 1 || asked > MAX_WINDOW_SCALE) return fitting;
     // A desktop of unknown size cannot say what fits: the asked scale stands.
     if (desktop_w <= 0 || desktop_h <= 0 || asked <= fitting) return asked;
-    log_line("open_window", "A window %d times larger does not fit the %d x %d desktop: "
-             "%d times instead.\n", asked, desktop_w, desktop_h, fitting);
+    log_line("open_window",
+             "A window %d times larger does not fit the %d x %d desktop: "
+             "%d times instead.\n",
+             asked, desktop_w, desktop_h, fitting);
     return fitting;
 }
 

@@ -61,8 +61,8 @@ TEST_F(DoubleThink, StepCountsAndTheUntouchedTarget) {
         const piece_shape& next;
         int steps;
     } cases[] = {
-        {too_wide, dot, 56},              // no placement of the falling piece fits
-        {dot, too_wide, 56 + 40 * 28},    // 40 fit, and the next piece never does
+        {too_wide, dot, 56},                 // no placement of the falling piece fits
+        {dot, too_wide, 56 + 40 * 28},       // 40 fit, and the next piece never does
         {dot, wide_then_dot, 56 + 40 * 28},  // rotations 2 and 3 of the next are not tried
     };
     fill_bottom(&g, {"gggggggg.."});

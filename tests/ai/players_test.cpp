@@ -14,9 +14,9 @@ namespace {
 TEST(AIPlayers, TableAnnouncedAtStartUpWithTheFourFirst) {
     testing::internal::CaptureStdout();
     AI_Players* players = AI_Players_Setup();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "AI_Players_Set| AI Players Initialized (" + std::to_string(players->num_player) +
-                  " AIs).\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "AI_Players_Set| AI Players Initialized (" +
+                                                          std::to_string(players->num_player) +
+                                                          " AIs).\n");
     const char* names[] = {"Simple Robot", "Rovoveder", "Velm", "Double-Think"};
     const char* descriptions[] = {"An introductory opponent.", "Warp-speed heuristics.",
                                   "Pell's codified wit and wisdom.", "Brilliant but slow."};

@@ -23,10 +23,9 @@ TEST(WeightBoard, HeightsHolesAndSameColourNeighbours) {
         {{"g........."}, 4},  // 2*1*7/3 at the wall column
         {{".........g"}, 4},  // the right wall weighs the same
         // A colour block high over four empty cells: 4 + 30 + 2 * 3*5*10*4.
-        {{".....3....", "..........", "..........", "..........", "g........."},
-         1234},
-        {{"gg........"}, 10},  // 4 + 6: column 1 is not compared with column 0
-        {{".gg......."}, 16},  // 6 + 6 + 4 for the same-colour pair
+        {{".....3....", "..........", "..........", "..........", "g........."}, 1234},
+        {{"gg........"}, 10},               // 4 + 6: column 1 is not compared with column 0
+        {{".gg......."}, 16},               // 6 + 6 + 4 for the same-colour pair
         {{"..........", "3333333333"}, 0},  // no garbage: perfect
         {{"g.........", ".........."}, 9},  // holes under garbage cost nothing
     };

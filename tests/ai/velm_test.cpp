@@ -25,12 +25,14 @@ TEST(EvalBoard, TermsOnSmallBoards) {
         int lines, row;
         double value;
     } cases[] = {
-        {{}, 0, 0, 20.0},                         // only the piece's height above the floor
-        {{}, 2, 0, 16.0},                         // two rows cleared
-        {{}, 0, 5, 15.0},                         // a piece further down
+        {{}, 0, 0, 20.0},                           // only the piece's height above the floor
+        {{}, 2, 0, 16.0},                           // two rows cleared
+        {{}, 0, 5, 15.0},                           // a piece further down
         {{"3........."}, 0, 0, 20 + 0.1 + 1 + 20},  // one block: height 1
         // A block at row 15 over four empty cells: 4 covered holes cost 2*20*4.
-        {{".....3....", "..........", "..........", "..........", ".........."}, 0, 0,
+        {{".....3....", "..........", "..........", "..........", ".........."},
+         0,
+         0,
          100 + 0.5 + 5 + 160 + 20},
         // A walled-in empty cell on row 19 is a well worth 19; garbage counts one each.
         {{"g.g......."}, 0, 0, 20 + 0.2 + 1 + 19 + 2 + 20},
@@ -119,8 +121,10 @@ TEST_F(VelmSearch, SlipChosenOnlyWhenBothSidesWereEvaluated) {
         {{{2, 3}}, 0, "Velm: Trying to slip left.\n", 599.1},
         {{{6, 5}}, 0, "Velm: Trying to slip right.\n", 599.1},
         {{}, 0, "", 29.1},  // no cavity on either side
-        {{{2, 3}, {6, 5}}, -1,
-         "Velm: Trying to slip left.\nVelm: Trying to slip right.\n: eval = 990.100 left **", 990.1},
+        {{{2, 3}, {6, 5}},
+         -1,
+         "Velm: Trying to slip left.\nVelm: Trying to slip right.\n: eval = 990.100 left **",
+         990.1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);

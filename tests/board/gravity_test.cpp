@@ -61,10 +61,10 @@ protected:
 };
 
 TEST_F(GravityTest, FullRowsAreVacatedAndCounted) {
-    load({"r........b",   // row 16
-          "rrbbrr#bbx",   // row 17: full, a vacated cell counts as filled
-          "rr.bbrrbbr",   // row 18
-          "##########"}); // row 19
+    load({"r........b",    // row 16
+          "rrbbrr#bbx",    // row 17: full, a vacated cell counts as filled
+          "rr.bbrrbbr",    // row 18
+          "##########"});  // row 19
     EXPECT_EQ(check_tumblor(&g), 2);
     for (int x = 0; x < 10; x++) {
         EXPECT_EQ(at(x, 19), CELL_VACATED);
@@ -116,8 +116,7 @@ TEST_F(GravityTest, LoneBlockFallsToTheFloorOneRowPerStep) {
 }
 
 TEST_F(GravityTest, GravityMarksRestingBlocksChanged) {
-    load({"b.........",
-          "r........."});
+    load({"b.........", "r........."});
     settle_start();
     std::memset(g.changed, 0, 200);
     EXPECT_EQ(run_gravity(&g), 0);
@@ -128,9 +127,9 @@ TEST_F(GravityTest, GravityMarksRestingBlocksChanged) {
 }
 
 TEST_F(GravityTest, SameColourHoldsSidewaysAndBelowOtherColourFalls) {
-    load({".rr..bb.b.",   // row 17
-          ".r...b..b.",   // row 18
-          ".r...b..b."}); // row 19
+    load({".rr..bb.b.",    // row 17
+          ".r...b..b.",    // row 18
+          ".r...b..b."});  // row 19
     // Red and blue hang from their columns on row 17; the blue at (8, 17) stands on
     // its own column; the red at (2, 17) is held sideways by red.
     at(2, 16) = 3;  // blue standing on the held red block: held by stacking
@@ -144,9 +143,7 @@ TEST_F(GravityTest, SameColourHoldsSidewaysAndBelowOtherColourFalls) {
     EXPECT_EQ(fall(7, 16), FALL_FALLING);
 
     // The same place beside red, but blue: nothing holds it.
-    load({".rb.......",
-          ".r........",
-          ".r........"});
+    load({".rb.......", ".r........", ".r........"});
     settle_start();
     EXPECT_EQ(fall(1, 17), FALL_RESTING);
     EXPECT_EQ(fall(2, 17), FALL_FALLING);
@@ -159,9 +156,7 @@ TEST_F(GravityTest, SameColourHoldsSidewaysAtTheEdgeColumns) {
         int held, holder;
     } cases[] = {{0, 1}, {9, 8}};
     for (const Case& c : cases) {
-        load({"..........",
-              "..........",
-              ".........."});
+        load({"..........", "..........", ".........."});
         for (int y = 17; y < 20; y++) {
             at(c.holder, y) = 2;
             fall(c.holder, y) = FALL_RESTING;
@@ -175,10 +170,7 @@ TEST_F(GravityTest, SameColourHoldsSidewaysAtTheEdgeColumns) {
 }
 
 TEST_F(GravityTest, RestingBlockDoesNotCatchAFallingOne) {
-    load({".r........",
-          ".r........",
-          ".r........",
-          ".r........"});
+    load({".r........", ".r........", ".r........", ".r........"});
     at(2, 14) = 2;  // a red block falling past the resting red column
     fall(2, 14) = FALL_FALLING;
     for (int step = 0; step < 5; step++) {
@@ -197,12 +189,9 @@ TEST_F(GravityTest, LandingBlockCatchesFallingSameColourNeighbours) {
     const uint8_t before[] = {FALL_FALLING, FALL_MARKED};
     for (uint8_t landing_fall : before) {
         SCOPED_TRACE(landing_fall);
-        load({".rr.......",   // row 14
-              ".br.......",   // row 15
-              ".b........",
-              ".b........",
-              ".b........",
-              ".b........"});
+        load({".rr.......",  // row 14
+              ".br.......",  // row 15
+              ".b........", ".b........", ".b........", ".b........"});
         fall(1, 14) = landing_fall;
         fall(2, 14) = FALL_FALLING;
         fall(2, 15) = FALL_FALLING;
@@ -217,15 +206,12 @@ TEST_F(GravityTest, LandingBlockCatchesFallingSameColourNeighbours) {
 }
 
 TEST_F(GravityTest, GarbageRestsOnlyInTheBandAboveTheFloor) {
-    load({"#.........",   // row 11: on a garbage block that stands on a block
-          "#......#..",   // row 12: (0,12) stands on a red block resting on the band
-          "r...##..#.",   // row 13: above the gap; (4,13) touches garbage (5,13)
-          ".....r....",   // row 14: no garbage at all
-          ".....#...#",   // rows 15 to 19: the band
-          "..#.......",
-          "#.........",
-          "......#...",
-          "###...####"});
+    load({"#.........",  // row 11: on a garbage block that stands on a block
+          "#......#..",  // row 12: (0,12) stands on a red block resting on the band
+          "r...##..#.",  // row 13: above the gap; (4,13) touches garbage (5,13)
+          ".....r....",  // row 14: no garbage at all
+          ".....#...#",  // rows 15 to 19: the band
+          "..#.......", "#.........", "......#...", "###...####"});
     at(0, 13) = 2;
     at(0, 14) = 3;  // holds the red at (0, 13)
     fall(0, 14) = FALL_RESTING;
@@ -249,10 +235,7 @@ TEST_F(GravityTest, GarbageRestsOnlyInTheBandAboveTheFloor) {
 }
 
 TEST_F(GravityTest, FallDownMovesAColumnByOneRow) {
-    load({"b.........",
-          "r.........",
-          "..........",
-          "b........."});
+    load({"b.........", "r.........", "..........", "b........."});
     fall(0, 16) = FALL_FALLING;
     fall(0, 17) = FALL_FALLING;
     fall_down(&g);
@@ -335,10 +318,10 @@ TEST_F(GravityTest, AddGarbagePushesUpAndLosesTheTopRow) {
 
 // A whole settle cycle: a clear drops a stack whose landing fills another row.
 TEST_F(GravityTest, ChainReactionThroughTheCycle) {
-    load({"....b.....",   // row 16
-          "....b.....",   // row 17
-          "rrrr.rrrrr",   // row 18: full once the blue lands
-          "bbbbbbbbbb"}); // row 19: full
+    load({"....b.....",    // row 16
+          "....b.....",    // row 17
+          "rrrr.rrrrr",    // row 18: full once the blue lands
+          "bbbbbbbbbb"});  // row 19: full
     int cleared = 0;
     for (int n = check_tumblor(&g); n > 0; n = check_tumblor(&g)) {
         cleared += n;
@@ -360,8 +343,7 @@ TEST_F(GravityTest, ChainReactionThroughTheCycle) {
 using GravityDeathTest = GravityTest;
 
 TEST_F(GravityDeathTest, BlockFallingIntoAnOccupiedCellIsFatal) {
-    load({"r.........",
-          "b........."});
+    load({"r.........", "b........."});
     fall(0, 18) = FALL_FALLING;
     EXPECT_EXIT(
         {
@@ -370,7 +352,8 @@ TEST_F(GravityDeathTest, BlockFallingIntoAnOccupiedCellIsFatal) {
             fall_down(&g);
         },
         ::testing::ExitedWithCode(1),
-        "Failed assertion \"\\(\\(\\*g\\)\\.contents\\[\\(x\\) \\+ \\(\\(y\\)\\*\\(\\(\\*g\\)\\.w\\)\\)\\]\\) == 0 \\|\\|");
+        "Failed assertion \"\\(\\(\\*g\\)\\.contents\\[\\(x\\) \\+ "
+        "\\(\\(y\\)\\*\\(\\(\\*g\\)\\.w\\)\\)\\]\\) == 0 \\|\\|");
 }
 
 }  // namespace

@@ -50,19 +50,16 @@ struct GarbageCase {
 
 TEST_F(GridTest, InitialGarbageRowsAndCounts) {
     const GarbageCase cases[] = {
-        {10, 1, 0, 18},   // level 1 halves to 0 but still fills two rows
-        {10, 3, 0, 17},
-        {10, 4, 0, 16},
-        {10, 4, 1, 14},
-        {10, 18, 1, 2},
-        {10, 17, 1, 2},   // s = 1 is raised to 2
-        {10, 40, 0, 2},   // far beyond the board: at most h - 2 rows
-        {10, -5, 0, 19},  // s >= h falls back to the bottom row
-        {7, 4, 0, 16},    // odd width: three blocks a row
+        {10, 1, 0, 18},  // level 1 halves to 0 but still fills two rows
+        {10, 3, 0, 17},  {10, 4, 0, 16}, {10, 4, 1, 14},
+        {10, 18, 1, 2},  {10, 17, 1, 2},  // s = 1 is raised to 2
+        {10, 40, 0, 2},                   // far beyond the board: at most h - 2 rows
+        {10, -5, 0, 19},                  // s >= h falls back to the bottom row
+        {7, 4, 0, 16},                    // odd width: three blocks a row
     };
     for (const GarbageCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "w " << c.w << " level " << c.level << " double "
-                                          << c.double_difficulty);
+        SCOPED_TRACE(::testing::Message()
+                     << "w " << c.w << " level " << c.level << " double " << c.double_difficulty);
         Options.double_difficulty = c.double_difficulty;
         Grid g = generate_board(c.w, 20, c.level);
         for (int y = 0; y < 20; y++) {
@@ -119,7 +116,7 @@ TEST_F(GridTest, WriteRuleComparesWithTheArrayWritten) {
     } cases[] = {
         {set_contents, 5, 0},  // same contents, though not the same as fall
         {set_contents, 1, 1},
-        {set_fall, 1, 0},      // same fall, though not the same as contents
+        {set_fall, 1, 0},  // same fall, though not the same as contents
         {set_fall, 5, 1},
     };
     for (const Case& c : cases) {
@@ -128,8 +125,8 @@ TEST_F(GridTest, WriteRuleComparesWithTheArrayWritten) {
         g.contents[i] = 5;
         g.fall[i] = 1;
         c.write(&g, 1, 2, c.value);
-        EXPECT_EQ(g.changed[i], c.marked) << (c.write == set_fall ? "fall " : "contents ")
-                                          << int(c.value);
+        EXPECT_EQ(g.changed[i], c.marked)
+            << (c.write == set_fall ? "fall " : "contents ") << int(c.value);
         release_grid(&g);
     }
 }
@@ -149,8 +146,10 @@ TEST_F(GridTest, NeighbourMarkingReachesEveryEdgeButNotBeyond) {
         Grid g = generate_board(10, 20, 0);
         mark_neighbours_changed(&g, c.x, c.y);
         for (auto [x, y] : c.marked)
-            EXPECT_EQ(g.changed[cell_index(g, x, y)], 1) << c.x << "," << c.y << ": " << x << "," << y;
-        EXPECT_EQ(count_flags(g.changed, 200), static_cast<int>(c.marked.size())) << c.x << "," << c.y;
+            EXPECT_EQ(g.changed[cell_index(g, x, y)], 1)
+                << c.x << "," << c.y << ": " << x << "," << y;
+        EXPECT_EQ(count_flags(g.changed, 200), static_cast<int>(c.marked.size()))
+            << c.x << "," << c.y;
         release_grid(&g);
     }
 }
@@ -194,16 +193,16 @@ TEST_F(GridTest, ReleaseZeroesTheRecord) {
 
 using GridDeathTest = GridTest;
 
-
 TEST_F(GridDeathTest, RefusesBoardsBeyondTheGravityTables) {
     const int sizes[][2] = {{10, GRID_MAX_H + 1}, {GRID_MAX_W + 1, 20}, {0, 20}, {10, 0}, {-3, 20}};
     for (const auto& s : sizes) {
         SCOPED_TRACE(::testing::Message() << s[0] << "x" << s[1]);
-        EXPECT_EXIT({
-            stdout_to_stderr();
-            generate_board(s[0], s[1], 0);
-        }, ::testing::ExitedWithCode(1),
-                    "Failed assertion \"w >= 1 && w <= GRID_MAX_W");
+        EXPECT_EXIT(
+            {
+                stdout_to_stderr();
+                generate_board(s[0], s[1], 0);
+            },
+            ::testing::ExitedWithCode(1), "Failed assertion \"w >= 1 && w <= GRID_MAX_W");
     }
 }
 

@@ -68,7 +68,6 @@ struct StylesDir : testing::Test {
     }
 };
 
-
 const char* const kSquare = "\n1\nXX\nXX\n";
 
 }  // namespace
@@ -213,8 +212,7 @@ TEST(PieceStyle, FaultsInsideShapesAreReportedAndRejected) {
         // a box wider than a shape's eleven blocks need, up to a row beyond the read buffer
         {twelve_wide, "piece 0 malformed height/width in [%s]\n"},
         {"S\n1\n" + std::string(5000, '.') + "\n", "piece 0 malformed height/width in [%s]\n"},
-        {"S\n2\nX\n" + std::string(2047, 'X') + "\n",
-         "piece 1 malformed height/width in [%s]\n"},
+        {"S\n2\nX\n" + std::string(2047, 'X') + "\n", "piece 1 malformed height/width in [%s]\n"},
     };
     for (const Case& c : cases) {
         std::string path;
@@ -257,7 +255,8 @@ TEST(PieceStyle, FilesThatAreNotPlainOrAreHugeAreNotRead) {
         EXPECT_EQ(load_piece_style(path.c_str()), nullptr) << c.file;
         char expected[512];
         std::snprintf(expected, sizeof expected, c.message, path.c_str());
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("load_piece_sty| ") + expected);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  std::string("load_piece_sty| ") + expected);
     }
 }
 
@@ -464,5 +463,6 @@ TEST_F(Generate, OrdinaryPiecesUseAtMostTwoColoursOfTheStyle) {
 
 TEST_F(Generate, StyleWithoutPieceColoursIsACheckedFault) {
     num_color = 1;
-    EXPECT_EXIT((stdout_to_stderr(), generate_piece(*ps, num_color, 5)), testing::ExitedWithCode(1), "Failed assertion");
+    EXPECT_EXIT((stdout_to_stderr(), generate_piece(*ps, num_color, 5)), testing::ExitedWithCode(1),
+                "Failed assertion");
 }

@@ -76,7 +76,7 @@ TEST_F(PowerTest, SkullVacatesTouchingColourGroupButNotOthersOrGarbage) {
     for (auto [x, y] : {std::pair{1, 19}, {2, 19}, {3, 19}, {3, 18}, {3, 17}}) b.put(x, y, RED);
     b.put(4, 19, BLUE);
     b.put(4, 18, BLUE);
-    b.put(0, 18, 1);  // garbage above the skull
+    b.put(0, 18, 1);    // garbage above the skull
     b.put(6, 19, RED);  // same colour but not connected
     const piece_shape one = shape_of({"#"});
     play_piece skull = piece_of(one, 3);
@@ -113,8 +113,8 @@ TEST_F(PowerTest, DripRepaintsTouchingRegionInMostCommonColour) {
     const piece_shape square = shape_of({"##", "##"});
     play_piece drip = piece_of(square, 1);
     handle_special(&drip, 15, 4, 0, &b.g);
-    for (auto [x, y] : {std::pair{4, 15}, {5, 15}, {4, 16}, {5, 16}, {6, 15}, {7, 15}, {7, 16},
-                        {8, 16}})
+    for (auto [x, y] :
+         {std::pair{4, 15}, {5, 15}, {4, 16}, {5, 16}, {6, 15}, {7, 15}, {7, 16}, {8, 16}})
         EXPECT_EQ(b.at(x, y), RED) << x << "," << y;
     EXPECT_EQ(b.at(9, 9), BLUE);
     EXPECT_EQ(b.count(255), 0);

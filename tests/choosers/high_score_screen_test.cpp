@@ -67,9 +67,11 @@ TEST_F(HighScoreScreen, WideNameKeepsToItsColumn) {
     const Uint32 bg = pixel_at(widget_layer, score_x + 75, y + 3 * f.row_height);
     bool ink_left = false, ink_right = false;
     for (int row = y; row < y + f.row_height - 3; ++row) {
-        for (int x = score_x - 40; x < score_x - 12; ++x) ink_left = ink_left || pixel_at(widget_layer, x, row) != bg;
+        for (int x = score_x - 40; x < score_x - 12; ++x)
+            ink_left = ink_left || pixel_at(widget_layer, x, row) != bg;
         // Between the score and the date, only red could come from the name.
-        for (int x = score_x + 70; x < 7 * SCREEN_W / 10 - 2; ++x) ink_right = ink_right || pixel_at(widget_layer, x, row) != bg;
+        for (int x = score_x + 70; x < 7 * SCREEN_W / 10 - 2; ++x)
+            ink_right = ink_right || pixel_at(widget_layer, x, row) != bg;
     }
     EXPECT_TRUE(ink_left);
     EXPECT_FALSE(ink_right);
@@ -118,13 +120,16 @@ TEST_F(HighScoreScreen, TheNamePromptStartsWithThePlayersNameAndTakesOnlyWhatFit
     EXPECT_EQ(check(4, 750, &t, {RETURN, RETURN}, "Blue Fox"), 1);
     EXPECT_EQ(t.entry[2].name, "Blue Fox");
     // The name can be edited like any typed text.
-    EXPECT_EQ(check(4, 850, &t, std::vector<SDL_Event>{BACKSPACE, BACKSPACE, BACKSPACE} +
-                                    typing("Cat") + std::vector<SDL_Event>{RETURN, RETURN},
+    EXPECT_EQ(check(4, 850, &t,
+                    std::vector<SDL_Event>{BACKSPACE, BACKSPACE, BACKSPACE} + typing("Cat") +
+                        std::vector<SDL_Event>{RETURN, RETURN},
                     "Blue Fox"),
               1);
     EXPECT_EQ(t.entry[1].name, "Blue Cat");
     // A name wider than the name column stops growing at its edge.
-    EXPECT_EQ(check(4, 950, &t, typing(std::string(80, 'W')) + std::vector<SDL_Event>{RETURN, RETURN}), 1);
+    EXPECT_EQ(
+        check(4, 950, &t, typing(std::string(80, 'W')) + std::vector<SDL_Event>{RETURN, RETURN}),
+        1);
     EXPECT_GT(t.entry[0].name.size(), 5u);
     EXPECT_LT(t.entry[0].name.size(), 80u);
 }

@@ -82,9 +82,9 @@ TEST_F(Choosers, TheHintNamesTheKeysAsBound) {
 TEST_F(Choosers, LabelsMarkTheTakenIdentityAndEndWithNewPlayerAndCancel) {
     radio_group wrg = identity_group(screen, list_, 1);
     const radio& wr = wrg.wr[0];
-    EXPECT_EQ(wr.label, (std::vector<std::string>{"Ann (Level 3)", "Blue Fox (already taken!)",
-                                                  "Cy (Level 7)", "-- New Player --",
-                                                  "-- Cancel --"}));
+    EXPECT_EQ(wr.label,
+              (std::vector<std::string>{"Ann (Level 3)", "Blue Fox (already taken!)",
+                                        "Cy (Level 7)", "-- New Player --", "-- Cancel --"}));
     EXPECT_EQ(wr.x, (SCREEN_W - wr.area.w) / 2);
     EXPECT_EQ(wr.y, (SCREEN_H - wr.area.h) / 2);
     EXPECT_EQ(wr.action, nullptr);
@@ -126,8 +126,7 @@ TEST_F(Choosers, NewPlayerJoinsTheListAndTheFile) {
     ASSERT_EQ(list_.num_person(), 4);
     EXPECT_EQ(list_.p[3].name, "Dee Dee");
     EXPECT_EQ(list_.p[3].level, 10);
-    EXPECT_EQ(read_text_file("Obrix.Players"),
-              HEADER + "3 Ann\n4 Blue Fox\n7 Cy\n10 Dee Dee\n");
+    EXPECT_EQ(read_text_file("Obrix.Players"), HEADER + "3 Ann\n4 Blue Fox\n7 Cy\n10 Dee Dee\n");
 }
 
 TEST_F(Choosers, TheSecondPlayersChooserOpensOnAFreeName) {
@@ -181,7 +180,7 @@ TEST_F(Choosers, NamesInTheirOwnLettersSurviveARestart) {
         stop_script();
     }
     EXPECT_EQ(read_text_file("Obrix.Players"), HEADER + "5 " + names[0].utf8 + "\n5 " +
-                                                  names[1].utf8 + "\n5 " + names[2].utf8 + "\n");
+                                                   names[1].utf8 + "\n5 " + names[2].utf8 + "\n");
     const identity_list again = load_identity_file();
     ASSERT_EQ(again.num_person(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -194,7 +193,12 @@ TEST_F(Choosers, StartingLevelIsClampedToTwoToTen) {
     struct Case {
         const char* answer;
         int level;
-    } cases[] = {{"", 2}, {"1", 2}, {"2", 2}, {"7", 7}, {"10", 10}, {"42", 10},
+    } cases[] = {{"", 2},
+                 {"1", 2},
+                 {"2", 2},
+                 {"7", 7},
+                 {"10", 10},
+                 {"42", 10},
                  // a desktop's prompt takes the digits only
                  {"-3", Platform.digits_only_numbers ? 3 : 2},
                  {"x5", Platform.digits_only_numbers ? 5 : 2}};
@@ -214,7 +218,8 @@ TEST_F(Choosers, EmptyNameOrWindowCloseAddsNobody) {
         std::vector<SDL_Event> events;
     } cases[] = {
         {"empty name", {RETURN}},
-        {"deleted name", typing("Al") + keys({key_press(SDLK_BACKSPACE), key_press(SDLK_BACKSPACE), RETURN})},
+        {"deleted name",
+         typing("Al") + keys({key_press(SDLK_BACKSPACE), key_press(SDLK_BACKSPACE), RETURN})},
         {"closed at the name", typing("Al") + keys({quit_event()})},
         {"closed at the level", typing("Al") + keys({RETURN}) + typing("5") + keys({quit_event()})},
     };

@@ -105,12 +105,18 @@ TEST(Preferences, SaveWritesExactLayoutAndRoundTrips) {
 // Thirteen distinct values: each line of the file carries its own field.
 TEST(Preferences, EveryFieldRoundTrips) {
     const std::vector<std::pair<int32_t OptionsRecord::*, int32_t>> values = {
-        {&OptionsRecord::bpp, 101},           {&OptionsRecord::sound_wanted, 102},
-        {&OptionsRecord::full_screen, 103},   {&OptionsRecord::flame, 104},
-        {&OptionsRecord::key_repeat, 17},     {&OptionsRecord::power_pieces, 106},
-        {&OptionsRecord::double_difficulty, 107}, {&OptionsRecord::long_settle, 108},
-        {&OptionsRecord::upward_rotation, 109},   {&OptionsRecord::color_style, 110},
-        {&OptionsRecord::sound_style, 111},   {&OptionsRecord::piece_style, 112},
+        {&OptionsRecord::bpp, 101},
+        {&OptionsRecord::sound_wanted, 102},
+        {&OptionsRecord::full_screen, 103},
+        {&OptionsRecord::flame, 104},
+        {&OptionsRecord::key_repeat, 17},
+        {&OptionsRecord::power_pieces, 106},
+        {&OptionsRecord::double_difficulty, 107},
+        {&OptionsRecord::long_settle, 108},
+        {&OptionsRecord::upward_rotation, 109},
+        {&OptionsRecord::color_style, 110},
+        {&OptionsRecord::sound_style, 111},
+        {&OptionsRecord::piece_style, 112},
         {&OptionsRecord::game_style, 113},
     };
     for (const auto& [field, value] : values) Options.*field = value;
@@ -133,10 +139,10 @@ TEST(Preferences, LineRules) {
         {"KEY_REPEAT = 99\n", &OptionsRecord::key_repeat, 32},
         {"key_repeat = 0\n", &OptionsRecord::key_repeat, 1},
         {"key_repeat = -5\n", &OptionsRecord::key_repeat, 1},
-        {"Flame=0\n", &OptionsRecord::flame, 1},       // one word: unknown key
-        {"flame =\n", &OptionsRecord::flame, 1},       // no number: keeps value
-        {"flame\t=\t0\n", &OptionsRecord::flame, 0},   // any white space
-        {"bpp = 16", &OptionsRecord::bpp, 0},          // last line without newline is lost
+        {"Flame=0\n", &OptionsRecord::flame, 1},      // one word: unknown key
+        {"flame =\n", &OptionsRecord::flame, 1},      // no number: keeps value
+        {"flame\t=\t0\n", &OptionsRecord::flame, 0},  // any white space
+        {"bpp = 16", &OptionsRecord::bpp, 0},         // last line without newline is lost
         {"bpp = 16\nflame = 0", &OptionsRecord::bpp, 16},
         {"game_style = 42\n", &OptionsRecord::game_style, 42},  // not range-checked here
     };
@@ -180,7 +186,8 @@ TEST(Preferences, DamagedFilesNeverHangOrWrapAndKeepWhatIsReadable) {
         {"long line",
          [&] { write_text_file(rc, "bpp = 16" + std::string(2000, ' ') + "flame = 0\n"); },
          "Unable to parse configuration line\nbpp = 16" + std::string(1014, ' ') +
-             "\nload_options  | Preference file", 0, 1},
+             "\nload_options  | Preference file",
+         0, 1},
         {"number too big", [&] { write_text_file(rc, "bpp = 4294967298\nflame = 0\n"); },
          "Preference file [%s] loaded.\n", 0, 0},
         {"smallest int", [&] { write_text_file(rc, "bpp = -2147483648\n"); },
@@ -311,8 +318,8 @@ TEST(CommandLine, ScaleIsAWholeFactorFromOneToFour) {
     const struct {
         const char* arg;
         int scale;
-    } cases[] = {{"-x=2", 2}, {"--scale=3", 3}, {"-x=9", 4}, {"-x=0", 1}, {"-x=-2", 1},
-                 {"--scale=two", 0}};
+    } cases[] = {{"-x=2", 2}, {"--scale=3", 3}, {"-x=9", 4},
+                 {"-x=0", 1}, {"-x=-2", 1},     {"--scale=two", 0}};
     for (const auto& c : cases) {
         window_scale = 0;
         parse({c.arg});
@@ -398,7 +405,8 @@ TEST(CommandLine, RejectedArgumentReportsAndPrintsHelp) {
     for (const char* arg : {"-rx", "-d", "--depth", "foo"}) {
         std::string out;
         EXPECT_EQ(parse_in_child(arg, &out), 1) << arg;
-        EXPECT_EQ(out, std::string("parse_options | option not understood: [") + arg + "]\n" + kHelp);
+        EXPECT_EQ(out,
+                  std::string("parse_options | option not understood: [") + arg + "]\n" + kHelp);
     }
 }
 
@@ -431,7 +439,8 @@ TEST(SafeSave, FailedSavesLeaveNoTemporaryFile) {
     set_default_options();
     testing::internal::CaptureStdout();
     save_options(folder.c_str());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("is not a regular file"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("is not a regular file"),
+              std::string::npos);
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
         left.push_back(entry.path().filename().string());
@@ -457,7 +466,8 @@ TEST(SafeSave, TrapsAtTheTemporaryNameAreRemovedUnopened) {
         std::function<int(const std::string& temp, const std::string& other)> plant;
     } cases[] = {
         {"fifo", [](const std::string& t, const std::string&) { return mkfifo(t.c_str(), 0600); }},
-        {"hard link", [](const std::string& t, const std::string& o) { return link(o.c_str(), t.c_str()); }},
+        {"hard link",
+         [](const std::string& t, const std::string& o) { return link(o.c_str(), t.c_str()); }},
         {"symbolic link",
          [](const std::string& t, const std::string& o) { return symlink(o.c_str(), t.c_str()); }},
     };
@@ -485,7 +495,8 @@ TEST(SafeSave, TargetThatIsNotARegularFileIsLeftAlone) {
     ASSERT_EQ(symlink(fifo.c_str(), dir.file("link").c_str()), 0);
     for (const std::string& path : {fifo, dir.file("link")}) {
         std::string why;
-        EXPECT_FALSE(write_file_safely(path, [](FILE* out) { return std::fputs("x", out) >= 0; }, &why));
+        EXPECT_FALSE(write_file_safely(
+            path, [](FILE* out) { return std::fputs("x", out) >= 0; }, &why));
         EXPECT_EQ(why, "[" + fifo + "] is not a regular file");
         struct stat st;
         ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
@@ -506,7 +517,8 @@ TEST(SafeSave, RefusedPreferencesAreNotSavedOver) {
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("is larger than"), std::string::npos) << log;
     EXPECT_NE(log.find("Preference file [" + rc + "] could not be read; it is left as it is.\n"),
-              std::string::npos) << log;
+              std::string::npos)
+        << log;
     EXPECT_EQ(read_text_file(rc), big);
     // Once a later load has read it, it is saved again.
     write_text_file(rc, "flame = 0\n");
@@ -582,7 +594,8 @@ TEST(SafeSave, LinkedFileIsUpdatedWhereItLivesAndTheLinksStay) {
         {"relative", {{".obrixrc", "dotfiles/obrixrc"}}, "dotfiles/obrixrc"},
         {"chain", {{".obrixrc", "hop"}, {"hop", "dotfiles/obrixrc"}}, "dotfiles/obrixrc"},
         {"dangling", {{".obrixrc", "dotfiles/new"}}, "dotfiles/new"},
-        {"from a linked folder", {{".obrixrc", "dotfiles/link"}, {"dotfiles/link", "obrixrc"}},
+        {"from a linked folder",
+         {{".obrixrc", "dotfiles/link"}, {"dotfiles/link", "obrixrc"}},
          "dotfiles/obrixrc"},
     };
     for (const Case& c : cases) {

@@ -28,25 +28,26 @@ bool same(const PadAnswer& a, const PadAnswer& b) {
 // still counts.
 TEST(PadAnswers, BadLinesAreReportedAndSkippedOneByOne) {
     TempDir dir;
-    const std::string path = write_text_file(
-        dir.file("controls"),
-        "# my pads\n"
-        "choose = 1\n"                                      // no pad named yet
-        "[Acme Joypad]\n"
-        "choose = 2\n"
-        "jump = 4\n"                                        // an unknown action
-        "give up = 64\n"                                    // out of range
-        "give up = -1\n"
-        "give up = 3x\n"
-        "give up = 99999999999999999999\n"
-        "give up = 9\n"
-        "[" + std::string(10000, 'x') + "]\n"               // a 10,000-character line
-        "choose = 5\n"                                      // so of no pad
-        "[]\n"
-        "give up = 1\n"
-        "[Other Pad]\n"
-        "\tchoose=0  \r\n"
-        "give up");                                         // no end of line
+    const std::string path = write_text_file(dir.file("controls"),
+                                             "# my pads\n"
+                                             "choose = 1\n"  // no pad named yet
+                                             "[Acme Joypad]\n"
+                                             "choose = 2\n"
+                                             "jump = 4\n"      // an unknown action
+                                             "give up = 64\n"  // out of range
+                                             "give up = -1\n"
+                                             "give up = 3x\n"
+                                             "give up = 99999999999999999999\n"
+                                             "give up = 9\n"
+                                             "[" +
+                                                 std::string(10000, 'x') +
+                                                 "]\n"           // a 10,000-character line
+                                                 "choose = 5\n"  // so of no pad
+                                                 "[]\n"
+                                                 "give up = 1\n"
+                                                 "[Other Pad]\n"
+                                                 "\tchoose=0  \r\n"
+                                                 "give up");  // no end of line
     testing::internal::CaptureStdout();
     const std::vector<PadAnswer> answers = read_pad_answers(path.c_str());
     const std::string log = testing::internal::GetCapturedStdout();
@@ -54,8 +55,8 @@ TEST(PadAnswers, BadLinesAreReportedAndSkippedOneByOne) {
     EXPECT_TRUE(same(answers[0], {"Acme Joypad", 2, 9}));
     EXPECT_TRUE(same(answers[1], {"Other Pad", 0, -1}));
     for (int line : {2, 5, 6, 7, 8, 9, 11, 12, 13, 14, 17})
-        EXPECT_NE(log.find("line " + std::to_string(line) + " "), std::string::npos)
-            << line << "\n" << log;
+        EXPECT_NE(log.find("line " + std::to_string(line) + " "), std::string::npos) << line << "\n"
+                                                                                     << log;
     EXPECT_EQ(log.find("line 10 "), std::string::npos) << log;
     EXPECT_EQ(log.find("line 4 "), std::string::npos) << log;
 }
@@ -84,9 +85,9 @@ TEST(PadAnswers, AnAnswerSavedIsReadBackAndOtherLinesStay) {
     EXPECT_TRUE(same(answers[1], {"Acme Joypad", 3, 7}));
 
     // What the file could not hold is not written.
-    for (const PadAnswer& bad : {PadAnswer{"", 1, 2}, PadAnswer{"A\nB", 1, 2},
-                                 PadAnswer{std::string(200, 'n'), 1, 2},
-                                 PadAnswer{"Acme Joypad", 64, 2}})
+    for (const PadAnswer& bad :
+         {PadAnswer{"", 1, 2}, PadAnswer{"A\nB", 1, 2}, PadAnswer{std::string(200, 'n'), 1, 2},
+          PadAnswer{"Acme Joypad", 64, 2}})
         EXPECT_FALSE(save_pad_answer(path.c_str(), bad)) << bad.name;
     EXPECT_EQ(read_pad_answers(path.c_str()).size(), 2u);
 }

@@ -19,13 +19,13 @@ TEST(Rules, ReadmeFiguresAgreeWithTheRecord) {
     ASSERT_FALSE(readme.empty()) << OBRIX_README;
     ASSERT_EQ(SOLO_SET_SECONDS % 60, 0);
     const std::string phrases[] = {
-        "sets of " + word(SOLO_SET_BOARDS) + " boards sharing a " +
-            word(SOLO_SET_SECONDS / 60) + "-minute clock",
+        "sets of " + word(SOLO_SET_BOARDS) + " boards sharing a " + word(SOLO_SET_SECONDS / 60) +
+            "-minute clock",
         "win all " + word(SOLO_SET_BOARDS) + " and you move up a level, lose all " +
             word(SOLO_SET_BOARDS) + " and you move down",
-        "clearing " + word(BLANK_ROWS_OVER + 1) + " or more rows with one piece attacks: " +
-            word(BLANK_ROWS_OVER + 1) + " or " + word(GARBAGE_ROWS_OVER) +
-            " rows blank the opponent's view",
+        "clearing " + word(BLANK_ROWS_OVER + 1) +
+            " or more rows with one piece attacks: " + word(BLANK_ROWS_OVER + 1) + " or " +
+            word(GARBAGE_ROWS_OVER) + " rows blank the opponent's view",
         word(GARBAGE_ROWS_OVER + 1) + " or more push a garbage row",
         "(" + std::to_string(AI_DELAY_FACTOR_MIN) + " is the fastest, " +
             std::to_string(AI_DELAY_FACTOR_MAX) + " the slowest",

@@ -16,13 +16,13 @@ TEST(ValidUtf8, BadSequencesAndControlsBecomeReplacements) {
         {"Plain Name", "Plain Name"},
         {"", ""},
         {"Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x98\x80", "Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x98\x80"},
-        {"ab\xE2", "ab" + R},                        // cut at the end
-        {"ab\xE2\x82", "ab" + R + R},                // cut inside a sequence
-        {"\xF4\x90\x80\x80", R + R + R + R},         // past U+10FFFF
-        {"\xC0\xAF", R + R},                         // overlong '/'
-        {"\xE0\x80\xAF", R + R + R},                 // overlong
-        {"\xED\xA0\x80", R + R + R},                 // surrogate
-        {"\x80x\xBF", R + "x" + R},                  // stray continuation bytes
+        {"ab\xE2", "ab" + R},                 // cut at the end
+        {"ab\xE2\x82", "ab" + R + R},         // cut inside a sequence
+        {"\xF4\x90\x80\x80", R + R + R + R},  // past U+10FFFF
+        {"\xC0\xAF", R + R},                  // overlong '/'
+        {"\xE0\x80\xAF", R + R + R},          // overlong
+        {"\xED\xA0\x80", R + R + R},          // surrogate
+        {"\x80x\xBF", R + "x" + R},           // stray continuation bytes
         {"\xFF\xFE", R + R},
         {std::string("Al\0ice", 6), "Al" + R + "ice"},  // NUL
         {"a\tb\r\n\x7F", "a" + R + "b" + R + R + R},
@@ -42,9 +42,14 @@ TEST(Utf8, EncodeDecodeAndStepBack) {
     const struct {
         char32_t c;
         std::string bytes;
-    } cases[] = {{U'Z', "Z"},          {U'\u00EB', "\xC3\xAB"},         {U'\u0141', "\xC5\x81"},
-                 {U'\u5C0F', "\xE5\xB0\x8F"}, {U'\U0001F600', "\xF0\x9F\x98\x80"},
-                 {U'\u07FF', "\xDF\xBF"}, {U'\u0800', "\xE0\xA0\x80"}, {U'\uFFFD', R}};
+    } cases[] = {{U'Z', "Z"},
+                 {U'\u00EB', "\xC3\xAB"},
+                 {U'\u0141', "\xC5\x81"},
+                 {U'\u5C0F', "\xE5\xB0\x8F"},
+                 {U'\U0001F600', "\xF0\x9F\x98\x80"},
+                 {U'\u07FF', "\xDF\xBF"},
+                 {U'\u0800', "\xE0\xA0\x80"},
+                 {U'\uFFFD', R}};
     for (const auto& c : cases) {
         std::string text = "ab";
         ASSERT_TRUE(append_utf8(&text, c.c));

@@ -56,7 +56,6 @@ color_styles installed_styles() {
     return list;
 }
 
-
 // Writes a w x h BMP of one colour; with `paletted` an 8-bit image with its own palette.
 std::string write_bmp(const std::string& path, int w, int h, Uint8 r, Uint8 g, Uint8 b,
                       bool paletted = false) {
@@ -78,9 +77,7 @@ std::string write_bmp(const std::string& path, int w, int h, Uint8 r, Uint8 g, U
 struct ColorStyle : testing::Test {
     TempDir temp;
     std::string dir = temp.path();
-    void SetUp() override {
-        init_test_display(32);
-    }
+    void SetUp() override { init_test_display(32); }
     color_style* load(const std::string& text) {
         std::string path = write_text_file(dir + "/t.Color", text);
         return load_color_style(screen, path.c_str());
@@ -110,8 +107,8 @@ struct ColorStylesDir : ColorStyle {
 TEST_F(ColorStyle, CommentsAndBlankLinesBetweenImagesAndPalettedTiles) {
     std::string tile = write_bmp(dir + "/pal.bmp", 20, 20, 200, 100, 50, true);
     testing::internal::CaptureStdout();
-    color_style* cs = load("Mine\n3\n\n# garbage\ngraphics/Bright-1.bmp\n\n#\n# pieces\n\n" +
-                           tile + "\n\ngraphics/Bright-3.bmp\n");
+    color_style* cs = load("Mine\n3\n\n# garbage\ngraphics/Bright-1.bmp\n\n#\n# pieces\n\n" + tile +
+                           "\n\ngraphics/Bright-3.bmp\n");
     std::string out = testing::internal::GetCapturedStdout();
     ASSERT_NE(cs, nullptr) << out;
     EXPECT_EQ(cs->name, "Mine");
@@ -385,7 +382,8 @@ TEST_F(ColorStyle, InstalledStylesHaveGreyGarbageAndDistinctPieceColours) {
             << cs->name << " garbage grey";
         for (int i = 2; i <= cs->num_color; ++i)
             for (int j = i + 1; j <= cs->num_color; ++j) {
-                const colour_vision::Rgb8 a = tile_colour(cs->color[i]), b = tile_colour(cs->color[j]);
+                const colour_vision::Rgb8 a = tile_colour(cs->color[i]),
+                                          b = tile_colour(cs->color[j]);
                 int d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
                 EXPECT_GT(d, 60) << cs->name << " colours " << i << " and " << j;
             }

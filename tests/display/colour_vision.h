@@ -36,11 +36,14 @@ inline double to_linear(double v) {
 // The colour as seen with `v`, in linear RGB (clamped to the displayable range).
 inline void seen_linear(Rgb8 c, Vision v, double out[3]) {
     static const double kMatrices[3][3][3] = {
-        {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216},
+        {{0.152286, 1.052583, -0.204868},
+         {0.114503, 0.786281, 0.099216},
          {-0.003882, -0.048116, 1.051998}},
-        {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413},
+        {{0.367322, 0.860646, -0.227968},
+         {0.280085, 0.672501, 0.047413},
          {-0.011820, 0.042940, 0.968881}},
-        {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602},
+        {{1.255528, -0.076749, -0.178779},
+         {-0.078411, 0.930809, 0.147602},
          {0.004733, 0.691367, 0.303900}},
     };
     const double in[3] = {to_linear(c.r), to_linear(c.g), to_linear(c.b)};
@@ -105,17 +108,21 @@ inline double ciede2000(Lab p, Lab q) {
             hbar = h1 + h2 < 360.0 ? (h1 + h2 + 360.0) / 2.0 : (h1 + h2 - 360.0) / 2.0;
     }
     const double t = 1.0 - 0.17 * std::cos(rad(hbar - 30.0)) + 0.24 * std::cos(rad(2.0 * hbar)) +
-                     0.32 * std::cos(rad(3.0 * hbar + 6.0)) - 0.20 * std::cos(rad(4.0 * hbar - 63.0));
+                     0.32 * std::cos(rad(3.0 * hbar + 6.0)) -
+                     0.20 * std::cos(rad(4.0 * hbar - 63.0));
     const double dtheta = 30.0 * std::exp(-std::pow((hbar - 275.0) / 25.0, 2.0));
     const double cbar7p = std::pow(Cbar, 7.0);
     const double rc = 2.0 * std::sqrt(cbar7p / (cbar7p + std::pow(25.0, 7.0)));
-    const double sl = 1.0 + 0.015 * std::pow(Lbar - 50.0, 2.0) / std::sqrt(20.0 + std::pow(Lbar - 50.0, 2.0));
+    const double sl =
+        1.0 + 0.015 * std::pow(Lbar - 50.0, 2.0) / std::sqrt(20.0 + std::pow(Lbar - 50.0, 2.0));
     const double sc = 1.0 + 0.045 * Cbar, sh = 1.0 + 0.015 * Cbar * t;
     const double rt = -std::sin(rad(2.0 * dtheta)) * rc;
     return std::sqrt(std::pow(dL / sl, 2.0) + std::pow(dC / sc, 2.0) + std::pow(dH / sh, 2.0) +
                      rt * (dC / sc) * (dH / sh));
 }
 
-inline double difference(Rgb8 x, Rgb8 y, Vision v) { return ciede2000(lab_seen(x, v), lab_seen(y, v)); }
+inline double difference(Rgb8 x, Rgb8 y, Vision v) {
+    return ciede2000(lab_seen(x, v), lab_seen(y, v));
+}
 
 }  // namespace colour_vision

@@ -44,11 +44,12 @@ TEST_F(Help, NothingBelowPeeksOutAroundThePage) {
 }
 
 TEST_F(Help, AnyPressPutsBackThePictureItCovered) {
-    const SDL_Event presses[] = {key_press(SDLK_x), key_press(SDLK_ESCAPE), joy_button(BUTTON_A, true),
-                                 mouse_press(5, 5)};
+    const SDL_Event presses[] = {key_press(SDLK_x), key_press(SDLK_ESCAPE),
+                                 joy_button(BUTTON_A, true), mouse_press(5, 5)};
     for (const SDL_Event& press : presses) {
         draw_string("under the help", color_blue, 100, 100, DS_UPDATE);
-        const std::vector<char> screen_before = pixels_of(screen), widgets_before = pixels_of(widget_layer);
+        const std::vector<char> screen_before = pixels_of(screen),
+                                widgets_before = pixels_of(widget_layer);
         // A release (of the key that asked for help) does not close it.
         script_input({key_event(SDLK_F1, false), press});
         show_help();

@@ -141,7 +141,9 @@ TEST(Input, NumberKeysDecideABoardOnlyWithDebugKeys) {
     const struct {
         SDLKey sym;
         int button;
-    } keys[] = {{SDLK_1, BUTTON_P1_WINS}, {SDLK_2, BUTTON_P1_LOSES}, {SDLK_3, BUTTON_P2_WINS},
+    } keys[] = {{SDLK_1, BUTTON_P1_WINS},
+                {SDLK_2, BUTTON_P1_LOSES},
+                {SDLK_3, BUTTON_P2_WINS},
                 {SDLK_4, BUTTON_P2_LOSES}};
     for (bool wanted : {false, true}) {
         debug_keys = wanted;
@@ -167,13 +169,16 @@ TEST(Input, TextEntryCarriesTypedCharacters) {
               typed(0xE9));
     // Keys that type nothing, characters beyond one byte, and releases stay key events.
     EXPECT_EQ(translated(key_event(SDLK_LSHIFT, true), InputContext::TextEntry), NO_BUTTON);
-    EXPECT_EQ(translated(key_event(SDLK_a, true, KMOD_NONE, 0x263A), InputContext::TextEntry), NO_BUTTON);
-    EXPECT_EQ(translated(key_event(SDLK_a, false, KMOD_NONE, 'a'), InputContext::TextEntry), NO_BUTTON);
+    EXPECT_EQ(translated(key_event(SDLK_a, true, KMOD_NONE, 0x263A), InputContext::TextEntry),
+              NO_BUTTON);
+    EXPECT_EQ(translated(key_event(SDLK_a, false, KMOD_NONE, 'a'), InputContext::TextEntry),
+              NO_BUTTON);
     // Editing keys are buttons on both.
     EXPECT_EQ(translated(key_event(SDLK_BACKSPACE, true, KMOD_NONE, 8), InputContext::TextEntry),
               BUTTON_A);
     for (Uint16 c : {0x20, 0xEB, 0x5C0F}) EXPECT_TRUE(text_entry_character(c)) << c;
-    for (Uint16 c : {0x00, 0x1F, 0x7F, 0x85, 0xD800, 0xDFFF}) EXPECT_FALSE(text_entry_character(c)) << c;
+    for (Uint16 c : {0x00, 0x1F, 0x7F, 0x85, 0xD800, 0xDFFF})
+        EXPECT_FALSE(text_entry_character(c)) << c;
 }
 
 TEST(Input, TheHandheldsButtonsAndQuitPassThrough) {
@@ -228,8 +233,8 @@ std::string label(int button) {
 // Plays the events at their times through poll_input in a game (or `ctx`), polling every
 // millisecond until `end`. Returns what the game saw: "t+b" a press of button b, "t*b" a
 // held key's repeat, "t-b" a release, "t key" a key event left alone.
-std::vector<std::string> play_keys(int repeat_delay, const std::vector<Timed>& events,
-                                   uint32_t end, InputContext ctx = InputContext::Game) {
+std::vector<std::string> play_keys(int repeat_delay, const std::vector<Timed>& events, uint32_t end,
+                                   InputContext ctx = InputContext::Game) {
     FakeClock::install(1000);
     start_game_keys(repeat_delay, 15);
     std::vector<std::string> seen;
@@ -272,19 +277,23 @@ protected:
 TEST_F(GameKeys, APressCountsOnceAndSDLsRepeatsAreSwallowed) {
     for (SDLKey sym : {SDLK_DOWN, SDLK_UP, SDLK_s, SDLK_w, SDLK_p, SDLK_ESCAPE}) {
         // SDL repeats a held key as further presses; only the physical ones count.
-        Seen seen = play_keys(62, {{0, key_event(sym, true)}, {62, key_event(sym, true)},
-                                   {77, key_event(sym, true)}, {1000, key_event(sym, false)},
-                                   {1010, key_event(sym, true)}, {1020, key_event(sym, false)}},
+        Seen seen = play_keys(62,
+                              {{0, key_event(sym, true)},
+                               {62, key_event(sym, true)},
+                               {77, key_event(sym, true)},
+                               {1000, key_event(sym, false)},
+                               {1010, key_event(sym, true)},
+                               {1020, key_event(sym, false)}},
                               1100);
         int b = translated(key_event(sym, true), InputContext::Game);
         std::string n = label(b);
-        EXPECT_EQ(seen, (Seen{"0+" + n, "62 key", "77 key", "1000-" + n, "1010+" + n,
-                              "1020-" + n}))
+        EXPECT_EQ(seen, (Seen{"0+" + n, "62 key", "77 key", "1000-" + n, "1010+" + n, "1020-" + n}))
             << "key " << sym;
     }
     // Control+Return toggles full screen once however long it is held.
-    Seen seen = play_keys(62, {{0, key_event(SDLK_RETURN, true, KMOD_LCTRL)},
-                               {62, key_event(SDLK_RETURN, true, KMOD_LCTRL)}},
+    Seen seen = play_keys(62,
+                          {{0, key_event(SDLK_RETURN, true, KMOD_LCTRL)},
+                           {62, key_event(SDLK_RETURN, true, KMOD_LCTRL)}},
                           100);
     EXPECT_EQ(seen, (Seen{"0+B", "62 key"}));
 }
@@ -308,8 +317,11 @@ TEST_F(GameKeys, AHeldMoveKeyRepeatsOnItsOwnTimer) {
             << c.repeat_delay;
     }
     // A 100 ms tap is one move.
-    EXPECT_EQ(play_keys(62, {{0, key_event(SDLK_d, true)}, {62, key_event(SDLK_d, true)},
-                             {77, key_event(SDLK_d, true)}, {100, key_event(SDLK_d, false)}},
+    EXPECT_EQ(play_keys(62,
+                        {{0, key_event(SDLK_d, true)},
+                         {62, key_event(SDLK_d, true)},
+                         {77, key_event(SDLK_d, true)},
+                         {100, key_event(SDLK_d, false)}},
                         400),
               (Seen{"0+d", "62 key", "77 key", "100-d"}));
 }
@@ -325,9 +337,8 @@ TEST_F(GameKeys, HeldKeysRepeatIndependently) {
                            {210, key_event(SDLK_a, false)},
                            {240, key_event(SDLK_LEFT, false)}},
                           400);
-    EXPECT_EQ(seen, (Seen{"0+a", "50+Left", "100+A", "150*a", "162 key", "165*a", "170-A",
-                          "180*a", "195*a", "200*Left", "210-a", "215*Left", "230*Left",
-                          "240-Left"}));
+    EXPECT_EQ(seen, (Seen{"0+a", "50+Left", "100+A", "150*a", "162 key", "165*a", "170-A", "180*a",
+                          "195*a", "200*Left", "210-a", "215*Left", "230*Left", "240-Left"}));
 }
 
 TEST_F(GameKeys, MissedRepeatsAreSkippedAndALostKeyboardReleasesEveryKey) {
@@ -465,32 +476,44 @@ TEST_F(Gamepads, PadInputsThePlayerBoundMakeTheirActions) {
 
 TEST_F(Gamepads, TheHatAndTheStickHoldDirectionsTogether) {
     // A hat rolled from left to right, a diagonal, and back to the centre.
-    EXPECT_EQ(play_keys(62, {{0, pad_hat(0, SDL_HAT_LEFT)}, {10, pad_hat(0, SDL_HAT_RIGHT)},
-                             {20, pad_hat(0, SDL_HAT_RIGHTDOWN)}, {30, pad_hat(0, SDL_HAT_UP)},
-                             {40, pad_hat(0, SDL_HAT_CENTERED)}},
+    EXPECT_EQ(play_keys(62,
+                        {{0, pad_hat(0, SDL_HAT_LEFT)},
+                         {10, pad_hat(0, SDL_HAT_RIGHT)},
+                         {20, pad_hat(0, SDL_HAT_RIGHTDOWN)},
+                         {30, pad_hat(0, SDL_HAT_UP)},
+                         {40, pad_hat(0, SDL_HAT_CENTERED)}},
                         50),
               (Seen{"0+a", "10-a", "10+d", "20+s", "30-d", "30-s", "30+w", "40-w"}));
     // The stick: its dead zone, a gap between coming on and going off, its other axes.
-    EXPECT_EQ(play_keys(62, {{0, pad_axis(0, 0, 10000)}, {10, pad_axis(0, 0, 20000)},
-                             {20, pad_axis(0, 0, 10000)}, {30, pad_axis(0, 0, 5000)},
-                             {40, pad_axis(0, 0, -32768)}, {50, pad_axis(0, 0, 0)},
-                             {60, pad_axis(0, 1, 32767)}, {70, pad_axis(0, 1, -8000)},
-                             {80, pad_axis(0, 2, -32768)}, {90, pad_axis(0, 3, 32767)},
-                             {100, pad_axis(0, 5, -32768)}},
+    EXPECT_EQ(play_keys(62,
+                        {{0, pad_axis(0, 0, 10000)},
+                         {10, pad_axis(0, 0, 20000)},
+                         {20, pad_axis(0, 0, 10000)},
+                         {30, pad_axis(0, 0, 5000)},
+                         {40, pad_axis(0, 0, -32768)},
+                         {50, pad_axis(0, 0, 0)},
+                         {60, pad_axis(0, 1, 32767)},
+                         {70, pad_axis(0, 1, -8000)},
+                         {80, pad_axis(0, 2, -32768)},
+                         {90, pad_axis(0, 3, 32767)},
+                         {100, pad_axis(0, 5, -32768)}},
                         110),
               (Seen{"10+d", "30-d", "40+a", "50-a", "60+s", "70-s"}));
     // Hat and stick both hold left: it goes off when neither does.
-    EXPECT_EQ(play_keys(62, {{0, pad_hat(1, SDL_HAT_LEFT)}, {10, pad_axis(1, 0, -30000)},
-                             {20, pad_hat(1, SDL_HAT_CENTERED)}, {30, pad_axis(1, 0, 0)}},
+    EXPECT_EQ(play_keys(62,
+                        {{0, pad_hat(1, SDL_HAT_LEFT)},
+                         {10, pad_axis(1, 0, -30000)},
+                         {20, pad_hat(1, SDL_HAT_CENTERED)},
+                         {30, pad_axis(1, 0, 0)}},
                         40),
               (Seen{"0+Left", "30-Left"}));
 }
 
 TEST_F(Gamepads, AHeldDirectionRepeatsAsAHeldKeyDoes) {
     // A 100 ms tap is one move; a held direction repeats from 150 ms every 15 ms.
-    EXPECT_EQ(play_keys(62, {{0, pad_hat(0, SDL_HAT_RIGHT)}, {100, pad_hat(0, SDL_HAT_CENTERED)}},
-                        300),
-              (Seen{"0+d", "100-d"}));
+    EXPECT_EQ(
+        play_keys(62, {{0, pad_hat(0, SDL_HAT_RIGHT)}, {100, pad_hat(0, SDL_HAT_CENTERED)}}, 300),
+        (Seen{"0+d", "100-d"}));
     EXPECT_EQ(play_keys(62, {{0, pad_axis(1, 0, -32000)}, {190, pad_axis(1, 0, 0)}}, 300),
               (Seen{"0+Left", "150*Left", "165*Left", "180*Left", "190-Left"}));
     // A pad player holds left while a keyboard player holds Left and taps Up: neither
@@ -504,9 +527,8 @@ TEST_F(Gamepads, AHeldDirectionRepeatsAsAHeldKeyDoes) {
                            {210, pad_hat(0, SDL_HAT_CENTERED)},
                            {240, key_event(SDLK_LEFT, false)}},
                           400);
-    EXPECT_EQ(seen, (Seen{"0+a", "50+Left", "100+A", "150*a", "162 key", "165*a", "170-A",
-                          "180*a", "195*a", "200*Left", "210-a", "215*Left", "230*Left",
-                          "240-Left"}));
+    EXPECT_EQ(seen, (Seen{"0+a", "50+Left", "100+A", "150*a", "162 key", "165*a", "170-A", "180*a",
+                          "195*a", "200*Left", "210-a", "215*Left", "230*Left", "240-Left"}));
     // Between games a held direction does not repeat.
     EXPECT_EQ(play_keys(62, {{0, pad_hat(0, SDL_HAT_DOWN)}}, 400, InputContext::Menu),
               (Seen{"0+Down"}));
@@ -519,10 +541,10 @@ TEST_F(Gamepads, TheLastPressSaysWhetherAPadOrTheKeyboardIsInUse) {
     } steps[] = {
         {key_event(SDLK_LEFT, true), false},
         {pad_press(0, kSouth, true), true},
-        {key_event(SDLK_LEFT, false), true},   // a release is no new press
+        {key_event(SDLK_LEFT, false), true},  // a release is no new press
         {key_event(SDLK_SPACE, true), false},
-        {pad_axis(1, 0, 3000), false},         // a stick resting in its dead zone
-        {pad_press(1, kGuide, true), false},   // a button the game does not read
+        {pad_axis(1, 0, 3000), false},        // a stick resting in its dead zone
+        {pad_press(1, kGuide, true), false},  // a button the game does not read
         {pad_hat(1, SDL_HAT_UP), true},
     };
     for (const Step& s : steps) {
@@ -613,10 +635,10 @@ TEST_F(PadFamilies, EachFamilysButtonsMeanWhatTheirLabelsSay) {
         plug(0, c.pad);
         Seen want;
         if (*c.button) want = {std::string("0+") + c.button, std::string("10-") + c.button};
-        EXPECT_EQ(play_keys(62, {{0, pad_press(0, c.number, true)},
-                                 {10, pad_press(0, c.number, false)}},
-                            20, c.ctx),
-                  want)
+        EXPECT_EQ(
+            play_keys(62, {{0, pad_press(0, c.number, true)}, {10, pad_press(0, c.number, false)}},
+                      20, c.ctx),
+            want)
             << c.pad.name << " button " << c.number << " context " << static_cast<int>(c.ctx);
     }
 }
@@ -657,8 +679,7 @@ TEST_F(PadFamilies, TheHandheldsButtonsAreNeverRenumbered) {
     read_joysticks_as_gamepads(false);
     for (int code : {BUTTON_UP, BUTTON_START, BUTTON_SELECT, BUTTON_R, BUTTON_A}) {
         const SDL_Event press = joy_button(code, true);
-        EXPECT_EQ(play_keys(62, {{0, press}}, 5, InputContext::Notice),
-                  Seen{"0+" + label(code)})
+        EXPECT_EQ(play_keys(62, {{0, press}}, 5, InputContext::Notice), Seen{"0+" + label(code)})
             << code;
     }
 }
@@ -684,17 +705,25 @@ TEST_F(PadFamilies, APadIsKnownByItsNameAndButtonCount) {
 TEST_F(PadFamilies, AnUnknownPadPlaysWithItsDirectionsAndItsPlayersAnswer) {
     plug(1, kUnknown);
     EXPECT_TRUE(gamepad_needs_answer(1));
-    EXPECT_EQ(play_keys(62, {{0, pad_hat(1, SDL_HAT_LEFT)}, {10, pad_hat(1, SDL_HAT_CENTERED)},
-                             {20, pad_axis(1, 1, 32000)}, {30, pad_axis(1, 1, 0)},
-                             {40, pad_press(1, 5, true)}, {50, pad_press(1, 5, false)}},
+    EXPECT_EQ(play_keys(62,
+                        {{0, pad_hat(1, SDL_HAT_LEFT)},
+                         {10, pad_hat(1, SDL_HAT_CENTERED)},
+                         {20, pad_axis(1, 1, 32000)},
+                         {30, pad_axis(1, 1, 0)},
+                         {40, pad_press(1, 5, true)},
+                         {50, pad_press(1, 5, false)}},
                         60),
               (Seen{"0+Left", "10-Left", "20+Down", "30-Down"}));
     const PadAnswer answer{kUnknown.name, 5, 6};
     plug(1, kUnknown, &answer);
     EXPECT_FALSE(gamepad_needs_answer(1));
-    EXPECT_EQ(play_keys(62, {{0, pad_press(1, 5, true)}, {10, pad_press(1, 5, false)},
-                             {20, pad_press(1, 6, true)}, {30, pad_press(1, 6, false)},
-                             {40, pad_press(1, 0, true)}, {50, pad_press(1, 0, false)}},
+    EXPECT_EQ(play_keys(62,
+                        {{0, pad_press(1, 5, true)},
+                         {10, pad_press(1, 5, false)},
+                         {20, pad_press(1, 6, true)},
+                         {30, pad_press(1, 6, false)},
+                         {40, pad_press(1, 0, true)},
+                         {50, pad_press(1, 0, false)}},
                         60),
               (Seen{"0+A", "10-A", "20+Start", "30-Start"}));
 }
@@ -725,7 +754,7 @@ TEST_F(PadFamilies, KeptPadEventsPlayBackTheSameWhateverPadIsPlugged) {
     sdl_source = current_input_source();
     kept_events.clear();
     set_input_source({keeping_poll, nullptr});
-    const std::vector<Timed> played = {{0, pad_press(0, 9, true)}, {10, pad_press(0, 9, false)},
+    const std::vector<Timed> played = {{0, pad_press(0, 9, true)},  {10, pad_press(0, 9, false)},
                                        {20, pad_press(0, 7, true)}, {30, pad_press(0, 7, false)},
                                        {40, pad_press(0, 0, true)}, {50, pad_press(0, 0, false)}};
     const Seen seen = play_keys(62, played, 60);

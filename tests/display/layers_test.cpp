@@ -12,7 +12,6 @@
 
 namespace {
 
-
 std::string capture_setup_colors() {
     testing::internal::CaptureStdout();
     setup_colors(screen);
@@ -71,13 +70,13 @@ TEST(ClipToScreen, MovesAndCutsAtTheFixedBounds) {
         SDL_Rect in, out;
     } cases[] = {
         {{10, 20, 30, 40}, {10, 20, 30, 40}},
-        {{-5, 20, 30, 40}, {0, 20, 30, 40}},      // moved, not shrunk
+        {{-5, 20, 30, 40}, {0, 20, 30, 40}},  // moved, not shrunk
         {{10, -7, 30, 40}, {10, 0, 30, 40}},
         {{600, 20, 100, 40}, {600, 20, 40, 40}},  // cut at 640
         {{10, 470, 30, 40}, {10, 470, 30, 10}},   // cut at 480
         {{0, 0, 640, 480}, {0, 0, 640, 480}},
         {{-20, -20, 700, 600}, {0, 0, 640, 480}},
-        {{700, 500, 10, 10}, {700, 500, 0, 0}},   // wholly outside: empty, not wrapped
+        {{700, 500, 10, 10}, {700, 500, 0, 0}},  // wholly outside: empty, not wrapped
     };
     for (const Case& c : cases) {
         SDL_Rect r = c.in;
@@ -115,8 +114,8 @@ TEST(CheckedHelpersDeathTest, NullUpdateAndFailedBlitStopTheProgram) {
     init_test_display(32);
     EXPECT_EXIT((stdout_to_stderr(), checked_update(nullptr)), testing::ExitedWithCode(1),
                 "Failed assertion \"r\" on line");
-    EXPECT_EXIT((stdout_to_stderr(), checked_blit(nullptr, nullptr, screen, nullptr)), testing::ExitedWithCode(1),
-                "Failed assertion \"SDL_BlitSurface");
+    EXPECT_EXIT((stdout_to_stderr(), checked_blit(nullptr, nullptr, screen, nullptr)),
+                testing::ExitedWithCode(1), "Failed assertion \"SDL_BlitSurface");
 }
 
 TEST(FramedBoxes, BorderedRectFramesInnerInGreyOverSolidBlack) {
@@ -163,10 +162,10 @@ TEST(FramedBoxesDeathTest, ThicknessOutsideOneToSevenIsFatal) {
     SDL_Rect inner = {100, 100, 10, 10};
     SDL_Rect outer;
     for (int thick : {0, 8}) {
-        EXPECT_EXIT((stdout_to_stderr(), draw_bordered_rect(&inner, &outer, thick)), testing::ExitedWithCode(1),
-                    "Failed assertion \"thick > 0 && thick < 8\"");
-        EXPECT_EXIT((stdout_to_stderr(), draw_pre_bordered_rect(&inner, thick)), testing::ExitedWithCode(1),
-                    "Failed assertion \"thick > 0 && thick < 8\"");
+        EXPECT_EXIT((stdout_to_stderr(), draw_bordered_rect(&inner, &outer, thick)),
+                    testing::ExitedWithCode(1), "Failed assertion \"thick > 0 && thick < 8\"");
+        EXPECT_EXIT((stdout_to_stderr(), draw_pre_bordered_rect(&inner, thick)),
+                    testing::ExitedWithCode(1), "Failed assertion \"thick > 0 && thick < 8\"");
     }
 }
 

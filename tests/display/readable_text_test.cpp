@@ -26,9 +26,12 @@ double hue(SDL_Color c) {
     const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
     if (mx == mn) return 0;
     double h;
-    if (mx == r) h = 60 * (g - b) / (mx - mn);
-    else if (mx == g) h = 60 * (2 + (b - r) / (mx - mn));
-    else h = 60 * (4 + (r - g) / (mx - mn));
+    if (mx == r)
+        h = 60 * (g - b) / (mx - mn);
+    else if (mx == g)
+        h = 60 * (2 + (b - r) / (mx - mn));
+    else
+        h = 60 * (4 + (r - g) / (mx - mn));
     return h < 0 ? h + 360 : h;
 }
 

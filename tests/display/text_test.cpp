@@ -171,7 +171,6 @@ void deliver_later(uint32_t) {
     later.pop_front();
 }
 
-
 SDL_Event quit() {
     SDL_Event e{};
     e.type = SDL_QUIT;
@@ -207,7 +206,11 @@ TEST_F(GiveNotice, AnswersStartAndAOnlyWithPressesMadeWhileShown) {
         {"a", {}, {joy_button(BUTTON_A, true)}, 1, 0},
         {"start without the quit line", {}, {joy_button(BUTTON_START, true)}, 0, 1},
         {"earlier A ignored", {joy_button(BUTTON_A, true)}, {joy_button(BUTTON_START, true)}, 1, 1},
-        {"earlier Start ignored", {joy_button(BUTTON_START, true)}, {joy_button(BUTTON_A, true)}, 1, 0},
+        {"earlier Start ignored",
+         {joy_button(BUTTON_START, true)},
+         {joy_button(BUTTON_A, true)},
+         1,
+         0},
         {"other input ignored",
          {},
          {joy_button(BUTTON_START, false), joy_button(BUTTON_DOWN_LEFT, true), key_press(SDLK_x),
@@ -326,7 +329,8 @@ TEST_F(GiveNotice, PromptsWiderThanTheBoardShowWhole) {
     layout.board[0] = {16, 40, 200, 400};
     // Measured while the notice waits: once answered, what lay beyond the board is gone.
     static Box b;
-    set_clock_hooks({nullptr, [](uint32_t) {
+    set_clock_hooks({nullptr,
+                     [](uint32_t) {
                          b = changed_box(widget_layer, int_black);
                          SDL_Event a = joy_button(BUTTON_A, true);
                          SDL_PushEvent(&a);
@@ -396,10 +400,14 @@ TEST_F(GiveNotice, PromptsFollowThePlayerToAnotherDevice) {
         const char* quit_shown_last;
         const char* shown_last;
     } cases[] = {
-        {key_press(SDLK_x), {pad_hat(0, SDL_HAT_DOWN), pad_press(0, 0, true)},
-         "Press 'Start' to Quit", "Press 'A' to Go On"},
-        {pad_press(0, 0, true), {key_press(SDLK_x), key_press(SDLK_RETURN)},
-         "Press 'Escape' to Quit", "Press 'Return' or 'Space' to Go On"},
+        {key_press(SDLK_x),
+         {pad_hat(0, SDL_HAT_DOWN), pad_press(0, 0, true)},
+         "Press 'Start' to Quit",
+         "Press 'A' to Go On"},
+        {pad_press(0, 0, true),
+         {key_press(SDLK_x), key_press(SDLK_RETURN)},
+         "Press 'Escape' to Quit",
+         "Press 'Return' or 'Space' to Go On"},
     };
     for (Case& c : cases) {
         SetUp();
@@ -546,7 +554,7 @@ TEST_F(DrawString, CharactersTheFontLacksShowAMark) {
     const std::string name = "\xE5\xB0\x8F\xE6\x98\x8E";  // two characters the font lacks
     ASSERT_FALSE(TTF_GlyphIsProvided(font, 0x5C0F));
     const std::string shown = fit_text(font, name + " Li", SCREEN_W);
-    const std::string mark = shown.substr(0, shown.size() - 3) ;
+    const std::string mark = shown.substr(0, shown.size() - 3);
     ASSERT_EQ(shown.substr(shown.size() - 3), " Li");
     ASSERT_EQ(mark.size() % 2, 0u);
     const std::string one = mark.substr(0, mark.size() / 2);

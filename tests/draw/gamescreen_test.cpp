@@ -55,9 +55,9 @@ int text_width(const char* text) {
 bool layer_shows_text(int x, int y, const char* text, SDL_Color colour, int rows) {
     SDL_Surface* rendered = render_backed_text(font, text, colour, text_backing());
     const SDL_PixelFormat* f = widget_layer->format;
-    SDL_Surface* expected = SDL_CreateRGBSurface(SDL_SWSURFACE, rendered->w, rendered->h,
-                                                 f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask,
-                                                 f->Amask);
+    SDL_Surface* expected =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, rendered->w, rendered->h, f->BitsPerPixel, f->Rmask,
+                             f->Gmask, f->Bmask, f->Amask);
     SDL_FillRect(expected, nullptr, int_black);
     SDL_BlitSurface(rendered, nullptr, expected, nullptr);
     bool same = true;
@@ -157,9 +157,9 @@ TEST_F(GameScreen, OneBoardLayout) {
     expect_rect(layout.next_box[0], 64, 192 + t, 80, 80, "next box");
     expect_rect(layout.next_border[0], 62, 190 + t, 84, 84, "next border");
     expect_rect(layout.pause_box, 62, 190 + t + 84 + 28 + 2, 84, 28, "pause box");
-    for (const SDL_Rect* r : {&layout.board[1], &layout.board_border[1], &layout.name[1],
-                              &layout.score[1], &layout.next_box[1], &layout.next_border[1],
-                              &layout.adjust_slot[1][0]})
+    for (const SDL_Rect* r :
+         {&layout.board[1], &layout.board_border[1], &layout.name[1], &layout.score[1],
+          &layout.next_box[1], &layout.next_border[1], &layout.adjust_slot[1][0]})
         EXPECT_TRUE(is_zero(*r));
 
     // Marks: up, empty, down.
@@ -173,8 +173,8 @@ TEST_F(GameScreen, OneBoardLayout) {
     // Caption standing on the frame's corner, name under the frame, all shown on screen.
     EXPECT_TRUE(any_ink(widget_layer, 238, 78 - t, 402, 78, int_black));
     EXPECT_TRUE(any_ink(widget_layer, 240, 402, 400, 402 + t, int_black));
-    EXPECT_EQ(pixel_at(screen, 300, 200), int_solid_black);  // board interior
-    EXPECT_EQ(pixel_at(screen, 238, 200), int_grey);         // frame
+    EXPECT_EQ(pixel_at(screen, 300, 200), int_solid_black);           // board interior
+    EXPECT_EQ(pixel_at(screen, 238, 200), int_grey);                  // frame
     EXPECT_EQ(pixel_at(screen, 100, 192 + t + 40), int_solid_black);  // next box
 }
 
@@ -191,7 +191,8 @@ TEST_F(GameScreen, TwoBoardLayout) {
     expect_rect(layout.clock, (640 - cw) / 2, 78, cw, ch, "clock");
     expect_rect(layout.clock_border, (640 - cw) / 2 - 2, 76, cw + 4, ch + 4, "clock border");
     for (int k = 0; k < 3; ++k) {
-        expect_rect(layout.adjust_slot[0][k], (640 - 3 * sw) / 2, 80 + ch + k * sh, sw, sh, "slot 0");
+        expect_rect(layout.adjust_slot[0][k], (640 - 3 * sw) / 2, 80 + ch + k * sh, sw, sh,
+                    "slot 0");
         expect_rect(layout.adjust_slot[1][k], 320 + sw / 2, 80 + ch + k * sh, sw, sh, "slot 1");
     }
     const int y = 80 + ch + 3 * sh + t;
@@ -326,7 +327,8 @@ private:
 // Where the widget layer lets the flame through, the screen shows it: the strip above a
 // demonstration board is no black band with its texts on rectangles of flame.
 TEST_F(GameScreen, TheStripAboveADemonstrationBoardShowsTheFlameAroundItsTexts) {
-    if (!Platform.flame_around_demo_score) GTEST_SKIP() << "the handheld keeps the original screens";
+    if (!Platform.flame_around_demo_score)
+        GTEST_SKIP() << "the handheld keeps the original screens";
     const GreenFlame flame;
     SDL_FillRect(screen, nullptr, int_black);
     draw(GAME_DEMO);
@@ -387,8 +389,8 @@ TEST_F(GameScreen, PauseKeepsTheBoardsInTheWidgetLayerAndGivesThemBack) {
     EXPECT_EQ(pixel_at(widget_layer, b1.x + b1.w - 1, b1.y + b1.h - 1), int_white);
     EXPECT_EQ(pixel_at(widget_layer, n0.x, n0.y), int_purple);
     EXPECT_EQ(pixel_at(widget_layer, box.x, box.y), int_grey);
-    EXPECT_TRUE(any_ink(widget_layer, box.x + 2, box.y + 2, box.x + box.w - 2,
-                        box.y + box.h - 2, int_solid_black));  // "* Paused *"
+    EXPECT_TRUE(any_ink(widget_layer, box.x + 2, box.y + 2, box.x + box.w - 2, box.y + box.h - 2,
+                        int_solid_black));  // "* Paused *"
 
     // The flame recomposes over everything meanwhile.
     SDL_FillRect(screen, nullptr, int_black);
@@ -429,8 +431,12 @@ TEST_F(GameScreen, AFinishedBoardSaysHowItWentInWords) {
         TTF_SizeUTF8(lfont, c.word, &w, nullptr);
         const SDL_Rect b = layout.board[1];
         const int y = b.y + 3 * b.h / 4 + 10;
-        EXPECT_TRUE(any_ink(widget_layer, b.x + b.w / 2 - w / 2, y, b.x + b.w / 2 - w / 2 + 8, y + 20, int_solid_black)) << c.word;
-        EXPECT_FALSE(any_ink(widget_layer, b.x, y, b.x + b.w / 2 - w / 2 - 3, y + 20, int_solid_black)) << c.word;
+        EXPECT_TRUE(any_ink(widget_layer, b.x + b.w / 2 - w / 2, y, b.x + b.w / 2 - w / 2 + 8,
+                            y + 20, int_solid_black))
+            << c.word;
+        EXPECT_FALSE(
+            any_ink(widget_layer, b.x, y, b.x + b.w / 2 - w / 2 - 3, y + 20, int_solid_black))
+            << c.word;
     }
 }
 
@@ -575,7 +581,7 @@ TEST_F(GameScreen, NextPieceIsCentredInItsBoxAndReplacesTheOldOne) {
     EXPECT_EQ(at(24, 16), int_solid_black);
 
     draw_next_piece(screen, nullptr, &cs, &old_piece, &new_piece, 1);
-    EXPECT_EQ(at(24, 24), int_purple);  // centre of the tile at 16..31
+    EXPECT_EQ(at(24, 24), int_purple);       // centre of the tile at 16..31
     EXPECT_EQ(at(10, 10), int_solid_black);  // the old tile is gone
     EXPECT_EQ(at(15, 24), int_solid_black);
     EXPECT_EQ(at(32, 24), int_solid_black);
@@ -584,7 +590,6 @@ TEST_F(GameScreen, NextPieceIsCentredInItsBoxAndReplacesTheOldOne) {
 }
 
 // ---- failures ------------------------------------------------------------------------
-
 
 TEST_F(GameScreen, UnequalBoardsInATwoBoardGameAreFatal) {
     g[1].w = 12;

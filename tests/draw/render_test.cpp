@@ -19,8 +19,7 @@ constexpr uint32_t GREY = 0x808080;
 
 SDL_Surface* solid(int w, int h, uint32_t rgb) {
     SDL_PixelFormat* f = screen->format;
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, f->Rmask, f->Gmask,
-                                          f->Bmask, 0);
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, f->Rmask, f->Gmask, f->Bmask, 0);
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff));
     return s;
 }
@@ -256,9 +255,9 @@ struct PieceFixture {
 TEST_F(RenderTest, PieceEdgesOnOutlineAndBetweenColours) {
     PieceFixture one(2, 2, 2), two(2, 2, 3);
     draw_play_piece(screen, &cs, nullptr, 0, 0, 0, &one.piece, 300, 100, 0);
-    EXPECT_EQ(rgb(319, 110), RED);     // between blocks 1 and 2: joined
-    EXPECT_EQ(rgb(330, 119), RED);     // between blocks 2 and 3
-    EXPECT_EQ(rgb(300, 110), LEFT);    // outline
+    EXPECT_EQ(rgb(319, 110), RED);   // between blocks 1 and 2: joined
+    EXPECT_EQ(rgb(330, 119), RED);   // between blocks 2 and 3
+    EXPECT_EQ(rgb(300, 110), LEFT);  // outline
     EXPECT_EQ(rgb(330, 139), BOTTOM);
     EXPECT_EQ(rgb(339, 130), RIGHT);
 

@@ -23,8 +23,9 @@ void scramble_layers(unsigned seed) {
         for (int x = 0; x < widget_layer->w; ++x) {
             SDL_Rect dot = {static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
             const Uint32 r = random();
-            SDL_FillRect(widget_layer, &dot,
-                         r & 1 ? int_black : SDL_MapRGB(widget_layer->format, r >> 8, r >> 16, r >> 24));
+            SDL_FillRect(
+                widget_layer, &dot,
+                r & 1 ? int_black : SDL_MapRGB(widget_layer->format, r >> 8, r >> 16, r >> 24));
         }
 }
 
@@ -37,7 +38,8 @@ std::vector<Uint32> pixels_of(SDL_Surface* s) {
 
 std::vector<Uint32> composed(SDL_Surface* target, const std::vector<SDL_Rect>& rects) {
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 200, 0));
-    RowComposer(flame_layer, widget_layer, target).compose(rects.data(), static_cast<int>(rects.size()));
+    RowComposer(flame_layer, widget_layer, target)
+        .compose(rects.data(), static_cast<int>(rects.size()));
     return pixels_of(target);
 }
 
@@ -62,15 +64,17 @@ TEST(RowComposer, GivesTheScreenTheLibrarysTwoBlits) {
     scramble_layers(7);
     // Rows, a band, one that starts and ends between groups of four pixels, a rectangle
     // that reaches past the surfaces, one wholly outside.
-    const std::vector<SDL_Rect> rects = {{0, 0, 640, 1},     {0, 479, 640, 1},   {20, 100, 300, 60},
-                                         {3, 200, 37, 5},    {600, 470, 200, 50}, {700, 10, 5, 5}};
+    const std::vector<SDL_Rect> rects = {{0, 0, 640, 1},  {0, 479, 640, 1},    {20, 100, 300, 60},
+                                         {3, 200, 37, 5}, {600, 470, 200, 50}, {700, 10, 5, 5}};
     SDL_Surface* same = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 32, screen->format->Rmask,
                                              screen->format->Gmask, screen->format->Bmask, 0);
     // A 16-bit target is not covered by the single pass: the library composes it.
-    SDL_Surface* other = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 16, 0xf800, 0x07e0, 0x001f, 0);
+    SDL_Surface* other =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 16, 0xf800, 0x07e0, 0x001f, 0);
     for (SDL_Surface* target : {same, other}) {
         ASSERT_TRUE(target);
-        EXPECT_EQ(composed(target, rects), blitted(target, rects)) << int{target->format->BitsPerPixel};
+        EXPECT_EQ(composed(target, rects), blitted(target, rects))
+            << int{target->format->BitsPerPixel};
         SDL_FreeSurface(target);
     }
 }

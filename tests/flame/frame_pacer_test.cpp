@@ -15,7 +15,8 @@ namespace {
 int frames_over(uint32_t span, uint32_t every, uint32_t start = 5000) {
     FramePacer pacer;
     int frames = 0;
-    for (uint32_t t = start; t - start < span; t += every) frames += pacer.wait_before_frame(t) == 0;
+    for (uint32_t t = start; t - start < span; t += every)
+        frames += pacer.wait_before_frame(t) == 0;
     return frames;
 }
 
@@ -23,7 +24,10 @@ TEST(FramePacer, SixtyFramesASecondHoweverOftenItIsAsked) {
     const struct {
         uint32_t every;
         int low, high;
-    } cases[] = {{1, 60, 60}, {3, 60, 60}, {5, 59, 60}, {16, 59, 60},
+    } cases[] = {{1, 60, 60},
+                 {3, 60, 60},
+                 {5, 59, 60},
+                 {16, 59, 60},
                  // a wait slower than the frame rate gets a frame every time it asks
                  {40, 25, 25}};
     for (const auto& c : cases) {

@@ -19,8 +19,8 @@ TEST(Powerof, SmallestPowerOfTwoNotBelow) {
     const struct {
         unsigned n;
         int p;
-    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 2}, {320, 9}, {512, 9}, {513, 10},
-                 {0x80000001u, 32}};
+    } cases[] = {{0, 0},   {1, 0},   {2, 1},    {3, 2},           {4, 2},
+                 {320, 9}, {512, 9}, {513, 10}, {0x80000001u, 32}};
     for (const auto& c : cases) EXPECT_EQ(powerof(c.n), c.p) << c.n;
 }
 
@@ -35,10 +35,15 @@ TEST(FlamePalette, BlackThroughRedAndYellowToWhite) {
     const SDL_Color* pal = layer->format->palette->colors;
     const struct {
         int i, r, g, b;
-    } entries[] = {{0, 0, 0, 0},      {1, 3, 0, 0},       {85, 255, 15, 0},
-                   {100, 255, 60, 0}, {200, 255, 255, 120}, {245, 255, 255, 255},
+    } entries[] = {{0, 0, 0, 0},
+                   {1, 3, 0, 0},
+                   {85, 255, 15, 0},
+                   {100, 255, 60, 0},
+                   {200, 255, 255, 120},
+                   {245, 255, 255, 255},
                    // entries past the flame's range are left as the layer had them
-                   {246, 0, 0, 0},    {255, 0, 0, 0}};
+                   {246, 0, 0, 0},
+                   {255, 0, 0, 0}};
     for (const auto& e : entries) {
         EXPECT_EQ(pal[e.i].r, e.r) << e.i;
         EXPECT_EQ(pal[e.i].g, e.g) << e.i;
@@ -62,8 +67,8 @@ void seed_for_draw(int draw) {
 TEST(FlameBase, FlickersByTwoAtMostAndGoesDarkOutOfRange) {
     const struct {
         int before, draw, after;
-    } cases[] = {{299, 4, 0}, {298, 4, 300}, {1, 0, 0}, {2, 0, 0}, {150, 2, 150}, {0, 1, 0},
-                 {300, 3, 0}, {10, 3, 11}};
+    } cases[] = {{299, 4, 0},   {298, 4, 300}, {1, 0, 0},   {2, 0, 0},
+                 {150, 2, 150}, {0, 1, 0},     {300, 3, 0}, {10, 3, 11}};
     for (const auto& c : cases) {
         int heat[2 * 2] = {0, 0, c.before, 0};  // width 1, stride 2, two rows
         seed_for_draw(c.draw);
@@ -106,9 +111,9 @@ TEST(FlameRising, ACellHandsHeatUpAndSidewaysThenCools) {
     f.process();
     EXPECT_EQ(f.shown_at(3, 2), 100);
     EXPECT_EQ(f.at(3, 2), (68 * 100) >> 8);  // 26
-    EXPECT_EQ(f.at(3, 0), 15);                // two rows up: v / 2
-    EXPECT_EQ(f.at(3, 1), 30);                // one row up: v
-    EXPECT_EQ(f.at(2, 1), 10);                // diagonally up: d
+    EXPECT_EQ(f.at(3, 0), 15);               // two rows up: v / 2
+    EXPECT_EQ(f.at(3, 1), 30);               // one row up: v
+    EXPECT_EQ(f.at(2, 1), 10);               // diagonally up: d
     // The cell to the right, processed later in the same pass, got d / 2 = 5 and spread
     // it again at once (v = 1 upward); the cell to the left keeps its 5 for next frame.
     EXPECT_EQ(f.shown_at(4, 2), 5);
@@ -243,12 +248,12 @@ TEST_F(SmallDrawing, EachCellIsATwoByTwoBlockBlendedWithItsNeighbours) {
     // stride 4: rows of (a, r, _), (d, rd, _), (_, _, _)
     int shown[3 << 2] = {100, 20, 0, 0, 40, 60, 0, 0, 0, 0, 0, 0};
     ASSERT_TRUE(XFDrawFlame(&g, shown, 3, 2, 3, table));
-    EXPECT_EQ(px(0, 0), 100);            // a
+    EXPECT_EQ(px(0, 0), 100);             // a
     EXPECT_EQ(px(1, 0), (100 + 20) / 2);  // a with right
     EXPECT_EQ(px(1, 1), (100 + 60) / 2);  // a with right-down
     EXPECT_EQ(px(0, 1), (100 + 40) / 2);  // a with down
-    EXPECT_EQ(px(2, 0), 20);  // the next cell's own top-left
-    EXPECT_EQ(px(2, 1), (20 + 60) / 2);  // ... and its blend with the cell below it
+    EXPECT_EQ(px(2, 0), 20);              // the next cell's own top-left
+    EXPECT_EQ(px(2, 1), (20 + 60) / 2);   // ... and its blend with the cell below it
     EXPECT_EQ(px(0, 2), 40);
     EXPECT_EQ(px(2, 2), 60);
     // The last two pixel rows and columns of the grid's area keep the layer's fill.

@@ -37,16 +37,17 @@ void scripted_delay(uint32_t ms) {
 int no_move(void*, const Grid*, play_piece*, play_piece*, int, int, int) { return 0; }
 void no_thought(void*, const Grid*, play_piece*, play_piece*, int, int, int) {}
 void* no_state(void* state, const Grid*) { return state; }
-AI_Player players[2] = {{"Idle One", "waits", no_move, no_thought, no_state, 0, nullptr, nullptr},
-                        {"Idle Two", "waits too", no_move, no_thought, no_state, 0, nullptr, nullptr}};
+AI_Player players[2] = {
+    {"Idle One", "waits", no_move, no_thought, no_state, 0, nullptr, nullptr},
+    {"Idle Two", "waits too", no_move, no_thought, no_state, 0, nullptr, nullptr}};
 
 struct MenuDemo : MenuStylesTest {
     void SetUp() override {
         set_default_options();
         set_quit_requested(false);
         FakeClock::install(10000);
-        set_clock_hooks({[]() { return FakeClock::now; }, scripted_delay,
-                         []() { return FakeClock::wall; }});
+        set_clock_hooks(
+            {[]() { return FakeClock::now; }, scripted_delay, []() { return FakeClock::wall; }});
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
@@ -123,15 +124,15 @@ TEST_F(MenuDemo, TheMenuIsDrawnOverTheDemonstration) {
 
 TEST_F(MenuDemo, AChoiceRestartsTheDemonstrationAndPlayTakesTheChosenType) {
     gametype = GAME_SINGLE;
-    then(500, joy_button(BUTTON_UP, true));      // Special Options
-    then(100, joy_button(BUTTON_UP, true));      // the game-type row
-    then(100, joy_button(BUTTON_B, true));  // opens the list
+    then(500, joy_button(BUTTON_UP, true));  // Special Options
+    then(100, joy_button(BUTTON_UP, true));  // the game-type row
+    then(100, joy_button(BUTTON_B, true));   // opens the list
     // From its first item up to the last: Computer vs. Computer.
     then(500, joy_button(BUTTON_UP, true));
     then(100, joy_button(BUTTON_B, true));
-    then(500, joy_button(BUTTON_LEFT, true));    // back to the main menu
+    then(500, joy_button(BUTTON_LEFT, true));  // back to the main menu
     then(100, joy_button(BUTTON_DOWN, true));
-    then(100, joy_button(BUTTON_DOWN, true));    // Play!
+    then(100, joy_button(BUTTON_DOWN, true));  // Play!
     then(100, joy_button(BUTTON_B, true));
     run_menu();
     EXPECT_EQ(gametype, GAME_AI_VS_AI);

@@ -58,7 +58,11 @@ TEST_F(MenuTest, StartsWithOnlyTheMainMenuShownAndPlaySelected) {
     const std::vector<std::string> rows = {style_row("Colours: ", cs.style[0]->name),
                                            style_row("Sounds: ", ss.style[0]->name),
                                            style_row("Pieces: ", ps.style[0]->name),
-                                           "Solo Normal Game", "Special Options", "Play!", "Replays", "Quit"};
+                                           "Solo Normal Game",
+                                           "Special Options",
+                                           "Play!",
+                                           "Replays",
+                                           "Quit"};
     EXPECT_EQ(group(MainMenu).label, rows);
     EXPECT_EQ(group(ColorStyleMenu).num_items(), cs.num_style);
     EXPECT_EQ(group(PieceStyleMenu).num_items(), ps.num_style);
@@ -224,15 +228,15 @@ TEST_F(MenuTest, KeyRepeatItemAsksForTheFactor) {
         int factor;
         const char* label;
         SDLKey end;
-    } cases[] = {{"40", 32, "Key Repeat: 32", SDLK_RETURN},
-                 {"", handheld ? 1 : 32, handheld ? "Key Repeat: 01" : "Key Repeat: 32", SDLK_RETURN},
-                 {"0", 1, "Key Repeat: 01", SDLK_RETURN},
-                 {"12", 12, "Key Repeat: 12", SDLK_RETURN},
-                 {"5", 12, "Key Repeat: 12", SDLK_ESCAPE},
-                 // a desktop's prompt takes the digits only
-                 {"x7", handheld ? 1 : 7, handheld ? "Key Repeat: 01" : "Key Repeat: 07",
-                  SDLK_RETURN},
-                 {"99999999999", 1, "Key Repeat: 01", SDLK_RETURN}};
+    } cases[] = {
+        {"40", 32, "Key Repeat: 32", SDLK_RETURN},
+        {"", handheld ? 1 : 32, handheld ? "Key Repeat: 01" : "Key Repeat: 32", SDLK_RETURN},
+        {"0", 1, "Key Repeat: 01", SDLK_RETURN},
+        {"12", 12, "Key Repeat: 12", SDLK_RETURN},
+        {"5", 12, "Key Repeat: 12", SDLK_ESCAPE},
+        // a desktop's prompt takes the digits only
+        {"x7", handheld ? 1 : 7, handheld ? "Key Repeat: 01" : "Key Repeat: 07", SDLK_RETURN},
+        {"99999999999", 1, "Key Repeat: 01", SDLK_RETURN}};
     for (const auto& c : cases) {
         if (handheld && c.end == SDLK_ESCAPE) continue;  // no Escape there
         reset_input();

@@ -77,12 +77,11 @@ FakeRouter::FakeRouter(Behaviour behaviour) : behaviour_(behaviour) {
     web.sin_family = AF_INET;
     web.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof web;
-    ready_ = udp_ >= 0 && tcp_ >= 0 &&
-             bind(udp_, reinterpret_cast<sockaddr*>(&any), sizeof any) == 0 &&
-             setsockopt(udp_, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof group) == 0 &&
-             bind(tcp_, reinterpret_cast<sockaddr*>(&web), sizeof web) == 0 &&
-             listen(tcp_, 8) == 0 &&
-             getsockname(tcp_, reinterpret_cast<sockaddr*>(&web), &length) == 0;
+    ready_ =
+        udp_ >= 0 && tcp_ >= 0 && bind(udp_, reinterpret_cast<sockaddr*>(&any), sizeof any) == 0 &&
+        setsockopt(udp_, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof group) == 0 &&
+        bind(tcp_, reinterpret_cast<sockaddr*>(&web), sizeof web) == 0 && listen(tcp_, 8) == 0 &&
+        getsockname(tcp_, reinterpret_cast<sockaddr*>(&web), &length) == 0;
     if (!ready_) return;
     web_port_ = ntohs(web.sin_port);
     search_thread_ = std::thread(&FakeRouter::answer_searches, this);
@@ -121,8 +120,7 @@ void FakeRouter::answer_searches() {
                     std::to_string(web_port_) + "/rootDesc.xml\r\n\r\n";
         }
         do {
-            sendto(udp_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from),
-                   length);
+            sendto(udp_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), length);
             if (behaviour_ == Behaviour::Flood) usleep(20 * 1000);
         } while (behaviour_ == Behaviour::Flood && !stop_);
     }

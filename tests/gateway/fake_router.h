@@ -10,12 +10,12 @@
 class FakeRouter {
 public:
     enum class Behaviour {
-        Garbage,          // answers the search with bytes that mean nothing
-        Flood,            // answers the search with garbage, over and over, without end
-        SilentDevice,     // answers the search, then its web server takes calls and says nothing
-        GarbageDevice,    // answers the search, then serves garbage for its description
-        Refuses,          // a proper router that refuses the forwarding (conflict, 718)
-        Forwards,         // a proper router that forwards the port
+        Garbage,        // answers the search with bytes that mean nothing
+        Flood,          // answers the search with garbage, over and over, without end
+        SilentDevice,   // answers the search, then its web server takes calls and says nothing
+        GarbageDevice,  // answers the search, then serves garbage for its description
+        Refuses,        // a proper router that refuses the forwarding (conflict, 718)
+        Forwards,       // a proper router that forwards the port
     };
     explicit FakeRouter(Behaviour behaviour);
     ~FakeRouter();

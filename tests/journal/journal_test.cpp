@@ -184,8 +184,7 @@ TEST(Journal, APeerCallOfTheOtherKindIsNoticed) {
         {"bytes received", [](StreamWriter& w, const uint8_t& b) { w.peer(&b, 1); }, true},
         {"a failed receive", [](StreamWriter& w, const uint8_t&) { w.peer_failed(false, "x"); },
          true},
-        {"a failed send", [](StreamWriter& w, const uint8_t&) { w.peer_failed(true, "x"); },
-         false},
+        {"a failed send", [](StreamWriter& w, const uint8_t&) { w.peer_failed(true, "x"); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recorded);

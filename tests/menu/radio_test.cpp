@@ -123,8 +123,8 @@ TEST_F(Radio, TwelveItemWindowFollowsTheSelection) {
     struct Case {
         int items, selected, first;
     } cases[] = {
-        {20, 15, 8}, {20, 3, 0}, {20, 9, 3}, {20, 19, 8}, {20, 6, 0}, {20, 7, 1},
-        {11, 10, 0}, {12, 11, 0}, {13, 12, 1},
+        {20, 15, 8}, {20, 3, 0},  {20, 9, 3},  {20, 19, 8}, {20, 6, 0},
+        {20, 7, 1},  {11, 10, 0}, {12, 11, 0}, {13, 12, 1},
     };
     for (const Case& c : cases) {
         radio_group g = create_single_wrg(c.items);
@@ -145,7 +145,10 @@ TEST_F(Radio, ArrowsWrapAndOnlyChoosingCallsTheAction) {
     EXPECT_EQ(press(&g, SDLK_RETURN), 1);  // no action: the selected index
     EXPECT_EQ(press(&g, SDLK_x), -1);      // not a menu key
 
-    g.wr[0].action = [&calls](radio* wr) { ++calls; return 40 + wr->selected; };
+    g.wr[0].action = [&calls](radio* wr) {
+        ++calls;
+        return 40 + wr->selected;
+    };
     EXPECT_EQ(press(&g, SDLK_UP), -1);
     EXPECT_EQ(press(&g, SDLK_DOWN), -1);
     EXPECT_EQ(calls, 0);
@@ -209,7 +212,10 @@ TEST_F(Radio, MouseOnAScrolledListTakesOnlyShownItems) {
 TEST_F(Radio, MousePressMovesTheFocusToTheGroupHit) {
     radio_group g = make_row_of_groups(2);
     int chosen_by_action = 0;
-    g.wr[1].action = [&](radio* wr) { chosen_by_action = 100 + wr->selected; return 7; };
+    g.wr[1].action = [&](radio* wr) {
+        chosen_by_action = 100 + wr->selected;
+        return 7;
+    };
     draw_radio(&g.wr[0], 1);
     draw_radio(&g.wr[1], 0);
     const SDL_Rect b = g.wr[1].area;
@@ -228,10 +234,10 @@ TEST_F(Radio, DrawsFramesInsidesAndTextThenClears) {
     draw_radio(&wr, 1);
     const int bx = wr.x + 4, h = wr.item_h;
     auto row_y = [&](int k) { return wr.y + 4 + k * h; };
-    EXPECT_EQ(pixel_at(screen, wr.x + 1, wr.y + 1), int_grey);             // active background
-    EXPECT_EQ(pixel_at(widget_layer, bx, row_y(7)), int_white);            // selected frame
+    EXPECT_EQ(pixel_at(screen, wr.x + 1, wr.y + 1), int_grey);               // active background
+    EXPECT_EQ(pixel_at(widget_layer, bx, row_y(7)), int_white);              // selected frame
     EXPECT_EQ(pixel_at(widget_layer, bx + 2, row_y(7) + 2), int_dark_blue);  // selected inside
-    EXPECT_EQ(pixel_at(widget_layer, bx, row_y(0)), int_purple);           // other frames
+    EXPECT_EQ(pixel_at(widget_layer, bx, row_y(0)), int_purple);             // other frames
     EXPECT_EQ(pixel_at(widget_layer, bx + 2, row_y(0) + 2), int_solid_black);
     EXPECT_EQ(pixel_at(widget_layer, wr.x + 1, wr.y + wr.area.h - 2), int_grey);
 

@@ -54,17 +54,17 @@ TEST_F(TextEntry, TypingDeletingAndFinishing) {
         {"typed", typing("Ab c!") + std::vector<SDL_Event>{RETURN}, "Ab c!"},
         {"return at once", {RETURN}, ""},
         {"delete with nothing typed", {BACKSPACE, BACKSPACE, RETURN}, ""},
-        {"delete the last", typing("xy") + std::vector<SDL_Event>{BACKSPACE} + typing("z") +
-                                std::vector<SDL_Event>{RETURN},
+        {"delete the last",
+         typing("xy") + std::vector<SDL_Event>{BACKSPACE} + typing("z") +
+             std::vector<SDL_Event>{RETURN},
          "xz"},
         {"releases, mouse and untypable characters ignored",
          typing("a") +
              std::vector<SDL_Event>{key_event(SDLK_b, false, KMOD_NONE, 'b'), mouse_press(X, Y),
                                     key_press(SDLK_WORLD_68, KMOD_NONE, 0x85),
                                     key_press(SDLK_WORLD_69, KMOD_NONE, 0xD800),
-                                    joy_button('\t', true),
-                                    joy_button('\n', true), joy_button('\0', true),
-                                    joy_button('\x7f', true),
+                                    joy_button('\t', true), joy_button('\n', true),
+                                    joy_button('\0', true), joy_button('\x7f', true),
                                     key_press(SDLK_LSHIFT)} +
              typing("b") + std::vector<SDL_Event>{RETURN},
          "ab"},
@@ -119,7 +119,8 @@ TEST_F(TextEntry, TextStaysDrawnAndTheCursorBlinks) {
     script_input(late);
     EXPECT_EQ(input_string(screen, X, Y, 1), "ab");
     EXPECT_TRUE(has_colour_in(screen, text_rect, color_blue.r, color_blue.g, color_blue.b));
-    EXPECT_FALSE(has_colour_in(screen, cursor_rect, color_purple.r, color_purple.g, color_purple.b));
+    EXPECT_FALSE(
+        has_colour_in(screen, cursor_rect, color_purple.r, color_purple.g, color_purple.b));
     EXPECT_EQ(pixel_at(widget_layer, X + w - 1, Y), int_solid_black);  // opaque field
 }
 
@@ -187,8 +188,9 @@ TEST_F(TextEntry, EscapeCancelsBlankAnswersTakeTheirOwnValueAndHelpComesBack) {
 TEST_F(TextEntry, DeletedCharactersLeaveNoTrace) {
     int w = 0, h = 0;
     TTF_SizeUTF8(font, " W", &w, &h);
-    std::string got = enter(typing("WWWW") + std::vector<SDL_Event>{BACKSPACE, BACKSPACE, BACKSPACE} +
-                            std::vector<SDL_Event>{RETURN});
+    std::string got =
+        enter(typing("WWWW") + std::vector<SDL_Event>{BACKSPACE, BACKSPACE, BACKSPACE} +
+              std::vector<SDL_Event>{RETURN});
     EXPECT_EQ(got, "W");
     int cw = 0, ch = 0;
     TTF_SizeUTF8(font, "_", &cw, &ch);

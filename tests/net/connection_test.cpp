@@ -150,9 +150,12 @@ TEST_F(Connection, ReceivingStaysABoundedWayAheadOfTheReader) {
         size_t at = 0;
         while (at < flood.size()) {
             ssize_t n = write(fds[1], flood.data() + at, flood.size() - at);
-            if (n < 0 && errno == EAGAIN) usleep(100);  // the peer's end does not block
-            else if (n <= 0) _exit(1);
-            else at += static_cast<size_t>(n);
+            if (n < 0 && errno == EAGAIN)
+                usleep(100);  // the peer's end does not block
+            else if (n <= 0)
+                _exit(1);
+            else
+                at += static_cast<size_t>(n);
         }
         _exit(0);
     }

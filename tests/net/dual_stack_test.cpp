@@ -25,9 +25,7 @@ const char* const kHosts =
 
 class DualStack : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        entered = enter_private_network(kHosts, &why);
-    }
+    static void SetUpTestSuite() { entered = enter_private_network(kHosts, &why); }
     void SetUp() override {
         if (!entered) GTEST_SKIP() << "skipped: " << why;
     }
@@ -100,14 +98,10 @@ TEST_F(DualStack, TheServerTakesCallersOfBothFamiliesByAnyName) {
         int family;
         int default_port;  // a port typed with the address wins over it
     } cases[] = {
-        {"::1", AF_INET6, port},
-        {"[::1]", AF_INET6, port},
-        {"127.0.0.1", AF_INET, port},
-        {"localhost", AF_INET6, port},  // IPv6 first
-        {"six", AF_INET6, port},
-        {"four", AF_INET, port},
-        {"[::1]:7741", AF_INET6, 1},
-        {"four:7741", AF_INET, 1},
+        {"::1", AF_INET6, port},      {"[::1]", AF_INET6, port},
+        {"127.0.0.1", AF_INET, port}, {"localhost", AF_INET6, port},  // IPv6 first
+        {"six", AF_INET6, port},      {"four", AF_INET, port},
+        {"[::1]:7741", AF_INET6, 1},  {"four:7741", AF_INET, 1},
     };
     ASSERT_EQ(Server_AwaitConnection(port), -1) << "listening, nobody calls yet";
     for (const Case& c : cases) {
@@ -128,8 +122,8 @@ TEST_F(DualStack, TheClientFindsTheOneFamilyAServerListensOn) {
         const int listener = listen_on_one_family(family, port);
         ASSERT_GE(listener, 0);
         const int client = Client_Connect("both", port);
-        ASSERT_GE(client, 0) << (family == AF_INET ? "IPv4" : "IPv6") << " only: "
-                             << (error_msg ? error_msg : "");
+        ASSERT_GE(client, 0) << (family == AF_INET ? "IPv4" : "IPv6")
+                             << " only: " << (error_msg ? error_msg : "");
         const int server = accept(listener, nullptr, nullptr);
         ASSERT_GE(server, 0);
         EXPECT_EQ(peer_family(server), family);
@@ -145,8 +139,8 @@ TEST_F(DualStack, AFamilyThatNeverAnswersCostsOnlyTheHeadStart) {
     const int port = free_loopback_port();
     const std::string table = "obrix_drop_" + std::to_string(port);
     if (!run_command("nft add table ip6 " + table + " && nft add chain ip6 " + table +
-                     " out '{ type filter hook output priority 0; }' && nft add rule ip6 " +
-                     table + " out tcp dport " + std::to_string(port) + " drop"))
+                     " out '{ type filter hook output priority 0; }' && nft add rule ip6 " + table +
+                     " out tcp dport " + std::to_string(port) + " drop"))
         GTEST_SKIP() << "skipped: nft cannot drop IPv6 packets here (nftables installed?)";
     const int listener = listen_on_one_family(AF_INET, port);
     ASSERT_GE(listener, 0);

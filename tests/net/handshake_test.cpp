@@ -107,7 +107,11 @@ TEST_F(Handshake, BrokenOrShortPeersAreNetworkErrors) {
 // the level changes after each game cannot overflow.
 TEST_F(Handshake, AnnouncedLevelIsKeptWithinOurRange) {
     const std::pair<int32_t, int32_t> cases[] = {
-        {INT32_MAX, PEER_LEVEL_LIMIT}, {INT32_MIN, -PEER_LEVEL_LIMIT}, {1000, 999}, {999, 999}, {-999, -999},
+        {INT32_MAX, PEER_LEVEL_LIMIT},
+        {INT32_MIN, -PEER_LEVEL_LIMIT},
+        {1000, 999},
+        {999, 999},
+        {-999, -999},
     };
     for (auto [announced, played] : cases) {
         TearDown();
@@ -165,10 +169,12 @@ TEST_F(Handshake, TheWholeExchangeHasOneDeadline) {
         const uint32_t start = FakeClock::now;
         timed_peer.clear();
         for (size_t at = 0; at < all.size(); at += c.piece)
-            timed_peer.push_back({start + static_cast<uint32_t>(at / c.piece + 1) * c.every_ms,
-                                  {all.begin() + static_cast<std::ptrdiff_t>(at),
-                                   all.begin() + static_cast<std::ptrdiff_t>(std::min(at + c.piece, all.size()))}});
-        set_socket_io({timed_receive, [](int, const uint8_t*, size_t, std::string*) { return true; }});
+            timed_peer.push_back(
+                {start + static_cast<uint32_t>(at / c.piece + 1) * c.every_ms,
+                 {all.begin() + static_cast<std::ptrdiff_t>(at),
+                  all.begin() + static_cast<std::ptrdiff_t>(std::min(at + c.piece, all.size()))}});
+        set_socket_io(
+            {timed_receive, [](int, const uint8_t*, size_t, std::string*) { return true; }});
         PeerConnection conn(-1);
         PeerIntroduction theirs;
         const HandshakeOutcome out = exchange_handshake(conn, ours, &theirs);

@@ -41,8 +41,8 @@ TEST(Wire, EncodesEveryMessage) {
 
 TEST(Wire, DecodesOnlyWholeMessagesAndSeveralInARow) {
     std::vector<uint8_t> stream = encode_board(std::vector<uint8_t>(6, 3).data(), 6);
-    for (auto part : {encode_score(-5), encode_code('x'), encode_code(MSG_BLANK),
-                      encode_code(MSG_RESULT_WON)})
+    for (auto part :
+         {encode_score(-5), encode_code('x'), encode_code(MSG_BLANK), encode_code(MSG_RESULT_WON)})
         stream.insert(stream.end(), part.begin(), part.end());
 
     // Every proper prefix of the first message is incomplete.

@@ -99,8 +99,8 @@ bool can_listen_on(int port) {
     addr.sin_port = htons(static_cast<uint16_t>(port));
     int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);  // as the game does
-    const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-                    listen(fd, 1) == 0;
+    const bool ok =
+        bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd, 1) == 0;
     close(fd);
     return ok;
 }

@@ -87,7 +87,8 @@ struct ScriptedPeer {
     void pump() {
         uint8_t chunk[4096];
         ssize_t n;
-        while (fd >= 0 && (n = read(fd, chunk, sizeof chunk)) > 0) got.insert(got.end(), chunk, chunk + n);
+        while (fd >= 0 && (n = read(fd, chunk, sizeof chunk)) > 0)
+            got.insert(got.end(), chunk, chunk + n);
     }
     void send(const std::vector<uint8_t>& bytes) {
         if (fd < 0) return;
@@ -185,9 +186,9 @@ protected:
     // The peer's side of the handshake, agreeing with ours.
     void peer_introduces(int32_t level, int32_t style, const std::string& name,
                          int32_t double_difficulty = 0) {
-        for (int32_t v : {colors.style[colors.choice]->num_color,
-                          pieces.style[pieces.choice]->num_shapes, Options.power_pieces,
-                          double_difficulty})
+        for (int32_t v :
+             {colors.style[colors.choice]->num_color, pieces.style[pieces.choice]->num_shapes,
+              Options.power_pieces, double_difficulty})
             peer.send_int(v);
         peer.send(encode_introduction(level, style, name));
     }
@@ -238,24 +239,27 @@ TEST_F(NetworkGame, ServerPlaysOneGameAgainstTheClient) {
     int garbage_before = 0;
     std::vector<uint8_t> their_board;
     int y_paused = 0;
-    peer.steps.push_back({[&] { return started(true); }, [&] {
-        t0 = FakeClock::now;
-        GameStream s = seen(true);
-        EXPECT_EQ(s.seed, static_cast<int32_t>(FakeClock::wall));
-        // Same seed and level: the same garbage on both boards.
-        EXPECT_EQ(*s.first_board(), std::vector<uint8_t>(grids[1].contents, grids[1].contents + CELLS));
-        EXPECT_EQ(started_game.cs[1], colors.style[colors.choice]);
-        EXPECT_STREQ(started_game.name[1], "Bo?b") << "a name stays on one line";
-        garbage_before = garbage_cells(grids[0]);
-        their_board = *s.first_board();
-        their_board[0] = 2;
-        their_board[CELLS - 1] = CELL_EMPTY;
-        peer.send(encode_board(their_board.data(), CELLS));
-        peer.send(encode_score(4321));
-        peer.send(encode_code(MSG_GARBAGE));
-        peer.send(encode_code(MSG_BLANK));
-        peer.send(encode_code(MSG_BLANK));
-    }});
+    peer.steps.push_back(
+        {[&] { return started(true); },
+         [&] {
+             t0 = FakeClock::now;
+             GameStream s = seen(true);
+             EXPECT_EQ(s.seed, static_cast<int32_t>(FakeClock::wall));
+             // Same seed and level: the same garbage on both boards.
+             EXPECT_EQ(*s.first_board(),
+                       std::vector<uint8_t>(grids[1].contents, grids[1].contents + CELLS));
+             EXPECT_EQ(started_game.cs[1], colors.style[colors.choice]);
+             EXPECT_STREQ(started_game.name[1], "Bo?b") << "a name stays on one line";
+             garbage_before = garbage_cells(grids[0]);
+             their_board = *s.first_board();
+             their_board[0] = 2;
+             their_board[CELLS - 1] = CELL_EMPTY;
+             peer.send(encode_board(their_board.data(), CELLS));
+             peer.send(encode_score(4321));
+             peer.send(encode_code(MSG_GARBAGE));
+             peer.send(encode_code(MSG_BLANK));
+             peer.send(encode_code(MSG_BLANK));
+         }});
     after(&t0, 50, [&] {
         EXPECT_EQ(std::vector<uint8_t>(grids[1].contents, grids[1].contents + CELLS), their_board);
         EXPECT_EQ(Score[1], 4321);
@@ -307,33 +311,37 @@ TEST_F(NetworkGame, ClientGivesUpFirstAndFollowsTheServersDecision) {
     peer_introduces(5, 0, "Srv");
     peer.send_int(777);  // the seed
     uint32_t t0 = 0;
-    peer.steps.push_back({[&] { return started(false); }, [&] {
-        t0 = FakeClock::now;
-        EXPECT_EQ(started_game.cs[1], colors.style[0]);
-        push_button(BUTTON_START, true);
-    }});
-    peer.steps.push_back({[&] { return seen(false).result >= 0; }, [&] {
-        EXPECT_EQ(seen(false).result, RESULT_LOST);
-        // Neither a pause nor a late win may follow our result.
-        push_button(BUTTON_PAUSE, false);
-        push_button(BUTTON_P1_WINS, false);
-        peer.send(encode_code(MSG_RESULT_NEUTRAL));
-        peer.send_int(12);
-        peer.send_int(SYNC_SERVER_MARKER);
-    }});
-    peer.steps.push_back({[&] { return seen(false).after_result.size() >= 2; }, [&] {
-        EXPECT_EQ(seen(false).after_result[1], SYNC_CLIENT_MARKER);
-        peer.send_int(0);    // go on
-        peer.send_int(778);  // next seed
-        peer.got.clear();    // the second game's stream starts here
-    }});
+    peer.steps.push_back({[&] { return started(false); },
+                          [&] {
+                              t0 = FakeClock::now;
+                              EXPECT_EQ(started_game.cs[1], colors.style[0]);
+                              push_button(BUTTON_START, true);
+                          }});
+    peer.steps.push_back({[&] { return seen(false).result >= 0; },
+                          [&] {
+                              EXPECT_EQ(seen(false).result, RESULT_LOST);
+                              // Neither a pause nor a late win may follow our result.
+                              push_button(BUTTON_PAUSE, false);
+                              push_button(BUTTON_P1_WINS, false);
+                              peer.send(encode_code(MSG_RESULT_NEUTRAL));
+                              peer.send_int(12);
+                              peer.send_int(SYNC_SERVER_MARKER);
+                          }});
+    peer.steps.push_back({[&] { return seen(false).after_result.size() >= 2; },
+                          [&] {
+                              EXPECT_EQ(seen(false).after_result[1], SYNC_CLIENT_MARKER);
+                              peer.send_int(0);    // go on
+                              peer.send_int(778);  // next seed
+                              peer.got.clear();    // the second game's stream starts here
+                          }});
     // Second game: the peer wins at once and the server stops.
-    peer.steps.push_back({[&] { return !peer.got.empty(); }, [&] {
-        peer.send(encode_code(MSG_RESULT_WON));
-        peer.send_int(0);
-        peer.send_int(SYNC_SERVER_MARKER);
-        peer.send_int(1);
-    }});
+    peer.steps.push_back({[&] { return !peer.got.empty(); },
+                          [&] {
+                              peer.send(encode_code(MSG_RESULT_WON));
+                              peer.send_int(0);
+                              peer.send_int(SYNC_SERVER_MARKER);
+                              peer.send_int(1);
+                          }});
     EXPECT_EQ(play(false, 5), 5);
     EXPECT_TRUE(peer.steps.empty());
     // Stream of the second game without the handshake: board, our result, score, marker.
@@ -349,12 +357,13 @@ TEST_F(NetworkGame, ClientGivesUpFirstAndFollowsTheServersDecision) {
 // peer is never left waiting while we read the scores.
 TEST_F(NetworkGame, FinishingInThePassThePeersResultArrivesStillSendsOurs) {
     peer_introduces(3, 0, "Bob");
-    peer.steps.push_back({[&] { return started(true); }, [&] {
-        push_button(BUTTON_P1_WINS, false);  // we clear the board
-        peer.send(encode_code(MSG_RESULT_NEUTRAL));
-        peer.send_int(5);
-        peer.send_int(SYNC_CLIENT_MARKER);
-    }});
+    peer.steps.push_back({[&] { return started(true); },
+                          [&] {
+                              push_button(BUTTON_P1_WINS, false);  // we clear the board
+                              peer.send(encode_code(MSG_RESULT_NEUTRAL));
+                              peer.send_int(5);
+                              peer.send_int(SYNC_CLIENT_MARKER);
+                          }});
     peer.steps.push_back({[&] { return seen(true).after_result.size() >= 2; },
                           [&] { push_button(BUTTON_START, true); }});
     play(true);
@@ -393,16 +402,18 @@ TEST_F(NetworkGame, APeerThatLeavesOrBreaksTheProtocolEndsTheSeries) {
         uint32_t t0 = 0;
         std::vector<uint8_t> board_before;
         int garbage_before = 0;
-        peer.steps.push_back({[&] { return started(true); }, [&] {
-            t0 = FakeClock::now;
-            board_before.assign(grids[1].contents, grids[1].contents + CELLS);
-            garbage_before = garbage_cells(grids[0]);
-            c.misbehave(peer, *seen(true).first_board());
-        }});
+        peer.steps.push_back({[&] { return started(true); },
+                              [&] {
+                                  t0 = FakeClock::now;
+                                  board_before.assign(grids[1].contents, grids[1].contents + CELLS);
+                                  garbage_before = garbage_cells(grids[0]);
+                                  c.misbehave(peer, *seen(true).first_board());
+                              }});
         // The game ends at once and says why; the lone board does not play on.
         notices.clear();
         after(&t0, 100, [&] {
-            EXPECT_EQ(std::vector<uint8_t>(grids[1].contents, grids[1].contents + CELLS), board_before);
+            EXPECT_EQ(std::vector<uint8_t>(grids[1].contents, grids[1].contents + CELLS),
+                      board_before);
             EXPECT_EQ(garbage_cells(grids[0]), garbage_before) << "nothing after the bad board";
             ASSERT_EQ(notices.size(), 1u);
             EXPECT_EQ(notices[0], "The other player has left.");
@@ -438,14 +449,16 @@ TEST_F(NetworkGame, ThreeWinsAgainstThreeLossesMoveEachSideItsOwnWay) {
     peer_introduces(6, 0, "Bob");
     for (int game = 1; game <= 3; game++) {
         peer.steps.push_back({[&, game] {
-            return (game > 1 || started(true)) && server_markers(peer.got) == game - 1 &&
-                   State[0].falling && !State[0].done;
-        }, [&] {
-            push_button(BUTTON_P1_WINS, false);  // we clear the board
-            peer.send(encode_code(MSG_RESULT_LOST));
-            peer.send_int(0);
-            peer.send_int(SYNC_CLIENT_MARKER);
-        }});
+                                  return (game > 1 || started(true)) &&
+                                         server_markers(peer.got) == game - 1 && State[0].falling &&
+                                         !State[0].done;
+                              },
+                              [&] {
+                                  push_button(BUTTON_P1_WINS, false);  // we clear the board
+                                  peer.send(encode_code(MSG_RESULT_LOST));
+                                  peer.send_int(0);
+                                  peer.send_int(SYNC_CLIENT_MARKER);
+                              }});
         peer.steps.push_back({[&, game] { return server_markers(peer.got) == game; },
                               [game] { push_button(game < 3 ? BUTTON_A : BUTTON_START, true); }});
     }
@@ -458,16 +471,18 @@ TEST_F(NetworkGame, ThreeWinsAgainstThreeLossesMoveEachSideItsOwnWay) {
 TEST_F(NetworkGame, APeerLeavingBetweenGamesEndsTheSeries) {
     peer_introduces(3, 0, "Bob");
     uint32_t t_next = 0;
-    peer.steps.push_back({[&] { return started(true); }, [&] {
-        peer.send(encode_code(MSG_RESULT_LOST));
-        peer.send_int(0);
-        peer.send_int(SYNC_CLIENT_MARKER);
-    }});
-    peer.steps.push_back({[&] { return seen(true).after_result.size() >= 2; }, [&] {
-        push_button(BUTTON_A, true);  // go on
-        peer.hang_up();
-        t_next = FakeClock::now;
-    }});
+    peer.steps.push_back({[&] { return started(true); },
+                          [&] {
+                              peer.send(encode_code(MSG_RESULT_LOST));
+                              peer.send_int(0);
+                              peer.send_int(SYNC_CLIENT_MARKER);
+                          }});
+    peer.steps.push_back({[&] { return seen(true).after_result.size() >= 2; },
+                          [&] {
+                              push_button(BUTTON_A, true);  // go on
+                              peer.hang_up();
+                              t_next = FakeClock::now;
+                          }});
     after(&t_next, 300, [&] { push_button(BUTTON_A, true); });  // acknowledges the network error
     set_notice_observer([](const char* message, int) {
         if (message) shown_notices.push_back(message);
@@ -491,20 +506,22 @@ TEST_F(NetworkGame, TheClientsWaitsEndOnAWrongMarkerOrAClosedWindow) {
         SetUp();
         peer_introduces(3, 0, "Srv");
         peer.send_int(1);
-        peer.steps.push_back({[&] { return started(false); }, [&] {
-            peer.send(encode_code(MSG_RESULT_WON));
-            peer.send_int(0);
-            peer.send_int(c.marker);
-        }});
+        peer.steps.push_back({[&] { return started(false); },
+                              [&] {
+                                  peer.send(encode_code(MSG_RESULT_WON));
+                                  peer.send_int(0);
+                                  peer.send_int(c.marker);
+                              }});
         uint32_t t_end = 0;
-        peer.steps.push_back({[&] { return seen(false).after_result.size() >= 1; }, [&] {
-            t_end = FakeClock::now;
-            if (c.close_window) {
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
-            }
-        }});
+        peer.steps.push_back({[&] { return seen(false).after_result.size() >= 1; },
+                              [&] {
+                                  t_end = FakeClock::now;
+                                  if (c.close_window) {
+                                      SDL_Event quit{};
+                                      quit.type = SDL_QUIT;
+                                      SDL_PushEvent(&quit);
+                                  }
+                              }});
         after(&t_end, 1100, [&] { push_button(BUTTON_A, true); });
         EXPECT_EQ(play(false), 3);
         EXPECT_LT(FakeClock::now - t_end, 5000u) << "no waiting for the decision";
@@ -518,11 +535,12 @@ TEST_F(NetworkGame, TheClientsWaitsEndOnAWrongMarkerOrAClosedWindow) {
 // in-game messages.
 TEST_F(NetworkGame, ClosingTheWindowHangsUp) {
     peer_introduces(3, 0, "Bob");
-    peer.steps.push_back({[&] { return started(true); }, [] {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-    }});
+    peer.steps.push_back({[&] { return started(true); },
+                          [] {
+                              SDL_Event quit{};
+                              quit.type = SDL_QUIT;
+                              SDL_PushEvent(&quit);
+                          }});
     EXPECT_EQ(play(true), 3);
     EXPECT_TRUE(quit_requested());
     EXPECT_EQ(seen(true).result, -1);
@@ -545,18 +563,21 @@ TEST_F(NetworkGame, APeersWideNameAndHugeLevelArePlayedSafely) {
     const std::string wide(MAX_NAME_BYTES, '@');
     peer_introduces(INT32_MAX, 0, wide);
     peer.send_int(777);  // the seed
-    peer.steps.push_back({[&] { return started(false); }, [&] {
-        EXPECT_EQ(started_game.name[1], wide);
-        push_button(BUTTON_START, true);
-    }});
-    peer.steps.push_back({[&] { return seen(false).result >= 0; }, [&] {
-        peer.send(encode_code(MSG_RESULT_WON));
-        peer.send_int(12);
-        peer.send_int(SYNC_SERVER_MARKER);
-        peer.send_int(1);  // the server stops
-    }});
+    peer.steps.push_back({[&] { return started(false); },
+                          [&] {
+                              EXPECT_EQ(started_game.name[1], wide);
+                              push_button(BUTTON_START, true);
+                          }});
+    peer.steps.push_back({[&] { return seen(false).result >= 0; },
+                          [&] {
+                              peer.send(encode_code(MSG_RESULT_WON));
+                              peer.send_int(12);
+                              peer.send_int(SYNC_SERVER_MARKER);
+                              peer.send_int(1);  // the server stops
+                          }});
     play(false, 5);
     EXPECT_TRUE(peer.steps.empty());
-    EXPECT_NE(log.find("the other player's level 2147483647 is played as 999"), std::string::npos) << log;
+    EXPECT_NE(log.find("the other player's level 2147483647 is played as 999"), std::string::npos)
+        << log;
     EXPECT_NE(log.find("levels 5 and 999"), std::string::npos) << log;
 }

@@ -48,8 +48,12 @@ TEST_F(SocketPeerTest, SplitMessagesWaitToBeWholeAndSeveralAreHandledAtOnce) {
     peer_writes({board7.begin(), board7.begin() + 4});
     EXPECT_TRUE(peer.receive_all(loop));
     EXPECT_EQ(loop.seen, "");
-    peer_writes(cat({{board7.begin() + 4, board7.end()}, encode_score(1234), {'?', 'b'},
-                     encode_code(MSG_GARBAGE), encode_code(MSG_PAUSE), {'s', 1}}));
+    peer_writes(cat({{board7.begin() + 4, board7.end()},
+                     encode_score(1234),
+                     {'?', 'b'},
+                     encode_code(MSG_GARBAGE),
+                     encode_code(MSG_PAUSE),
+                     {'s', 1}}));
     EXPECT_TRUE(peer.receive_all(loop));
     EXPECT_EQ(loop.seen, "c6:7 s1234 b g p ") << "the unknown '?' is skipped";
     peer_writes({0, 0, 0});  // the rest of a split score
@@ -60,7 +64,8 @@ TEST_F(SocketPeerTest, SplitMessagesWaitToBeWholeAndSeveralAreHandledAtOnce) {
 // Every in-game message with a payload, split across two passes at every offset, is
 // acted on once, whole, in the pass its last byte arrives.
 TEST_F(SocketPeerTest, AMessageSplitAnywhereIsActedOnWhole) {
-    const std::vector<uint8_t> board_of_ones = encode_board(std::vector<uint8_t>(CELLS, 1).data(), CELLS);
+    const std::vector<uint8_t> board_of_ones =
+        encode_board(std::vector<uint8_t>(CELLS, 1).data(), CELLS);
     for (const auto& [message, seen] : {std::pair{board_of_ones, std::string("c6:1 ")},
                                         std::pair{encode_score(-77), std::string("s-77 ")}}) {
         for (size_t cut = 1; cut < message.size(); ++cut) {

@@ -51,7 +51,8 @@ Pair play_pair(int server_port, int client_port) {
     bool running[2] = {true, true};
     for (int tenth = 0; tenth < 900 && (running[0] || running[1]); tenth++) {
         for (int i = 0; i < 2; i++)
-            if (running[i] && waitpid(pids[i], &out.status[i], WNOHANG) == pids[i]) running[i] = false;
+            if (running[i] && waitpid(pids[i], &out.status[i], WNOHANG) == pids[i])
+                running[i] = false;
         usleep(100 * 1000);
     }
     for (int i = 0; i < 2; i++) {
@@ -90,7 +91,8 @@ TEST(TwoInstances, PlayOneGameOverLoopback) {
     int port = free_loopback_port();
     Pair p = play_pair(port, port);
     expect_one_game_agreed(p);
-    EXPECT_NE(p.log[0].find("accepting connections on port " + std::to_string(port)), std::string::npos);
+    EXPECT_NE(p.log[0].find("accepting connections on port " + std::to_string(port)),
+              std::string::npos);
     EXPECT_NE(p.log[0].find("connection from"), std::string::npos) << p.log[0];
     EXPECT_NE(p.log[1].find("connected to"), std::string::npos) << p.log[1];
 }
@@ -112,5 +114,6 @@ TEST(TwoInstances, PlayOneGameThroughABadLink) {
     EXPECT_TRUE(relay.stalled_once());
     EXPECT_GT(relay.chunks(), 10);
     EXPECT_GT(relay.chunks_cut(), 5);
-    for (const std::string& log : p.log) EXPECT_EQ(log.find("did not answer"), std::string::npos) << log;
+    for (const std::string& log : p.log)
+        EXPECT_EQ(log.find("did not answer"), std::string::npos) << log;
 }

@@ -18,7 +18,8 @@ struct Field {
     const char* name;
     bool PlatformBehaviour::*member;
 };
-#define FIELD(name) Field{#name, &PlatformBehaviour::name}
+#define FIELD(name) \
+    Field { #name, &PlatformBehaviour::name }
 const Field kFields[] = {
     FIELD(always_full_screen),
     FIELD(picture_enlarged),

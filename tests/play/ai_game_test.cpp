@@ -15,12 +15,10 @@ int recorded_move(int side, void* st, const Grid* g, play_piece* a, play_piece* 
     moves_made[side].push_back(request);
     return request;
 }
-int move_of_player_1(void* st, const Grid* g, play_piece* a, play_piece* b, int x, int y,
-                     int rot) {
+int move_of_player_1(void* st, const Grid* g, play_piece* a, play_piece* b, int x, int y, int rot) {
     return recorded_move(0, st, g, a, b, x, y, rot);
 }
-int move_of_player_2(void* st, const Grid* g, play_piece* a, play_piece* b, int x, int y,
-                     int rot) {
+int move_of_player_2(void* st, const Grid* g, play_piece* a, play_piece* b, int x, int y, int rot) {
     return recorded_move(1, st, g, a, b, x, y, rot);
 }
 
@@ -80,8 +78,8 @@ TEST_F(ComputerGame, EveryPlayerAgainstEveryOtherPlaysToAResult) {
         for (int second = 0; second < 4; ++second) {
             if (first == second) continue;
             const Outcome o = play(first, second, 4);
-            const std::string match = std::string(players->player[first].name) + " vs " +
-                                      players->player[second].name;
+            const std::string match =
+                std::string(players->player[first].name) + " vs " + players->player[second].name;
             EXPECT_EQ(o.returned, 0) << match;
             EXPECT_NE(o.adjust[0], RESULT_NONE) << match;
             EXPECT_NE(o.adjust[1], RESULT_NONE) << match;
@@ -103,7 +101,6 @@ TEST_F(ComputerGame, SameSeedAndClockMakeTheSameMoves) {
         EXPECT_EQ(a.adjust[0], b.adjust[0]);
     }
 }
-
 
 // A computer player that drops every piece at once and notes what the loop asks of it.
 struct SpyRecord {

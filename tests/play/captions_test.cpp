@@ -67,7 +67,8 @@ TEST_F(Captions, ClearsChainsAndAttacksAreNamedUnderTheirBoard) {
         std::function<void()> happen;
     } cases[] = {
         {"3 rows!", color_white, [] { caption_rows_cleared(0, 3, 1000); }},
-        {"Chain x2", color_white, [] {
+        {"Chain x2", color_white,
+         [] {
              caption_rows_cleared(0, 1, 1000);  // one row alone says nothing
              caption_rows_cleared(0, 1, 1000);
          }},

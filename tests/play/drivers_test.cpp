@@ -31,7 +31,7 @@ TEST(LevelSeries, ResultsMoveTheLevels) {
         {{{2, 0}, {2, 0}, {2, 0}}, {-1, -1, -1}, {-1, -1, -1}, 0, 4, 6},
         {{{0, 2}, {0, 2}, {0, 2}}, {-1, -1, -1}, {-1, -1, -1}, 0, 6, 4},
         {{{1, 2}, {1, 2}, {1, 2}}, {-1, -1, -1}, {-1, -1, -1}, 0, 5, 4},  // player 2 alone
-        {{{-1, -1}}, {-1, -1, -1}, {-1, -1, -1}, 0, 5, 5},  // abandoned: nobody moves
+        {{{-1, -1}}, {-1, -1, -1}, {-1, -1, -1}, 0, 5, 5},                // abandoned: nobody moves
     };
     for (const Case& c : cases) {
         LevelSeries series{{5, 5}};
@@ -60,11 +60,14 @@ TEST_F(Drivers, SoloSetsOfThreeMoveTheLevel) {
         int expected_level;
         const char* last_message;
     } cases[] = {
-        {{BUTTON_P1_WINS, BUTTON_P1_WINS, BUTTON_P1_WINS}, 3,
+        {{BUTTON_P1_WINS, BUTTON_P1_WINS, BUTTON_P1_WINS},
+         3,
          handheld ? "Up to level 3!" : "This set: won, won, won. Up to level 3!"},
-        {{BUTTON_P1_LOSES, BUTTON_P1_LOSES, BUTTON_P1_LOSES}, 1,
+        {{BUTTON_P1_LOSES, BUTTON_P1_LOSES, BUTTON_P1_LOSES},
+         1,
          handheld ? "Down to level 1!" : "This set: lost, lost, lost. Down to level 1!"},
-        {{BUTTON_P1_WINS, BUTTON_P1_WINS, BUTTON_P1_LOSES}, 2,
+        {{BUTTON_P1_WINS, BUTTON_P1_WINS, BUTTON_P1_LOSES},
+         2,
          handheld ? "" : "This set: won, won, lost. Level 2 stays."},
     };
     for (const Case& c : cases) {
@@ -275,7 +278,7 @@ TEST_F(Drivers, ComputerGamesAreTalliedAndStayAtLevelEightOnDoubleDifficulty) {
         FakeClock::wall = start + (FakeClock::now - started) / 1000;
         note_fall_delays(&delays);
     };
-    const int endings[] = {BUTTON_P1_WINS, BUTTON_P1_WINS,  BUTTON_P2_WINS, BUTTON_P1_WINS,
+    const int endings[] = {BUTTON_P1_WINS,  BUTTON_P1_WINS, BUTTON_P2_WINS, BUTTON_P1_WINS,
                            BUTTON_P1_LOSES, BUTTON_P1_WINS, BUTTON_P2_WINS, BUTTON_P1_WINS};
     for (int k = 0; k < 8; k++) at(1000 * k + 500, endings[k], false);
     at(8500, BUTTON_START, true);

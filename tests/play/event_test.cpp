@@ -91,10 +91,9 @@ std::vector<int> HeardGame::heard_k;
 }  // namespace
 
 TEST(FallDelay, FollowsLevelTables) {
-    const int normal[] = {45, 40, 40, 35, 35, 30, 30, 25, 25, 20, 20, 15, 15, 10, 10,
-                          8,  8,  7,  7,  6,  6};
-    const int doubled[] = {45, 40, 35, 30, 25, 20, 15, 10, 8, 7, 6,
-                           5,  4,  3,  2,  1,  1,  1,  1,  1, 1};
+    const int normal[] = {45, 40, 40, 35, 35, 30, 30, 25, 25, 20, 20,
+                          15, 15, 10, 10, 8,  8,  7,  7,  6,  6};
+    const int doubled[] = {45, 40, 35, 30, 25, 20, 15, 10, 8, 7, 6, 5, 4, 3, 2, 1, 1, 1, 1, 1, 1};
     KeepOptions keep;
     for (int level = 0; level <= 20; level++) {
         Options.double_difficulty = 0;
@@ -157,7 +156,7 @@ TEST_F(EventLoop, TheClockRunningOutIsReportedSecondBySecond) {
 TEST_F(EventLoop, ClockSoundStartsAtThirtySeconds) {
     struct Case {
         int start;
-        size_t sounds;  // within the first half second
+        size_t sounds;                       // within the first half second
     } cases[] = {{32, 0}, {31, 1}, {1, 2}};  // 31 then 30 is shown; 1 then 0
     for (const Case& c : cases) {
         prepare(GAME_SINGLE, 0, 0);
@@ -176,8 +175,8 @@ TEST_F(EventLoop, ResultsOfWinningDependOnTheClock) {
         int code;
         int expected0, expected1;
     } cases[] = {
-        {10, BUTTON_P1_WINS, RESULT_WON, RESULT_NEUTRAL},  // player 1 clears with time left
-        {0, BUTTON_P1_WINS, RESULT_NEUTRAL, RESULT_LOST},  // no whole second left is no time left
+        {10, BUTTON_P1_WINS, RESULT_WON, RESULT_NEUTRAL},   // player 1 clears with time left
+        {0, BUTTON_P1_WINS, RESULT_NEUTRAL, RESULT_LOST},   // no whole second left is no time left
         {-5, BUTTON_P1_WINS, RESULT_NEUTRAL, RESULT_LOST},  // after the clock ran out
         {10, BUTTON_P2_WINS, RESULT_NEUTRAL, RESULT_WON},
         {10, BUTTON_P1_LOSES, RESULT_LOST, RESULT_NEUTRAL},
@@ -219,7 +218,7 @@ TEST_F(EventLoop, ButtonsGoToTheRightPlayer) {
     prepare(GAME_TWO_PLAYERS, 0, 0);
     int x0[2] = {0, 0};
     remember_start_x(x0);
-    at(10, BUTTON_LEFT, true);    // stick left: player 2
+    at(10, BUTTON_LEFT, true);  // stick left: player 2
     at(20, BUTTON_LEFT, false);
     at(30, BUTTON_P1_RIGHT, true);  // d: player 1 right
     at(40, BUTTON_P1_RIGHT, false);
@@ -308,8 +307,8 @@ TEST_F(EventLoop, ATapMovesOneColumnAndAHeldKeySlides) {
         if (!x0) x0 = pos[0].x;
         if (t >= 400 && !x_after_tap) x_after_tap = pos[0].x;
     };
-    hold(SDLK_RIGHT, 100, 200);        // a 100 ms tap, SDL repeating it twice
-    hold(SDLK_LEFT, 500, 500 + 185);   // the press, then repeats at 150, 165 and 180 ms
+    hold(SDLK_RIGHT, 100, 200);       // a 100 ms tap, SDL repeating it twice
+    hold(SDLK_LEFT, 500, 500 + 185);  // the press, then repeats at 150, 165 and 180 ms
     at(800, BUTTON_START, true);
     int time_left = 300;
     run(&time_left, 1, KIND_PERSON, KIND_NONE);
@@ -531,11 +530,11 @@ TEST_F(EventLoop, EveryPressButTheSoftDropEndsFastFalling) {
     struct Case {
         int code;
         int fall_step;
-    } cases[] = {{BUTTON_LEFT, 1},      {BUTTON_DOWN, 1},     {BUTTON_RIGHT, 1},
-                 {BUTTON_A, 1},         {BUTTON_P1_LEFT, 1},  {BUTTON_P1_RIGHT, 1},
-                 {BUTTON_P1_ROTATE, 1},
-                 {BUTTON_P1_DROP, 20},  // player 1's drop key keeps falling fast
-                 {BUTTON_PAUSE, 20}};   // not a move button: ignored on press
+    } cases[] = {
+        {BUTTON_LEFT, 1},      {BUTTON_DOWN, 1},     {BUTTON_RIGHT, 1},
+        {BUTTON_A, 1},         {BUTTON_P1_LEFT, 1},  {BUTTON_P1_RIGHT, 1},
+        {BUTTON_P1_ROTATE, 1}, {BUTTON_P1_DROP, 20},  // player 1's drop key keeps falling fast
+        {BUTTON_PAUSE, 20}};                          // not a move button: ignored on press
     for (const Case& c : cases) {
         prepare(GAME_SINGLE, 0, 0);
         uint32_t start = FakeClock::now;
@@ -665,7 +664,7 @@ TEST_F(EventLoop, PauseShiftsDeadlinesAndFreezesThePiece) {
         }
         if (t >= 10150 && !y_during) y_during = pos[0].y;
     };
-    at(201, BUTTON_PAUSE, false);   // pause
+    at(201, BUTTON_PAUSE, false);    // pause
     at(10201, BUTTON_PAUSE, false);  // resume after 10 s
     at(10202, BUTTON_START, true);
     int time_left = 300;
@@ -679,11 +678,14 @@ TEST_F(EventLoop, PauseShiftsDeadlinesAndFreezesThePiece) {
 // computers playing each other, a mouse leaving the window and the handheld play on.
 TEST_F(EventLoop, LeavingTheWindowPausesAPersonsGame) {
     static AI_Player idle = {
-        "Idle", "does nothing", [](void*, const Grid*, play_piece*, play_piece*, int, int, int) {
-            return 0;
-        },
+        "Idle",
+        "does nothing",
+        [](void*, const Grid*, play_piece*, play_piece*, int, int, int) { return 0; },
         [](void*, const Grid*, play_piece*, play_piece*, int, int, int) {},
-        [](void* s, const Grid*) { return s; }, 0, nullptr, nullptr};
+        [](void* s, const Grid*) { return s; },
+        0,
+        nullptr,
+        nullptr};
     AI_Player* ai[2] = {&idle, &idle};
     const struct {
         int game_type, kind1, kind2;
@@ -693,7 +695,8 @@ TEST_F(EventLoop, LeavingTheWindowPausesAPersonsGame) {
         {GAME_SINGLE, KIND_PERSON, KIND_NONE, SDL_APPINPUTFOCUS, true},
         {GAME_SINGLE, KIND_PERSON, KIND_NONE, SDL_APPACTIVE, true},  // minimised
         {GAME_TWO_PLAYERS, KIND_PERSON, KIND_PERSON, SDL_APPINPUTFOCUS, true},
-        {GAME_SINGLE_VS_AI, KIND_PERSON, KIND_COMPUTER, SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, true},
+        {GAME_SINGLE_VS_AI, KIND_PERSON, KIND_COMPUTER, SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS,
+         true},
         {GAME_SINGLE, KIND_PERSON, KIND_NONE, SDL_APPMOUSEFOCUS, false},
         {GAME_AI_VS_AI, KIND_COMPUTER, KIND_COMPUTER, SDL_APPINPUTFOCUS, false},
     };
@@ -732,13 +735,17 @@ TEST_F(EventLoop, HelpPausesTheGameUntilAKey) {
 TEST_F(EventLoop, ComputerTimetable) {
     static int thinks, moves;
     static AI_Player fake = {
-        "Fake", "counts calls",
+        "Fake",
+        "counts calls",
         [](void*, const Grid*, play_piece*, play_piece*, int, int, int) {
             moves++;
             return 0;
         },
         [](void*, const Grid*, play_piece*, play_piece*, int, int, int) { thinks++; },
-        [](void* s, const Grid*) { return s; }, 0, nullptr, nullptr};
+        [](void* s, const Grid*) { return s; },
+        0,
+        nullptr,
+        nullptr};
     struct Case {
         int type;
         int factor;
@@ -816,10 +823,14 @@ struct ScriptedPeer : PeerLink {
     }
 };
 
-AI_Player idle_ai = {"Idle", "does nothing",
+AI_Player idle_ai = {"Idle",
+                     "does nothing",
                      [](void*, const Grid*, play_piece*, play_piece*, int, int, int) { return 0; },
                      [](void*, const Grid*, play_piece*, play_piece*, int, int, int) {},
-                     [](void* s, const Grid*) { return s; }, 0, nullptr, nullptr};
+                     [](void* s, const Grid*) { return s; },
+                     0,
+                     nullptr,
+                     nullptr};
 
 // The computer's pace follows the game type of the game's set-up, whatever the global
 // game type says meanwhile: computers playing each other go fast whatever their factor.
@@ -887,9 +898,9 @@ TEST_F(EventLoop, ImpossibleSetUpsAreFatal) {
         game.time_left = &time_left;
         game.handle = c.with_handle ? +handler : nullptr;
         game.seed = 1;
-        EXPECT_EXIT((stdout_to_stderr(), keep_reachable(pieces, colors, sounds, grids),
-                     event_loop(game)),
-                    ::testing::ExitedWithCode(1), c.message)
+        EXPECT_EXIT(
+            (stdout_to_stderr(), keep_reachable(pieces, colors, sounds, grids), event_loop(game)),
+            ::testing::ExitedWithCode(1), c.message)
             << c.kind1 << " " << c.kind2;
     }
 }
@@ -906,12 +917,9 @@ TEST_F(EventLoop, NetworkGameEndsWhenBothResultsAreKnown) {
     struct Case {
         int time_left, peer_result, ours;
     } cases[] = {
-        {10, RESULT_LOST, RESULT_NEUTRAL},
-        {-5, RESULT_LOST, RESULT_NEUTRAL},
-        {10, RESULT_WON, RESULT_NEUTRAL},
-        {10, RESULT_NEUTRAL, RESULT_NEUTRAL},
-        {-5, RESULT_WON, RESULT_LOST},
-        {-5, RESULT_NEUTRAL, RESULT_LOST},
+        {10, RESULT_LOST, RESULT_NEUTRAL}, {-5, RESULT_LOST, RESULT_NEUTRAL},
+        {10, RESULT_WON, RESULT_NEUTRAL},  {10, RESULT_NEUTRAL, RESULT_NEUTRAL},
+        {-5, RESULT_WON, RESULT_LOST},     {-5, RESULT_NEUTRAL, RESULT_LOST},
     };
     for (const Case& c : cases) {
         prepare(GAME_NETWORK, 1, 1);
@@ -987,9 +995,10 @@ TEST_F(EventLoop, NetworkGameEndsWhenBothResultsAreKnown) {
         State[0].done = State[0].opponent_done = 1;
         return true;
     };
-    EXPECT_EXIT((stdout_to_stderr(), keep_reachable(pieces, colors, sounds, grids),
-                 run_net(&broken, 120)), ::testing::ExitedWithCode(1),
-                "Failed assertion \"adjust\\[0\\] != -1 && adjust\\[1\\] != -1\"");
+    EXPECT_EXIT(
+        (stdout_to_stderr(), keep_reachable(pieces, colors, sounds, grids), run_net(&broken, 120)),
+        ::testing::ExitedWithCode(1),
+        "Failed assertion \"adjust\\[0\\] != -1 && adjust\\[1\\] != -1\"");
 }
 
 // The pixels of a rectangle of the screen.
@@ -1105,10 +1114,14 @@ int record_until_q(SDL_Event* ev) {
 // game's (Up would be rotate, A).
 TEST_F(EventLoop, TheDemonstrationsFilterSeesTheMenusKeys) {
     prepare(GAME_DEMO, 10, 10);
-    const SDL_Event keys[] = {key_press(SDLK_UP),     key_press(SDLK_DOWN),
-                              key_press(SDLK_LEFT),   key_press(SDLK_RIGHT),
-                              key_press(SDLK_RETURN), key_press(SDLK_SPACE),
-                              key_press(SDLK_RETURN, KMOD_LCTRL), key_press(SDLK_q)};
+    const SDL_Event keys[] = {key_press(SDLK_UP),
+                              key_press(SDLK_DOWN),
+                              key_press(SDLK_LEFT),
+                              key_press(SDLK_RIGHT),
+                              key_press(SDLK_RETURN),
+                              key_press(SDLK_SPACE),
+                              key_press(SDLK_RETURN, KMOD_LCTRL),
+                              key_press(SDLK_q)};
     uint32_t t = FakeClock::now;
     for (const SDL_Event& k : keys) script.events.emplace(t += 10, k);
     seen_by_filter.clear();
@@ -1123,7 +1136,7 @@ TEST_F(EventLoop, TheDemonstrationsFilterSeesTheMenusKeys) {
     EXPECT_EQ(delay, 5000);
     EXPECT_EQ(interval, 300);
 
-    const int buttons[] = {BUTTON_UP, BUTTON_DOWN, BUTTON_LEFT, BUTTON_RIGHT,
+    const int buttons[] = {BUTTON_UP, BUTTON_DOWN, BUTTON_LEFT,        BUTTON_RIGHT,
                            BUTTON_B,  BUTTON_B,    BUTTON_FULL_SCREEN, BUTTON_QUIT};
     ASSERT_EQ(seen_by_filter.size(), std::size(buttons));
     for (size_t i = 0; i < std::size(buttons); ++i) {

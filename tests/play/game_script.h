@@ -85,8 +85,8 @@ protected:
     void SetUp() override {
         set_default_options();
         FakeClock::install(5000);
-        set_clock_hooks({[]() { return FakeClock::now; }, scripted_delay,
-                         []() { return FakeClock::wall; }});
+        set_clock_hooks(
+            {[]() { return FakeClock::now; }, scripted_delay, []() { return FakeClock::wall; }});
         script = Script{};
         script.give_up_at = FakeClock::now + 3600 * 1000;  // never hang a test
         SDL_Event ev;
@@ -167,7 +167,9 @@ protected:
     void at(uint32_t offset, int code, bool pressed) {
         script.events.emplace(FakeClock::now + offset, joy_button(code, pressed));
     }
-    void jump_at(uint32_t offset, uint32_t by) { script.jumps.emplace(FakeClock::now + offset, by); }
+    void jump_at(uint32_t offset, uint32_t by) {
+        script.jumps.emplace(FakeClock::now + offset, by);
+    }
 
     // Both pieces' x at the first sleep, before any input moved them.
     void remember_start_x(int* x0) {

@@ -104,7 +104,7 @@ TEST_F(PieceControl, ScreenToGridRoundsNegativeOffsetsAway) {
     struct Case {
         int dx, dy, col, row;
     };
-    const Case cases[] = {{0, 0, 0, 0},    {19, 19, 0, 0},   {20, 40, 1, 2},
+    const Case cases[] = {{0, 0, 0, 0},     {19, 19, 0, 0},     {20, 40, 1, 2},
                           {-1, -1, -1, -1}, {-20, -20, -1, -1}, {-21, -40, -2, -2}};
     for (const Case& c : cases) {
         int row = 99, col = 99;
@@ -114,18 +114,17 @@ TEST_F(PieceControl, ScreenToGridRoundsNegativeOffsetsAway) {
     }
 }
 
-
 TEST_F(PieceControl, ExactCoordsOffACornerAreFatal) {
     int row = 0, col = 0;
     screen_to_exact_grid_coords(&grids[0], BW, BX + 60, BY - 40, &row, &col);
     EXPECT_EQ(col, 3);
     EXPECT_EQ(row, -2);
-    EXPECT_EXIT((stdout_to_stderr(),
-                 screen_to_exact_grid_coords(&grids[0], BW, BX + 61, BY, &row, &col)),
-                ::testing::ExitedWithCode(1), "Failed assertion \"screen_x % blockWidth == 0\"");
-    EXPECT_EXIT((stdout_to_stderr(),
-                 screen_to_exact_grid_coords(&grids[0], BW, BX, BY + 5, &row, &col)),
-                ::testing::ExitedWithCode(1), "Failed assertion \"screen_y % blockWidth == 0\"");
+    EXPECT_EXIT(
+        (stdout_to_stderr(), screen_to_exact_grid_coords(&grids[0], BW, BX + 61, BY, &row, &col)),
+        ::testing::ExitedWithCode(1), "Failed assertion \"screen_x % blockWidth == 0\"");
+    EXPECT_EXIT(
+        (stdout_to_stderr(), screen_to_exact_grid_coords(&grids[0], BW, BX, BY + 5, &row, &col)),
+        ::testing::ExitedWithCode(1), "Failed assertion \"screen_y % blockWidth == 0\"");
 }
 
 TEST_F(PieceControl, ValidPositionNeedsEveryBlockOnAnEmptyCell) {
@@ -187,8 +186,10 @@ TEST_F(PieceControl, SidewaysMoveSlidesUpToNinePixelsDown) {
         int dy, request, moved_x, moved_dy;
     };
     // A ledge at (2,4) and (4,4); the piece sits in column 3 between rows 4 and 5.
-    const Case cases[] = {{11, REQ_LEFT, -BW, 9}, {10, REQ_LEFT, 0, 0},
-                          {11, REQ_RIGHT, BW, 9}, {20, REQ_RIGHT, BW, 0}};
+    const Case cases[] = {{11, REQ_LEFT, -BW, 9},
+                          {10, REQ_LEFT, 0, 0},
+                          {11, REQ_RIGHT, BW, 9},
+                          {20, REQ_RIGHT, BW, 0}};
     block(2, 4);
     block(4, 4);
     for (const Case& c : cases) {
@@ -422,7 +423,9 @@ std::vector<std::pair<int, int>> heard;  // sound, lead-in
 TEST_F(Landing, EachPowerPieceSoundsItsOwnWay) {
     for (int k = 0; k < 6; ++k) special_style.color.push_back(solid_surface(20, 20, 0x808080));
     special_style.tile_w = special_style.tile_h = 20;
-    set_sound_observer([](const sound_style*, int k, int lead_in) { heard.push_back({k, lead_in}); });
+    set_sound_observer([](const sound_style*, int k, int lead_in) {
+        heard.push_back({k, lead_in});
+    });
     struct Case {
         int special, sound, lead_in;
     } cases[] = {{POWER_BOMB, SOUND_CLEAR1, 256},

@@ -46,7 +46,8 @@ protected:
         g = generate_board(10, 20, 0);
         g.board = {220, 40, 200, 400};
         cs.num_color = 8;
-        for (int c = 0; c <= cs.num_color; ++c) cs.color.push_back(solid_surface(20, 20, 0x404040 * c));
+        for (int c = 0; c <= cs.num_color; ++c)
+            cs.color.push_back(solid_surface(20, 20, 0x404040 * c));
         cs.tile_w = cs.tile_h = 20;
         install_plain_edges();
         ss.name = "Test";

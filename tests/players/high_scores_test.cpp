@@ -73,7 +73,8 @@ TEST(HighScores, ReadingRules) {
 
     // Only ten entries are read; a last line without newline does not count.
     std::string many;
-    for (int i = 0; i < 12; ++i) many += std::to_string(100 - i) + "|d|n" + std::to_string(i) + "\n";
+    for (int i = 0; i < 12; ++i)
+        many += std::to_string(100 - i) + "|d|n" + std::to_string(i) + "\n";
     t = parse(many + "5|d|tail");
     EXPECT_EQ(t.entry[9].name, "n9");
     EXPECT_EQ(t.entry[9].score, 91);
@@ -99,7 +100,8 @@ TEST(HighScores, InsertionAtTiesAndAtTheEnd) {
         {1000, 0}, {900, 0}, {800, 1}, {600, 3}, {550, 4}, {10, 9}, {9, -1},
     };
     for (const Case& c : cases) {
-        high_score_table t = scores_named_by_rank({900, 800, 700, 600, 500, 400, 300, 200, 100, 10});
+        high_score_table t =
+            scores_named_by_rank({900, 800, 700, 600, 500, 400, 300, 200, 100, 10});
         EXPECT_EQ(high_score_rank(t, c.score), c.rank) << c.score;
         if (c.rank < 0) continue;
         insert_high_score(&t, c.rank, {c.score, "Today", "New"});

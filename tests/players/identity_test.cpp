@@ -37,12 +37,12 @@ TEST(Identities, ReadingRules) {
         const char* text;
         std::vector<std::pair<int, std::string>> expected;
     } cases[] = {
-        {"4 Blue Fox\n", {{4, "Blue Fox"}}},                   // inner spaces kept
-        {"7\n", {{7, "-garbled-"}}},                           // no space
-        {"Someone else\n", {{0, "else"}}},                     // no number
-        {"3 \n", {{3, ""}}},                                   // empty name
-        {"# comment\n\n5 A\n#9 B\n", {{5, "A"}}},              // skipped lines
-        {"2 First\n3 Last", {{2, "First"}}},                   // no final newline
+        {"4 Blue Fox\n", {{4, "Blue Fox"}}},       // inner spaces kept
+        {"7\n", {{7, "-garbled-"}}},               // no space
+        {"Someone else\n", {{0, "else"}}},         // no number
+        {"3 \n", {{3, ""}}},                       // empty name
+        {"# comment\n\n5 A\n#9 B\n", {{5, "A"}}},  // skipped lines
+        {"2 First\n3 Last", {{2, "First"}}},       // no final newline
         {"-4 Low\n12 High  two\n", {{-4, "Low"}, {12, "High  two"}}},
         {"99999999999 Huge\n-99999999999 Tiny\n", {{999, "Huge"}, {-999, "Tiny"}}},
         {"5 Tab\tand|bar\r\n", {{5, "Tab\tand|bar\r"}}},
@@ -87,7 +87,8 @@ TEST(Identities, NulByteIsPartOfTheName) {
 // are written back untouched.
 TEST(Identities, ListPastTheCapKeepsTheRestInTheFile) {
     std::string text = HEADER;
-    for (int i = 0; i < MAX_IDENTITIES + 5; ++i) text += std::to_string(i % 50) + " P" + std::to_string(i) + "\n";
+    for (int i = 0; i < MAX_IDENTITIES + 5; ++i)
+        text += std::to_string(i % 50) + " P" + std::to_string(i) + "\n";
     identity_list list = parse(text);
     ASSERT_EQ(list.num_person(), MAX_IDENTITIES);
     EXPECT_EQ(list.p.back().name, "P" + std::to_string(MAX_IDENTITIES - 1));
@@ -181,7 +182,8 @@ TEST(Identities, ArbitraryBytesReadAndRoundTrip) {
         for (int i = 0; i < length; ++i) {
             state = state * 1103515245u + 12345u;
             const char pool[] = {'\n', ' ', '#', '|', '-', '7', 'a', '\0', '\r', '\xff'};
-            text += (state >> 8) % 4 ? pool[(state >> 16) % sizeof pool] : static_cast<char>(state >> 24);
+            text += (state >> 8) % 4 ? pool[(state >> 16) % sizeof pool]
+                                     : static_cast<char>(state >> 24);
         }
         identity_list first = parse(text);
         identity_list again = parse(written(first));

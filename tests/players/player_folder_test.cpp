@@ -100,7 +100,8 @@ TEST_F(PlayerFolder, TheTakeOverCopiesOnlyFilesTheReadersAccept) {
     EXPECT_EQ(std::filesystem::file_size(data_.file("obrix/Obrix.Scores")),
               static_cast<uintmax_t>(HIGH_SCORE_FILE_LIMIT));
     EXPECT_EQ(std::filesystem::file_size("Obrix.Players"),
-              static_cast<uintmax_t>(IDENTITY_FILE_LIMIT + 1)) << "left as it was";
+              static_cast<uintmax_t>(IDENTITY_FILE_LIMIT + 1))
+        << "left as it was";
 }
 
 TEST_F(PlayerFolder, DefaultIsUnderHomeAndARelativeDataHomeIsIgnored) {

@@ -25,9 +25,12 @@ TEST(GameOptions, TheNumberKeysTravelWithTheJournal) {
 // What changes a game is the journal's; the display and the sounds stay this program's.
 TEST(GameOptions, TheRecordedGameSettingsReplaceTheProgramsOwn) {
     int32_t OptionsRecord::*const game[] = {
-        &OptionsRecord::flame,           &OptionsRecord::power_pieces,
-        &OptionsRecord::double_difficulty, &OptionsRecord::long_settle,
-        &OptionsRecord::upward_rotation, &OptionsRecord::key_repeat,
+        &OptionsRecord::flame,
+        &OptionsRecord::power_pieces,
+        &OptionsRecord::double_difficulty,
+        &OptionsRecord::long_settle,
+        &OptionsRecord::upward_rotation,
+        &OptionsRecord::key_repeat,
         &OptionsRecord::game_style,
     };
     int32_t OptionsRecord::*const own[] = {

@@ -40,8 +40,8 @@ TEST_F(GoldenJournals, EveryRecordedGameComesOutTheSame) {
         EXPECT_TRUE(report.ran_as_recorded);
         EXPECT_EQ(report.first_difference, 0);
         EXPECT_EQ(report.games, j.games);
-        EXPECT_EQ(bindings_in_use().key_button(InputContext::Game, SDLK_F2, false),
-                  BUTTON_P1_LEFT) << "the machine's own bindings are back";
+        EXPECT_EQ(bindings_in_use().key_button(InputContext::Game, SDLK_F2, false), BUTTON_P1_LEFT)
+            << "the machine's own bindings are back";
     }
     use_bindings(Bindings());
 }

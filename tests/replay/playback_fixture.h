@@ -41,8 +41,8 @@ protected:
         OpenFault fault;
         Journal j;
         std::string why;
-        EXPECT_TRUE(read_whole_file(path.c_str(), static_cast<long>(MAX_JOURNAL_FILE_BYTES),
-                                    &bytes, &fault))
+        EXPECT_TRUE(read_whole_file(path.c_str(), static_cast<long>(MAX_JOURNAL_FILE_BYTES), &bytes,
+                                    &fault))
             << path;
         EXPECT_TRUE(parse_journal(bytes.data(), bytes.size(), &j, &why)) << path << ": " << why;
         return j;

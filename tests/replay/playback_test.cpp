@@ -41,11 +41,9 @@ TEST_F(Playback, JournalsThatDoNotFitThisProgramAreRefusedWithTheReason) {
     const Case cases[] = {
         {"version", [](Journal& j) { j.header.version = "0.0.1"; }, "recorded by obrix 0.0.1"},
         {"newer rules", [](Journal& j) { j.header.rules = RULES_VERSION + 1; }, "under rules"},
-        {"no rules", [](Journal& j) { j.header.rules = OLDEST_RULES_VERSION - 1; },
-         "under rules"},
+        {"no rules", [](Journal& j) { j.header.rules = OLDEST_RULES_VERSION - 1; }, "under rules"},
         {"game type", [](Journal& j) { j.header.game_type = 7; }, "no game type"},
-        {"player", [](Journal& j) { j.header.players[1].computer = "Nobody"; },
-         "computer player"},
+        {"player", [](Journal& j) { j.header.players[1].computer = "Nobody"; }, "computer player"},
         {"colours", [](Journal& j) { j.header.color_styles[0].num_color = 1; }, "colour styles"},
         {"choice", [](Journal& j) { j.header.color_choice = 99; }, "colour styles"},
         {"settings", [](Journal& j) { j.header.options.resize(2); }, "settings"},
@@ -98,8 +96,8 @@ TEST_F(Playback, TheRecordedSettingsStylesAndLevelsAreTheOnesPlayed) {
         {"double difficulty on", [](OptionsRecord& o) { o.double_difficulty = 1; }, nullptr},
         {"long settle off", [](OptionsRecord& o) { o.long_settle = 0; }, nullptr},
         {"the first player's level", nullptr, [](Journal& j) { j.header.players[0].level++; }},
-        {"one colour fewer",
-         nullptr, [](Journal& j) { j.header.color_styles[j.header.color_choice].num_color--; }},
+        {"one colour fewer", nullptr,
+         [](Journal& j) { j.header.color_styles[j.header.color_choice].num_color--; }},
         {"another piece style", nullptr,
          [](Journal& j) { j.header.piece_style = read_text_file("styles/Pentomino.Piece"); }},
     };
@@ -276,22 +274,31 @@ TEST_F(Playback, TheFileIsCheckedAndPlayedWithAnExitStatus) {
     TempDir dir;
     Journal j = golden("marathon");
     std::vector<uint8_t> bytes = encode_journal(j);
-    std::string good = write_text_file(dir.file("good.journal"), std::string(bytes.begin(), bytes.end()));
+    std::string good =
+        write_text_file(dir.file("good.journal"), std::string(bytes.begin(), bytes.end()));
     bytes.resize(bytes.size() / 2);
-    std::string cut = write_text_file(dir.file("cut.journal"), std::string(bytes.begin(), bytes.end()));
+    std::string cut =
+        write_text_file(dir.file("cut.journal"), std::string(bytes.begin(), bytes.end()));
     std::string output;
-    EXPECT_EQ(run_in_child([&] { exit_with(play_back_file(good.c_str(), world(), PlaybackMode::verify)); },
-                           &output), 0);
+    EXPECT_EQ(run_in_child(
+                  [&] { exit_with(play_back_file(good.c_str(), world(), PlaybackMode::verify)); },
+                  &output),
+              0);
     EXPECT_NE(output.find("game 2: results"), std::string::npos) << output;
     EXPECT_NE(output.find("all 2 games as recorded"), std::string::npos) << output;
-    EXPECT_EQ(run_in_child([&] { exit_with(play_back_file(cut.c_str(), world(), PlaybackMode::verify)); },
-                           &output), 1);
+    EXPECT_EQ(
+        run_in_child([&] { exit_with(play_back_file(cut.c_str(), world(), PlaybackMode::verify)); },
+                     &output),
+        1);
     EXPECT_NE(output.find("damaged or truncated"), std::string::npos) << output;
     j.games[0].boards ^= 1;
     bytes = encode_journal(j);
-    std::string wrong = write_text_file(dir.file("wrong.journal"), std::string(bytes.begin(), bytes.end()));
-    EXPECT_EQ(run_in_child([&] { exit_with(play_back_file(wrong.c_str(), world(), PlaybackMode::verify)); },
-                           &output), 1);
+    std::string wrong =
+        write_text_file(dir.file("wrong.journal"), std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(run_in_child(
+                  [&] { exit_with(play_back_file(wrong.c_str(), world(), PlaybackMode::verify)); },
+                  &output),
+              1);
     EXPECT_NE(output.find("game 1 differs from the journal"), std::string::npos) << output;
 }
 
@@ -299,7 +306,8 @@ std::vector<std::string> journals_in(const std::string& folder) {
     std::vector<std::string> names;
     if (DIR* d = opendir(folder.c_str())) {
         while (dirent* e = readdir(d))
-            if (std::string(e->d_name).find(".journal") != std::string::npos) names.push_back(e->d_name);
+            if (std::string(e->d_name).find(".journal") != std::string::npos)
+                names.push_back(e->d_name);
         closedir(d);
     }
     std::sort(names.begin(), names.end());
@@ -317,7 +325,8 @@ TEST(KeptJournals, TheNewestTwentyAreKeptUnderDateTimeAndGameType) {
     mkdir(folder.c_str(), 0777);
     for (int i = 0; i < KEPT_JOURNALS; i++)
         write_text_file(folder + "/2000-01-01_00-00-" + (i < 10 ? "0" : "") + std::to_string(i) +
-                            "_single.journal", "x");
+                            "_single.journal",
+                        "x");
     write_text_file(folder + "/notes.txt", "kept");
     FakeClock::install();
     FakeClock::wall = 1700000000;
@@ -355,9 +364,15 @@ TEST_F(Playback, HeadersNoRealRunWritesAreRefused) {
         const char* reason;
     };
     const Case cases[] = {
-        {"small tiles", [](Journal& j) { j.header.color_styles[0] = {"Elsewhere", 8, 16, 16}; },
+        {"small tiles",
+         [](Journal& j) {
+             j.header.color_styles[0] = {"Elsewhere", 8, 16, 16};
+         },
          "colour styles"},
-        {"huge tiles", [](Journal& j) { j.header.color_styles[0] = {"Elsewhere", 254, 256, 256}; },
+        {"huge tiles",
+         [](Journal& j) {
+             j.header.color_styles[0] = {"Elsewhere", 254, 256, 256};
+         },
          "colour styles"},
         {"highest level", [](Journal& j) { j.header.players[0].level = INT32_MAX; }, "players"},
         {"lowest level", [](Journal& j) { j.header.players[0].level = INT32_MIN; }, "players"},
@@ -388,8 +403,8 @@ TEST_F(Playback, StylesNotInstalledPlayWithSharedPlainTiles) {
     std::vector<JournalColorStyle> styles;
     for (const JournalColorStyle& c : j.header.color_styles)
         for (int copy = 0; copy < 100; copy++)
-            styles.push_back({c.name + " elsewhere " + std::to_string(copy), c.num_color, c.tile_w,
-                              c.tile_h});
+            styles.push_back(
+                {c.name + " elsewhere " + std::to_string(copy), c.num_color, c.tile_w, c.tile_h});
     j.header.color_styles = styles;
     j.header.color_choice = 0;
     ASSERT_EQ(playback_refusal(j, world()), "");

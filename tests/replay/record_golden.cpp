@@ -62,7 +62,7 @@ std::vector<Bot> bots;
 std::vector<bool> notice_answers;  // true: quit; one per notice, in order
 // How long a person reads each notice before answering, in turn (the flame burns meanwhile).
 std::vector<uint32_t> reading_ms;
-int escape_after_games = 0;        // runs without notices: Escape once this many ended
+int escape_after_games = 0;  // runs without notices: Escape once this many ended
 bool escaped = false;
 size_t notices_seen = 0;
 bool notice_waiting = false;
@@ -371,6 +371,7 @@ int main(int argc, char** argv) {
     w.computers = AI_Players_Setup();
     // Computer players by their place in the table.
     const int simple = 0, rovoveder = 1, velm = 2, double_think = 3;
+    // clang-format off
     const std::vector<Golden> runs = {
         {"single", 0, {4, 0}, {-1, -1}, {false, false, true}, 11, 0},
         {"marathon", 1, {3, 0}, {-1, -1}, {false, true}, 12, 0},
@@ -393,6 +394,7 @@ int main(int argc, char** argv) {
          {{9000, SDLK_F1, 5000}, {14000, SDLK_RETURN, 0}, {25000, SDLK_p, 400},
           {25400, SDLK_p, 0}}},
     };
+    // clang-format on
     int changed = 0;
     for (const Golden& g : runs) {
         Journal j = record(w, g);

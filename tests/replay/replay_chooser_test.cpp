@@ -31,7 +31,8 @@ TEST(ReplayLabel, FileNamesReadAsDateTimeAndGameType) {
         const char* file;
         const char* label;
     } cases[] = {
-        {"2026-12-14_00-28-59_person-vs-computer.journal", "2026-12-14 00:28:59 person vs computer"},
+        {"2026-12-14_00-28-59_person-vs-computer.journal",
+         "2026-12-14 00:28:59 person vs computer"},
         {"2026-12-14_00-28-59_single.journal", "2026-12-14 00:28:59 single"},
         {"my-game.journal", "my-game"},
         {"2026-12-14_00-28-59_.journal", "2026-12-14_00-28-59_"},
@@ -50,16 +51,22 @@ TEST_F(KeptReplays, TheChosenGamePlaysAndEscapeOrAnUnplayableOneComesBack) {
         const char* notice;  // part of the notice shown, or "" when none
     } cases[] = {
         {"nothing kept", {}, {}, "", "No games kept yet."},
-        {"Escape at the list", {{"2026-01-01_10-00-00_single.journal", golden_single}},
-         {SDLK_ESCAPE}, "", ""},
+        {"Escape at the list",
+         {{"2026-01-01_10-00-00_single.journal", golden_single}},
+         {SDLK_ESCAPE},
+         "",
+         ""},
         {"the newest first; Escape stops it",
          {{"2026-01-01_10-00-00_single.journal", golden_single},
           {"2026-02-01_10-00-00_two-players.journal", golden_two}},
-         {SDLK_RETURN, SDLK_ESCAPE}, "2026-02-01_10-00-00_two-players.journal", ""},
+         {SDLK_RETURN, SDLK_ESCAPE},
+         "2026-02-01_10-00-00_two-players.journal",
+         ""},
         {"a damaged one",
          {{"2026-01-01_10-00-00_single.journal", golden_single},
           {"2026-03-01_10-00-00_single.journal", ""}},
-         {SDLK_RETURN}, "2026-03-01_10-00-00_single.journal",
+         {SDLK_RETURN},
+         "2026-03-01_10-00-00_single.journal",
          "Cannot play this game back: not a journal."},
     };
     set_notice_observer([](const char* message, int) {

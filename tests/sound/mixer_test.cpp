@@ -67,11 +67,10 @@ TEST_F(Mixer, SoundStartsAfterItsLeadInAndFreesItsChannelWhenDone) {
         int lead_in;
         Uint32 len;
     } cases[] = {
-        {700, 600},  // nothing in buffer 1; bytes 0..323 at offset 188 of buffer 2
-        {0, 512},    // exactly one buffer, channel free after it
-        {0, 1},
-        {511, 2},    // straddles a buffer boundary
-        {512, 600},  // a lead-in of exactly one buffer
+        {700, 600},             // nothing in buffer 1; bytes 0..323 at offset 188 of buffer 2
+        {0, 512},               // exactly one buffer, channel free after it
+        {0, 1},      {511, 2},  // straddles a buffer boundary
+        {512, 600},             // a lead-in of exactly one buffer
         {1100, 300},
     };
     for (const Case& c : cases) {

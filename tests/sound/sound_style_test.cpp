@@ -68,9 +68,14 @@ TEST(SoundStyleFile, LoadsSoundLinesInAnyOrderAndCase) {
                                    "Mixed Bag\n"
                                    "# comment\n"
                                    "\n"
-                                   "CLOCK " + kOtherWav + "\n"
-                                   "Thud " + dir.file("my thud.wav") + "\n"
-                                   "levelup " + kOtherWav,  // no newline: ignored
+                                   "CLOCK " +
+                                       kOtherWav +
+                                       "\n"
+                                       "Thud " +
+                                       dir.file("my thud.wav") +
+                                       "\n"
+                                       "levelup " +
+                                       kOtherWav,  // no newline: ignored
                                    &printed);
     ASSERT_NE(style, nullptr) << printed;
     EXPECT_EQ(printed, "load_sound_sty| Sound Style [Mixed Bag] loaded (2/7 sounds).\n");
@@ -91,8 +96,8 @@ TEST(SoundStyleFile, LoadsSoundLinesInAnyOrderAndCase) {
 TEST(SoundStyleFile, ASoundNamedTwiceKeepsTheSecondFile) {
     TempDir dir;
     std::string printed;
-    sound_style* style = load_text(
-        dir, "Twice\nthud " + kGoodWav + "\nthud " + kOtherWav + "\n", &printed);
+    sound_style* style =
+        load_text(dir, "Twice\nthud " + kGoodWav + "\nthud " + kOtherWav + "\n", &printed);
     ASSERT_NE(style, nullptr) << printed;
     EXPECT_NE(wav_len(kGoodWav), wav_len(kOtherWav));
     EXPECT_EQ(style->sound[SOUND_THUD].audio_len, wav_len(kOtherWav));
@@ -149,7 +154,8 @@ TEST(SoundStyleFile, CraftedWavHeadersAreRefusedBeforeLoading) {
     const std::vector<char> good = bytes_of(kGoodWav);
     ASSERT_GT(good.size(), 44u);
     ASSERT_EQ(std::string(good.data() + 36, 4), "data");  // the plain 44-byte layout
-    auto with = [&good](std::vector<std::pair<std::size_t, unsigned char>> changes, std::size_t size = 0) {
+    auto with = [&good](std::vector<std::pair<std::size_t, unsigned char>> changes,
+                        std::size_t size = 0) {
         std::vector<char> bytes = good;
         if (size) bytes.resize(size);
         for (auto [at, value] : changes) bytes[at] = static_cast<char>(value);
@@ -171,7 +177,8 @@ TEST(SoundStyleFile, CraftedWavHeadersAreRefusedBeforeLoading) {
         {"header only", with({}, 12), "no format chunk"},
         {"cut in the format", with({}, 30), "a chunk runs past the end of the file"},
         {"no data chunk", with({}, 36), "no data chunk"},
-        {"data first", with({{12, 'd'}, {13, 'a'}, {14, 't'}, {15, 'a'}}), "data before the format chunk"},
+        {"data first", with({{12, 'd'}, {13, 'a'}, {14, 't'}, {15, 'a'}}),
+         "data before the format chunk"},
         {"odd last chunk without its pad byte",
          with({{12, 'j'}, {13, 'u'}, {14, 'n'}, {15, 'k'}, {16, 3}, {17, 0}, {18, 0}, {19, 0}}, 23),
          "no format chunk"},
@@ -186,7 +193,8 @@ TEST(SoundStyleFile, CraftedWavHeadersAreRefusedBeforeLoading) {
         std::string why;
         EXPECT_EQ(wavs.load(dir.file("crafted.wav"), &why), nullptr) << c.what;
         EXPECT_EQ(why, c.reason) << c.what;
-        sound_style* style = load_text(dir, "Crafted\nthud " + dir.file("crafted.wav") + "\n", &printed);
+        sound_style* style =
+            load_text(dir, "Crafted\nthud " + dir.file("crafted.wav") + "\n", &printed);
         EXPECT_EQ(style, nullptr) << c.what;
         EXPECT_NE(printed.find("]: " + c.reason), std::string::npos) << c.what << ": " << printed;
     }
@@ -273,15 +281,15 @@ TEST(SoundStyleFile, SpecialFilesAreNotOpened) {
     EXPECT_EQ(load_sound_style(fifo.c_str(), &wavs), nullptr);
     EXPECT_EQ(load_sound_style(dir.file("Missing.Sound").c_str(), &wavs), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "load_sound_sty| [" + fifo + "] is not a regular file\n" +
-                  "load_sound_sty| fopen(" + dir.file("Missing.Sound") + ")\n");
+              "load_sound_sty| [" + fifo + "] is not a regular file\n" + "load_sound_sty| fopen(" +
+                  dir.file("Missing.Sound") + ")\n");
 }
 
 TEST(SoundStyleFile, OnlyNamesEndingInDotSoundAreStyles) {
     const std::pair<const char*, bool> cases[] = {
-        {"Default.Sound", true},      {".Sound", true},        {"Default.Sound~", false},
-        {"Default.sound", false},     {"Default.Color", false},
-        {"a.Sound.Sound", false},  // only the first ".Sound" counts
+        {"Default.Sound", true},   {".Sound", true},
+        {"Default.Sound~", false}, {"Default.sound", false},
+        {"Default.Color", false},  {"a.Sound.Sound", false},  // only the first ".Sound" counts
     };
     for (auto [name, expected] : cases) EXPECT_EQ(sound_Select(name), expected) << name;
 }

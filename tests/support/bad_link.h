@@ -116,10 +116,12 @@ private:
         std::uniform_int_distribution<int> cut(1, std::max(1, static_cast<int>(n) - 1));
         const int cuts = std::uniform_int_distribution<int>(0, plan_.most_pieces - 1)(random_);
         std::vector<bool> starts_piece(static_cast<size_t>(n), false);
-        for (int c = 0; c < cuts && n > 1; c++) starts_piece[static_cast<size_t>(cut(random_))] = true;
+        for (int c = 0; c < cuts && n > 1; c++)
+            starts_piece[static_cast<size_t>(cut(random_))] = true;
         if (cuts > 0 && n > 1) chunks_cut_++;
         for (ssize_t i = 0; i < n; i++) {
-            if (starts_piece[static_cast<size_t>(i)]) due += std::chrono::milliseconds(plan_.piece_gap_ms);
+            if (starts_piece[static_cast<size_t>(i)])
+                due += std::chrono::milliseconds(plan_.piece_gap_ms);
             q.push_back({due, chunk[i]});
         }
         return true;
@@ -149,7 +151,8 @@ private:
         if (listen_fd_ < 0 || !join()) return;
         bool open[2] = {true, true};
         while (!stop_ && (open[0] || open[1] || !queue_[0].empty() || !queue_[1].empty())) {
-            pollfd p[2] = {{open[0] ? ends_[0] : -1, POLLIN, 0}, {open[1] ? ends_[1] : -1, POLLIN, 0}};
+            pollfd p[2] = {{open[0] ? ends_[0] : -1, POLLIN, 0},
+                           {open[1] ? ends_[1] : -1, POLLIN, 0}};
             poll(p, 2, 1);
             for (int i = 0; i < 2; i++)
                 if (open[i] && (p[i].revents & (POLLIN | POLLHUP)) && !take(i)) open[i] = false;

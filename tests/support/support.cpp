@@ -54,8 +54,7 @@ long FakeClock::wall = 1700000000;
 
 void FakeClock::install(uint32_t start) {
     now = start;
-    set_clock_hooks({[]() { return now; }, [](uint32_t ms) { now += ms; },
-                     []() { return wall; }});
+    set_clock_hooks({[]() { return now; }, [](uint32_t ms) { now += ms; }, []() { return wall; }});
 }
 
 void FakeClock::uninstall() { reset_clock_hooks(); }
@@ -220,7 +219,8 @@ SDL_Event quit_event() {
 std::vector<SDL_Event> typing(const std::string& text) {
     std::vector<SDL_Event> keys;
     for (unsigned char c : text) {
-        SDLKey sym = c >= 'A' && c <= 'Z' ? static_cast<SDLKey>(c - 'A' + 'a') : static_cast<SDLKey>(c);
+        SDLKey sym =
+            c >= 'A' && c <= 'Z' ? static_cast<SDLKey>(c - 'A' + 'a') : static_cast<SDLKey>(c);
         keys.push_back(key_press(sym, KMOD_NONE, c));
     }
     return keys;
@@ -252,7 +252,8 @@ void deliver_while_sleeping(uint32_t ms) {
         SDL_Event quit = quit_event();
         SDL_PushEvent(&quit);
     }
-    while (script_next < script.size() && FakeClock::now - script_since >= script[script_next].wait_ms) {
+    while (script_next < script.size() &&
+           FakeClock::now - script_since >= script[script_next].wait_ms) {
         SDL_PushEvent(&script[script_next].event);
         ++script_next;
         script_since = FakeClock::now;

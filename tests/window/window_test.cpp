@@ -41,8 +41,8 @@ TEST(ScaleRect, EveryPixelBecomesABlockAndNothingElseChanges) {
             for (int y = 0; y < 30; ++y)
                 for (int x = 0; x < 40; ++x) {
                     const int px = (x - 3) / factor, py = (y - 2) / factor;
-                    const bool inside = x >= 3 + 2 * factor && y >= 2 + 1 * factor &&
-                                        px < 2 + 5 && py < 1 + 4 && x >= 3 && y >= 2;
+                    const bool inside = x >= 3 + 2 * factor && y >= 2 + 1 * factor && px < 2 + 5 &&
+                                        py < 1 + 4 && x >= 3 && y >= 2;
                     const Uint32 want = inside ? raw_pixel(src, px, py) : untouched;
                     ASSERT_EQ(raw_pixel(dst, x, y), want)
                         << bpp << " bpp x" << factor << " at " << x << "," << y;
@@ -82,9 +82,9 @@ TEST(PictureLayout, WindowsAndFullScreens) {
 TEST(PictureLayout, AutomaticWindowLeavesRoomForTheFrame) {
     const struct {
         int w, h, scale;
-    } cases[] = {{1920, 1080, 2}, {1920, 1200, 2}, {2560, 1440, 2}, {3840, 2160, 4},
-                 {7680, 4320, 4}, {1366, 768, 1},  {1024, 600, 1},  {640, 480, 1},
-                 {0, 0, 1}};
+    } cases[] = {{1920, 1080, 2}, {1920, 1200, 2}, {2560, 1440, 2},
+                 {3840, 2160, 4}, {7680, 4320, 4}, {1366, 768, 1},
+                 {1024, 600, 1},  {640, 480, 1},   {0, 0, 1}};
     for (const auto& c : cases) EXPECT_EQ(automatic_window_scale(c.w, c.h), c.scale) << c.w;
 }
 
@@ -93,7 +93,7 @@ TEST(PictureLayout, AnAskedScaleNeverExceedsTheDesktop) {
     const struct {
         int asked, w, h, scale;
         bool said;
-    } cases[] = {{3, 1920, 1080, 2, true}, {4, 1366, 768, 1, true}, {2, 1920, 1080, 2, false},
+    } cases[] = {{3, 1920, 1080, 2, true},  {4, 1366, 768, 1, true},   {2, 1920, 1080, 2, false},
                  {1, 3840, 2160, 1, false}, {4, 3840, 2160, 4, false}, {0, 1920, 1080, 2, false},
                  {3, 0, 0, 3, false}};
     for (const auto& c : cases) {
@@ -128,12 +128,12 @@ TEST(PictureLayout, ClicksLandOnThePictureOrNowhere) {
         bool on_picture;
         int px, py;
     } cases[] = {
-        {window, 0, 0, true, 0, 0},        {window, 1279, 959, true, 639, 479},
-        {window, 1280, 500, false, 0, 0},  {window, 500, 960, false, 0, 0},
-        {full, 60, 45, true, 0, 0},        {full, 61, 46, true, 0, 0},
-        {full, 62, 47, true, 1, 1},        {full, 1339, 1004, true, 639, 479},
-        {full, 59, 500, false, 0, 0},      {full, 500, 44, false, 0, 0},
-        {full, 1340, 500, false, 0, 0},    {full, 500, 1005, false, 0, 0},
+        {window, 0, 0, true, 0, 0},       {window, 1279, 959, true, 639, 479},
+        {window, 1280, 500, false, 0, 0}, {window, 500, 960, false, 0, 0},
+        {full, 60, 45, true, 0, 0},       {full, 61, 46, true, 0, 0},
+        {full, 62, 47, true, 1, 1},       {full, 1339, 1004, true, 639, 479},
+        {full, 59, 500, false, 0, 0},     {full, 500, 44, false, 0, 0},
+        {full, 1340, 500, false, 0, 0},   {full, 500, 1005, false, 0, 0},
     };
     for (const auto& c : cases) {
         int x = c.x, y = c.y;
