@@ -22,14 +22,14 @@ void draw_footer(const char* text) {
 
 int name_row_y(int rank) { return frame.inside.y + 60 + rank * frame.row_height; }
 
-// Input that was waiting when the game ended (the release of the key that answered
-// "Game Over!", say) is not an answer. A desktop drops it and shows the table at once; the
-// handheld, as it always has, also takes one more event after each, so its table waits
-// for a press that is then lost.
-void absorb_pending_input() {
+// Input that was waiting when the game ended is not an answer, and is dropped. Nothing more
+// is awaited: the release of the key that answered "Game Over!" is often among it, and
+// waiting for one more event after it would hold the table back, on an empty screen, until
+// the player pressed a key that then did nothing.
+void drop_pending_input() {
     SDL_Event ev;
-    while (poll_input(&ev, InputContext::Notice) && !quit_requested())
-        if (!Platform.high_scores_at_once) poll_and_flame(&ev, InputContext::Notice);
+    while (poll_input(&ev, InputContext::Notice) && !quit_requested()) {
+    }
 }
 
 void wait_for_button() {
@@ -95,7 +95,7 @@ int update_high_scores(int score, const std::string& name, high_score_table& tab
 int high_score_check(int level, int score, const std::string& name, high_score_table& table) {
     clear_screen_to_flame();
     if (level < 0) return 0;
-    absorb_pending_input();
+    drop_pending_input();
     if (quit_requested()) return 0;
     if (is_high_score(table, score)) {
         update_high_scores(score, name, table);

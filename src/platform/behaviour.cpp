@@ -52,7 +52,6 @@ constexpr PlatformBehaviour behaviour(bool handheld) {
     b.flame_around_demo_score = desktop;
     b.captions_on_plate = desktop;
     b.answered_notices_leave_nothing = desktop;
-    b.high_scores_at_once = desktop;
     return b;
 }
 

@@ -56,7 +56,6 @@ struct PlatformBehaviour {
     bool new_names_checked;           // a name already in use is refused
     bool new_player_plays_at_once;    // else the chooser's list comes back
     bool high_scores_need_points;     // a marathon that scored nothing is not listed
-    bool high_scores_at_once;         // the table drops waiting input and shows at once
 
     // ---- network play --------------------------------------------------------------------
     bool asks_router;             // the server asks the home router to forward the port

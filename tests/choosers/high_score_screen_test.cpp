@@ -99,16 +99,35 @@ TEST_F(HighScoreScreen, OtherOutcomes) {
     EXPECT_EQ(t.entry[0].score, 900);
     // Level 0 is a level like any other.
     EXPECT_EQ(check(0, 5, &t, {RETURN}), 1);
-    // A key waiting from the game is not typed. A desktop shows the table at once, and
-    // the first key typed there is the name's; the handheld absorbs one more event first.
-    SDL_Event pending = key_press(SDLK_x, KMOD_NONE, 'x');
-    SDL_PushEvent(&pending);
-    EXPECT_EQ(check(3, 1000, &t, typing("qAl") + std::vector<SDL_Event>{RETURN, RETURN}), 1);
-    EXPECT_EQ(t.entry[0].name, Platform.high_scores_at_once ? "qAl" : "Al");
     // A closed window keeps the score with what was typed.
     EXPECT_EQ(check(3, 950, &t, typing("Bo") + std::vector<SDL_Event>{quit_event()}), 1);
-    EXPECT_EQ(t.entry[1].name, "Bo");
+    EXPECT_EQ(t.entry[0].name, "Bo");
     EXPECT_TRUE(quit_requested());
+}
+
+// What was waiting when the game ended is dropped, and the table comes at once: the
+// player's next keys are all typed. On a busy machine the release of the key that answered
+// "Game Over!" is often still waiting.
+TEST_F(HighScoreScreen, InputWaitingFromTheGameIsDroppedWithoutHoldingTheTableBack) {
+    SDL_Event expose{};
+    expose.type = SDL_VIDEOEXPOSE;
+    const struct {
+        const char* what;
+        std::vector<SDL_Event> waiting;
+    } cases[] = {
+        {"the answer's release", {key_event(SDLK_RETURN, false)}},
+        {"a key press and its release",
+         {key_press(SDLK_x, KMOD_NONE, 'x'), key_event(SDLK_x, false, KMOD_NONE, 0)}},
+        {"a key still held", {key_press(SDLK_x, KMOD_NONE, 'x')}},
+        {"a window exposure", {expose}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        high_score_table t;
+        for (SDL_Event e : c.waiting) SDL_PushEvent(&e);
+        EXPECT_EQ(check(3, 1000, &t, typing("Al") + std::vector<SDL_Event>{RETURN, RETURN}), 1);
+        EXPECT_EQ(t.entry[0].name, "Al");
+    }
 }
 
 TEST_F(HighScoreScreen, TheNamePromptStartsWithThePlayersNameAndTakesOnlyWhatFits) {

@@ -61,7 +61,6 @@ const Field kFields[] = {
     FIELD(flame_around_demo_score),
     FIELD(captions_on_plate),
     FIELD(answered_notices_leave_nothing),
-    FIELD(high_scores_at_once),
 };
 #undef FIELD
 // A field added to the record and not to this list fails to compile here.
