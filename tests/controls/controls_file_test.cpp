@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -145,10 +146,33 @@ TEST(ControlsFile, AMissingFileIsTheDefaultsAndAnUnreadableOneIsNotReplaced) {
     const Bindings b = read_logged(dir.file("none"), &log);
     EXPECT_EQ(log, "");
     EXPECT_EQ(b.lines().size(), default_bindings().size());
-    // A folder where the file should be is there but cannot be read: nothing is written.
-    const std::string folder = dir.file("folder");
-    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(save_bindings(folder.c_str(), b));
-    testing::internal::GetCapturedStdout();
+    // A folder, a pipe or an endless device where the file should be is there but cannot
+    // be read: reading neither blocks nor binds anything, and nothing is written over it.
+    Bindings mine;
+    ASSERT_EQ(mine.bind(Action::P1Rotate, key_trigger(SDLK_SPACE)), "");
+    const struct {
+        const char* name;
+        int (*plant)(const char* path);
+    } cases[] = {
+        {"folder", [](const char* p) { return mkdir(p, 0700); }},
+        {"pipe", [](const char* p) { return mkfifo(p, 0600); }},
+        {"endless device", [](const char* p) { return symlink("/dev/zero", p); }},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file(c.name);
+        ASSERT_EQ(c.plant(path.c_str()), 0) << c.name;
+        alarm(10);  // a read or save that blocks ends the test here
+        std::string why;
+        EXPECT_EQ(read_logged(path, &why).triggers(Action::P1Rotate, Trigger::Kind::Key),
+                  b.triggers(Action::P1Rotate, Trigger::Kind::Key))
+            << c.name;
+        EXPECT_NE(why.find("is not a regular file"), std::string::npos) << c.name << ": " << why;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(save_bindings(path.c_str(), mine)) << c.name;
+        testing::internal::GetCapturedStdout();
+        alarm(0);
+        struct stat st;
+        ASSERT_EQ(lstat(path.c_str(), &st), 0) << c.name;
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << c.name << " replaced by a file";
+    }
 }
