@@ -171,14 +171,8 @@ int play_network_series(int fd, bool server, color_styles* cs, piece_styles* ps,
         return p->level;
     }
     const std::string their_name = printable_name(theirs.name);
-    Series series{conn,
-                  server,
-                  cs,
-                  ps,
-                  ss,
-                  grids,
-                  LevelSeries{{p->level, theirs.level}},
-                  {p->name.c_str(), their_name.c_str()}};
+    const LevelSeries levels{{p->level, theirs.level}};
+    Series series{conn, server, cs, ps, ss, grids, levels, {p->name.c_str(), their_name.c_str()}};
     series.their_style = cs->style[peer_style_index(theirs.style_index, cs)];
     series.run();
     return series.record.levels[0];

@@ -115,11 +115,8 @@ struct Table {
 
 Table solo_table(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
                  const person* p) {
-    return {cs,
-            ps,
-            ss,
-            grids,
-            {{p->name.c_str(), nullptr}, {nullptr, nullptr}, {KIND_PERSON, KIND_NONE}}};
+    const Sides sides = {{p->name.c_str(), nullptr}, {nullptr, nullptr}, {KIND_PERSON, KIND_NONE}};
+    return {cs, ps, ss, grids, sides};
 }
 
 // Folds the latest results into the two histories; returns the next slot to fill.
@@ -263,12 +260,9 @@ int play_MARATHON(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* gr
 
 void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p1,
                       person* p2) {
-    const Table table = {
-        cs,
-        ps,
-        ss,
-        grids,
-        {{p1->name.c_str(), p2->name.c_str()}, {nullptr, nullptr}, {KIND_PERSON, KIND_PERSON}}};
+    const Sides sides = {
+        {p1->name.c_str(), p2->name.c_str()}, {nullptr, nullptr}, {KIND_PERSON, KIND_PERSON}};
+    const Table table = {cs, ps, ss, grids, sides};
     LevelSeries series{{p1->level, p2->level}};
     for (;;) {
         int clock;
@@ -289,12 +283,9 @@ void play_TWO_PLAYERS(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid
 
 int play_SINGLE_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids, person* p,
                       AI_Player* computer) {
-    const Table table = {
-        cs,
-        ps,
-        ss,
-        grids,
-        {{p->name.c_str(), computer->name}, {nullptr, computer}, {KIND_PERSON, KIND_COMPUTER}}};
+    const Sides sides = {
+        {p->name.c_str(), computer->name}, {nullptr, computer}, {KIND_PERSON, KIND_COMPUTER}};
+    const Table table = {cs, ps, ss, grids, sides};
     LevelSeries series{{p->level, p->level}};
     for (;;) {
         // The computer starts every game at the person's level: only the person's moves.
@@ -312,12 +303,9 @@ int play_SINGLE_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid
 
 void play_AI_VS_AI(color_styles* cs, piece_styles* ps, sound_styles* ss, Grid* grids,
                    AI_Player* first, AI_Player* second) {
-    const Table table = {
-        cs,
-        ps,
-        ss,
-        grids,
-        {{first->name, second->name}, {first, second}, {KIND_COMPUTER, KIND_COMPUTER}}};
+    const Sides sides = {
+        {first->name, second->name}, {first, second}, {KIND_COMPUTER, KIND_COMPUTER}};
+    const Table table = {cs, ps, ss, grids, sides};
     int adjust[2] = {RESULT_NONE, RESULT_NONE};
     // Each player's games won, neutral and lost, in the order of the results' values.
     int tally[2][3] = {{0, 0, 0}, {0, 0, 0}};
